@@ -1,0 +1,107 @@
+// DOS on the host: drives mapped to host directories, a current directory
+// per drive, case-insensitive names with 8.3 aliases, wildcard directory
+// search, files, the built-in command processor and the printer device.
+// Paths use "\" as the separator; callers turn a person's "/" into "\" with
+// read_slashes_as_backslashes where a person names files.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace platform {
+
+// DOS error codes the system looks at.
+constexpr int kDosOk = 0;
+constexpr int kDosFileNotFound = 2;
+constexpr int kDosPathNotFound = 3;
+constexpr int kDosNoMoreFiles = 18;
+
+// Attribute masks of find first.
+enum class SearchMask {
+  Normal,  // regular files that are not hidden
+  All,     // also hidden and system files and subdirectories
+};
+
+struct DirectoryEntry {
+  std::string name;       // the host's (long) name
+  std::string short_name; // the 8.3 form: the name itself, or its NAME~N.EXT alias
+  bool is_directory = false;
+  uint64_t size = 0;
+  std::time_t modified = 0;  // host modification time
+};
+
+// A search started by find_first; find_next walks it.
+struct FindState {
+  std::vector<DirectoryEntry> matches;
+  size_t next = 0;
+};
+
+class Dos {
+ public:
+  // Drives from QUORLIN_DRIVE_<letter> settings (letter -> host directory);
+  // C: is "/" unless mapped. The start drive and its current directory come
+  // from the host working directory.
+  Dos(std::map<char, std::string> drives, const std::string& host_working_directory);
+
+  // Reads the QUORLIN_DRIVE_* variables of the host environment.
+  static std::map<char, std::string> drives_from_environment();
+
+  char current_drive() const;                        // upper-case letter
+  bool select_drive(char letter);                    // false for an unmapped drive
+  // The current directory of a drive (0 = the current drive) without drive
+  // and without leading backslash, "" in the root.
+  std::string current_directory(char drive = 0) const;
+  // kDosOk, or kDosPathNotFound when the directory does not exist.
+  int change_directory(std::string_view path);
+
+  // The host path for a DOS path, resolving each component case-insensitively
+  // and through 8.3 aliases. For a path whose last component does not exist
+  // yet, the last component is kept as spelled. Empty when a directory on
+  // the way does not exist or the drive is not mapped.
+  std::optional<std::string> host_path(std::string_view dos_path) const;
+
+  // Find first / find next. find_first returns kDosOk with the first entry
+  // in state, kDosFileNotFound when nothing matches, kDosPathNotFound when
+  // the directory does not exist. "." and ".." are never returned.
+  int find_first(std::string_view pattern, SearchMask mask, FindState& state, DirectoryEntry& entry) const;
+  int find_next(FindState& state, DirectoryEntry& entry) const;
+
+  bool file_exists(std::string_view dos_path) const;  // a normal file of that name
+
+  // Files. Null when the file cannot be opened. "PRN" names the printer.
+  std::unique_ptr<InputFile> open_read(std::string_view dos_path, LineEnds line_ends) const;
+  std::unique_ptr<OutputFile> open_write(std::string_view dos_path, WriteMode mode, Translation translation) const;
+  // Creates a new file, never through an existing file or a link.
+  std::unique_ptr<OutputFile> create_new(std::string_view dos_path, Translation translation) const;
+  bool rename_file(std::string_view from, std::string_view to) const;
+  bool delete_file(std::string_view dos_path) const;
+  uint64_t free_space(char drive = 0) const;
+  std::optional<std::time_t> file_time(std::string_view dos_path) const;
+
+  // The built-in command processor: "X:" and "dir PATTERN > FILE". Never
+  // starts a host shell or program.
+  void run_command(std::string_view command_line);
+  // The entries the dir command lists for a pattern, in directory order.
+  int dir_entries(std::string_view pattern, std::vector<DirectoryEntry>& entries) const;
+
+ private:
+  struct Drive {
+    std::string host_root;
+    std::string current;  // without leading backslash
+  };
+  std::map<char, Drive> drives_;
+  char current_ = 'C';
+};
+
+// A person's "/" read as "\".
+std::string read_slashes_as_backslashes(std::string_view text);
+
+}  // namespace platform

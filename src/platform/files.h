@@ -1,0 +1,81 @@
+// Open files of the emulated DOS: a buffered byte reader for sources, list
+// files and the directory listing, and a writer for reports and lists.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// How a reader yields line ends: as stored, or with a bare LF read as CR LF
+// (Linux sources give the results of their DOS copies).
+enum class LineEnds { Raw, BareLfAsCrLf };
+
+enum class WriteMode { Create, Append };
+
+// Text translation of a writer: Text writes a CR before every LF, as a DOS
+// text stream does; Binary writes bytes as given.
+enum class Translation { Text, Binary };
+
+constexpr int kEndOfFile = -1;
+
+class InputFile {
+ public:
+  // Reads from an open host descriptor (taken over) or, in tests, from bytes.
+  InputFile(int fd, LineEnds line_ends);
+  InputFile(std::string bytes, LineEnds line_ends);
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  // The next byte 0-255, or kEndOfFile. Read errors count as end of file.
+  int read_byte() {
+    if (pos_ < end_) return static_cast<uint8_t>(buffer_[pos_++]);
+    return refill_and_read();
+  }
+  // Pushes back the byte just read, so that it is read next.
+  void unread_byte();
+
+  // A position in the stream as read (after line-end translation), for
+  // seek. Seeking back is possible to the position told last.
+  int64_t tell() ;
+  void seek(int64_t position);
+
+  // Reads a line up to LF (the CR before it dropped); false at end of file
+  // with nothing read.
+  bool read_line(std::string& line);
+
+ private:
+  int refill_and_read();
+  // ... buffer management owned by files.cpp
+  std::string buffer_;
+  size_t pos_ = 0;
+  size_t end_ = 0;
+  int fd_ = -1;
+  LineEnds line_ends_;
+  int64_t buffer_start_ = 0;  // stream position of buffer_[0]
+  int64_t mark_ = -1;         // position told last, kept in the buffer
+  bool last_raw_was_cr_ = false;
+  bool host_eof_ = false;
+};
+
+class OutputFile {
+ public:
+  OutputFile(std::FILE* stream, Translation translation) : stream_(stream), translation_(translation) {}
+  ~OutputFile() { close(); }
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  void write(std::string_view bytes);
+  void put(char byte) { write(std::string_view(&byte, 1)); }
+  void close();
+
+ private:
+  std::FILE* stream_;
+  Translation translation_;
+};
+
+}  // namespace platform

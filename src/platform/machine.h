@@ -1,0 +1,88 @@
+// The emulated PC the system runs on: its screen, keyboard, standard output
+// and the single way out of the program. One machine is installed at a time;
+// the host entry point installs one on the real terminal, tests install a
+// headless one of their own.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/keyboard.h"
+#include "platform/printer.h"
+#include "platform/video.h"
+
+namespace platform {
+
+// Where the bytes the system writes to standard output go.
+class Console {
+ public:
+  enum class Mode { Screen, Host, Capture };
+  explicit Console(Mode mode) : mode_(mode) {}
+  Mode mode() const { return mode_; }
+  void write(std::string_view bytes);
+  void flush();
+  // What was written in Capture mode.
+  const std::string& captured() const { return captured_; }
+
+ private:
+  friend class Machine;
+  Mode mode_;
+  Video* video_ = nullptr;
+  std::string captured_;
+};
+
+class Machine {
+ public:
+  Machine(Adapter adapter, Console::Mode console_mode);
+
+  Video video;
+  Keyboard keyboard;
+  Console console;
+  Printer printer{""};
+
+  // Called from long-running work (every few thousand screen changes, every
+  // file buffer refill): the terminal redraws when it is due and acts on a
+  // pending signal.
+  std::function<void()> poll_host;
+  void poll() {
+    if (poll_host) poll_host();
+  }
+};
+
+// The installed machine.
+Machine& machine();
+bool machine_installed();
+
+// Installs a machine for the lifetime of the scope, putting back the one
+// before it afterwards.
+class MachineScope {
+ public:
+  explicit MachineScope(std::unique_ptr<Machine> machine);
+  ~MachineScope();
+  MachineScope(const MachineScope&) = delete;
+  MachineScope& operator=(const MachineScope&) = delete;
+
+ private:
+  std::unique_ptr<Machine> machine_;
+  Machine* previous_;
+};
+
+// Thrown by end_program; the host entry point restores the terminal and
+// ends the process with the status, tests read it.
+struct ProgramExit {
+  int status;
+};
+
+// The one way the system ends the program.
+[[noreturn]] void end_program(int status);
+
+// The screen as text: one line per row, glyphs as UTF-8, trailing blanks
+// trimmed, trailing empty rows dropped.
+std::string screen_text(const Video& video);
+// One row as UTF-8, untrimmed (80 glyphs).
+std::string row_text(const Video& video, int row);
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+// The printer on the first parallel port, device PRN. QUORLIN_PRINTER names
+// where printed bytes go: a file or device path (appended to) or
+// "|command args..." (each print job piped into the command, run without a
+// shell). Unset: no printer is attached.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/files.h"
+
+namespace platform {
+
+// BIOS printer status bits.
+constexpr uint8_t kPrinterIoError = 0x08;
+constexpr uint8_t kPrinterSelected = 0x10;
+constexpr uint8_t kPrinterOutOfPaper = 0x20;
+constexpr uint8_t kPrinterNotBusy = 0x80;
+
+class Printer {
+ public:
+  explicit Printer(std::string target) : target_(std::move(target)) {}
+  const std::string& target() const { return target_; }
+  // Ready (not busy, selected), or an I/O error when no printer is attached
+  // or its path cannot be written.
+  uint8_t status() const;
+  // A print job; null when no printer is attached or it cannot be opened.
+  std::unique_ptr<OutputFile> open(Translation translation) const;
+
+ private:
+  std::string target_;
+};
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+#include "platform/video.h"
+
+#include <gtest/gtest.h>
+
+using platform::Adapter;
+using platform::Video;
+
+TEST(Video, TeletypeWrapsAtColumn79AndScrollsAtRow24) {
+  Video v(Adapter::Colour);
+  v.set_cursor(24, 79);
+  v.teletype('A');
+  v.teletype('B');
+  EXPECT_EQ(v.cell(23, 79).character, 'A');
+  EXPECT_EQ(v.cell(24, 0).character, 'B');
+  EXPECT_EQ(v.cursor_row(), 24);
+  EXPECT_EQ(v.cursor_column(), 1);
+}
+
+TEST(Video, TeletypeControls) {
+  Video v(Adapter::Colour);
+  v.set_cursor(3, 5);
+  v.teletype(8);
+  EXPECT_EQ(v.cursor_column(), 4);
+  v.teletype(13);
+  EXPECT_EQ(v.cursor_column(), 0);
+  v.teletype(10);
+  EXPECT_EQ(v.cursor_row(), 4);
+  v.teletype(7);
+  EXPECT_EQ(v.bells(), 1);
+  EXPECT_EQ(v.cell(4, 0).character, ' ');
+}
+
+TEST(Video, TeletypeKeepsTheCellAttribute) {
+  Video v(Adapter::Colour);
+  v.store(0, 'x', 0x1E);
+  v.set_cursor(0, 0);
+  v.teletype('y');
+  EXPECT_EQ(v.cell(0, 0), (platform::Cell{'y', 0x1E}));
+}
+
+TEST(Video, ScrollUpZeroBlanksTheRectangleOnly) {
+  Video v(Adapter::Colour);
+  for (int i = 0; i < platform::kCells; ++i) v.store(i, 'x', 7);
+  v.scroll_up(0, 2, 3, 4, 5, 0x30);
+  EXPECT_EQ(v.cell(2, 3), (platform::Cell{' ', 0x30}));
+  EXPECT_EQ(v.cell(4, 5), (platform::Cell{' ', 0x30}));
+  EXPECT_EQ(v.cell(4, 6).character, 'x');
+  EXPECT_EQ(v.cell(1, 3).character, 'x');
+}
+
+TEST(Video, ScrollUpOneMovesRowsUp) {
+  Video v(Adapter::Colour);
+  v.store(1 * 80 + 0, 'b', 7);
+  v.scroll_up(1, 0, 0, 2, 79, 0x17);
+  EXPECT_EQ(v.cell(0, 0).character, 'b');
+  EXPECT_EQ(v.cell(2, 0), (platform::Cell{' ', 0x17}));
+}
+
+TEST(Video, StoresPastTheLastCellAreDropped) {
+  Video v(Adapter::Colour);
+  v.store(platform::kCells, 'x', 7);
+  v.store(-1, 'x', 7);
+  EXPECT_EQ(v.cell(24, 79).character, ' ');
+}

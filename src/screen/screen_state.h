@@ -1,0 +1,29 @@
+// The screen layer's program-wide state: the current attribute, the line
+// editor's insert mode with the row it saved, and the window kit's start-up
+// flag. One record, so that every test can start from a fresh screen.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/video.h"
+
+struct ScreenSpan {
+  int offset = 0;       // byte offset of the first cell: row * 160 + column * 2
+  int byte_length = 0;  // two bytes per cell
+  std::vector<platform::Cell> cells;
+};
+
+struct ScreenState {
+  uint8_t current_attribute = 7;
+  bool insert_mode = false;
+  std::optional<ScreenSpan> saved_bottom_row;  // while insert mode is on
+  bool window_kit_ready = false;
+  // Where save_cursor parked the cursor from.
+  int saved_cursor_row = 0;
+  int saved_cursor_column = 0;
+};
+
+ScreenState& screen_state();
+void reset_screen_state();

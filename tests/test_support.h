@@ -1,0 +1,49 @@
+// The headless test harness: a fresh machine and screen state per test,
+// scripted keys, screen rows and attributes to read, and runs that end in
+// the program's exit handed back to the test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/machine.h"
+
+class HeadlessTest : public ::testing::Test {
+ protected:
+  HeadlessTest();
+  ~HeadlessTest() override;
+
+  platform::Machine& pc() { return *machine_; }
+  void use_monochrome();
+
+  // Types keys in the key-script notation ("ab<Enter><F10>"), paced as a
+  // person types them: each enters the buffer when the program waits.
+  void type_keys(std::string_view script);
+  // Puts keys straight into the keyboard buffer (typed ahead).
+  void press_now(std::string_view script);
+
+  // Row text as UTF-8, trailing blanks trimmed.
+  std::string row(int r) const;
+  // Columns [first, first + count) of a row as UTF-8, untrimmed.
+  std::string text_at(int r, int first, int count) const;
+  uint8_t attr(int r, int c) const;
+  uint8_t ch(int r, int c) const;
+  std::string screen() const;
+
+  // Runs body until the program ends and returns the exit status; a body
+  // that returns gives -1. A wait for a key the script does not hold fails
+  // the test with the screen's text and gives -2.
+  int run_to_exit(const std::function<void()>& body);
+
+ private:
+  std::unique_ptr<platform::Machine> fresh_machine(platform::Adapter adapter);
+  platform::Machine* machine_ = nullptr;
+  std::unique_ptr<platform::MachineScope> scope_;
+};
+
+// The row of a screen text (as screen_text gives it), for messages.
+std::string trim_right(std::string text);
