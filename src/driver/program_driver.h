@@ -1,0 +1,22 @@
+// The program's entry point and the driver's operations: file collection,
+// options, listing, the identifier scan under its status display, the sort
+// and the report. Every path ends the program through end_program.
+#pragma once
+
+#include "driver/program_state.h"
+
+// Runs the whole program on the command line's arguments (only the first
+// is used; none shows the entry screen). Never returns.
+[[noreturn]] void run_program(ProgramState& state, int argc, char** argv);
+
+// Opens the next source file, or after the last one sorts, reports and ends
+// the program.
+void advance_to_next_file(ProgramState& state);
+
+// Changes back to saved_directory; with exit_request 1 also clears the
+// screen to attribute 7, puts the cursor at row 0, column 0 and ends the
+// program.
+void restore_directory_and_exit(ProgramState& state, int exit_request);
+
+// The three values of the status line, at the end of every file.
+void update_status_line(const ProgramState& state);

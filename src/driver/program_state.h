@@ -1,0 +1,25 @@
+// Everything the run shares between its Parts, in one record a test can
+// create fresh: the settings, the source files, the scan state, the
+// identifier table and the driver's own records.
+#pragma once
+
+#include <string>
+
+#include "analysis/identifier_table.h"
+#include "driver/run_settings.h"
+#include "driver/scan_state.h"
+#include "driver/source_file_list.h"
+#include "screen/window_kit.h"
+
+struct ProgramState {
+  RunSettings settings;
+  SourceFileList source_files;
+  ScanState scan;
+  IdentifierTable table;
+  // A backslash and the start directory of the default drive ("\WORK"),
+  // empty in the root.
+  std::string saved_directory;
+  // The temporary identifier-list file, QZT10000.DAT to QZT10999.DAT.
+  std::string list_file_name;
+  TextWindow status_window;
+};

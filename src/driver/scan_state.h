@@ -1,0 +1,29 @@
+// The identifier scan's shared counters and flags.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/files.h"
+
+// Words keep at most their first 159 characters.
+constexpr int kWordLimit = 159;
+// terminator when the end of the file ended a word.
+constexpr int kEndTerminator = 0xFF;
+
+struct ScanState {
+  int file_index = -1;             // equal to source_count once all files are done
+  uint32_t current_line = 0;       // line in the current file, from 1
+  uint32_t total_lines = 0;        // lines of all non-header files
+  int brace_depth = 0;             // may go below zero
+  int identifier_count = 0;        // distinct names in the table
+  int followed_by_paren = 0;       // flags hold 0 or 1
+  int after_define = 0;
+  int definition_seen = 0;
+  int header_file = 0;
+  int count_in_total = 1;
+  int terminator = 0;              // the byte that ended the word, 0xFF for the end of the file
+  std::string word_buffer;         // the current word
+  std::unique_ptr<platform::InputFile> current_file;  // null once closed
+};
