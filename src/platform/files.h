@@ -36,30 +36,43 @@ class InputFile {
     if (pos_ < end_) return static_cast<uint8_t>(buffer_[pos_++]);
     return refill_and_read();
   }
-  // Pushes back the byte just read, so that it is read next.
+  // Pushes back the byte just read, so that it is read next. After an end
+  // of file it does nothing (the next read is the end again).
   void unread_byte();
 
   // A position in the stream as read (after line-end translation), for
-  // seek. Seeking back is possible to the position told last.
-  int64_t tell() ;
+  // seek. Seeking back to the position told last is always cheap; any other
+  // position is reached by reading again from the start.
+  int64_t tell();
   void seek(int64_t position);
 
   // Reads a line up to LF (the CR before it dropped); false at end of file
-  // with nothing read.
+  // with nothing read. A last line without LF is returned too.
   bool read_line(std::string& line);
+
+  static constexpr size_t kBufferSize = 64 * 1024;
 
  private:
   int refill_and_read();
-  // ... buffer management owned by files.cpp
-  std::string buffer_;
-  size_t pos_ = 0;
+  // Appends the next chunk of the file, translated, to the buffer; false at
+  // the end of the file.
+  bool refill();
+  size_t read_raw(char* into, size_t capacity);
+  void restart();
+
+  std::string buffer_;        // translated bytes; [0, end_) valid
+  size_t pos_ = 0;            // next byte to read
   size_t end_ = 0;
+  std::string raw_;           // one chunk of the file as stored
   int fd_ = -1;
+  std::string bytes_;         // the file's bytes when read from memory
+  size_t bytes_next_ = 0;
   LineEnds line_ends_;
   int64_t buffer_start_ = 0;  // stream position of buffer_[0]
   int64_t mark_ = -1;         // position told last, kept in the buffer
   bool last_raw_was_cr_ = false;
   bool host_eof_ = false;
+  bool returned_eof_ = false;
 };
 
 class OutputFile {

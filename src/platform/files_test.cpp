@@ -1,0 +1,177 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "test_support.h"
+
+using platform::InputFile;
+using platform::kEndOfFile;
+using platform::LineEnds;
+
+namespace {
+
+std::string read_all(InputFile& in) {
+  std::string out;
+  for (int c = in.read_byte(); c != kEndOfFile; c = in.read_byte()) out += static_cast<char>(c);
+  return out;
+}
+
+// A host file holding bytes, opened for reading; removed when done.
+class HostFile {
+ public:
+  explicit HostFile(const std::string& bytes) {
+    char name[] = "/tmp/quorlin-files-XXXXXX";
+    int fd = mkstemp(name);
+    path_ = name;
+    EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ::close(fd);
+  }
+  ~HostFile() { ::unlink(path_.c_str()); }
+  int open_fd() const { return ::open(path_.c_str(), O_RDONLY); }
+
+ private:
+  std::string path_;
+};
+
+// Bytes of n lines "line N" ended by the given line end.
+std::string numbered_lines(int n, const std::string& end) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += "line " + std::to_string(i) + end;
+  return out;
+}
+
+}  // namespace
+
+TEST(InputFile, BareLfReadsAsCrLf) {
+  struct Case {
+    std::string stored;
+    std::string raw;
+    std::string translated;
+  } cases[] = {
+      {"a\nb", "a\nb", "a\r\nb"},
+      {"a\r\nb", "a\r\nb", "a\r\nb"},
+      {"\n\n", "\n\n", "\r\n\r\n"},
+      {"x\r\r\n", "x\r\r\n", "x\r\r\n"},
+      {"\r", "\r", "\r"},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    InputFile raw(c.stored, LineEnds::Raw);
+    InputFile translated(c.stored, LineEnds::BareLfAsCrLf);
+    EXPECT_EQ(read_all(raw), c.raw);
+    EXPECT_EQ(read_all(translated), c.translated);
+  }
+}
+
+TEST(InputFile, LfFileMatchesCrlfCopyAcrossRefills) {
+  std::string crlf = numbered_lines(30000, "\r\n");
+  HostFile lf_file(numbered_lines(30000, "\n"));
+  HostFile crlf_file(crlf);
+  InputFile lf(lf_file.open_fd(), LineEnds::BareLfAsCrLf);
+  InputFile copy(crlf_file.open_fd(), LineEnds::BareLfAsCrLf);
+  EXPECT_EQ(read_all(lf), crlf);
+  EXPECT_EQ(read_all(copy), crlf);
+}
+
+TEST(InputFile, CrAtTheEndOfOneChunkAndLfAtTheStartOfTheNext) {
+  std::string stored(InputFile::kBufferSize - 1, 'a');
+  stored += "\r\nb\n";
+  InputFile in(stored, LineEnds::BareLfAsCrLf);
+  std::string expected(InputFile::kBufferSize - 1, 'a');
+  expected += "\r\nb\r\n";
+  EXPECT_EQ(read_all(in), expected);
+}
+
+class InputFileBuffering : public HeadlessTest {};
+
+TEST_F(InputFileBuffering, ReadsTheHostFileInChunksPollingAtEachRefill) {
+  int polls = 0;
+  pc().poll_host = [&] { ++polls; };
+  std::string bytes(3 * InputFile::kBufferSize + 10, 'x');
+  HostFile file(bytes);
+  InputFile in(file.open_fd(), LineEnds::Raw);
+  EXPECT_EQ(read_all(in).size(), bytes.size());
+  EXPECT_GE(polls, 4);
+  EXPECT_LE(polls, 5);  // four chunks and the read that finds the end
+}
+
+TEST(InputFile, UnreadGivesTheByteAgainAlsoAtAChunkBoundary) {
+  std::string bytes(InputFile::kBufferSize, 'a');
+  bytes += "bc";
+  InputFile in(bytes, LineEnds::Raw);
+  for (size_t i = 0; i + 1 < InputFile::kBufferSize; ++i) in.read_byte();
+  EXPECT_EQ(in.read_byte(), 'a');  // the last byte of the first chunk
+  in.unread_byte();
+  EXPECT_EQ(in.read_byte(), 'a');
+  EXPECT_EQ(in.read_byte(), 'b');  // refills
+  in.unread_byte();
+  EXPECT_EQ(in.read_byte(), 'b');
+  EXPECT_EQ(in.read_byte(), 'c');
+  EXPECT_EQ(in.read_byte(), kEndOfFile);
+  in.unread_byte();  // pushing back the end changes nothing
+  EXPECT_EQ(in.read_byte(), kEndOfFile);
+}
+
+TEST(InputFile, SeekReturnsToThePositionToldLastAcrossRefills) {
+  HostFile file(numbered_lines(40000, "\n"));
+  InputFile in(file.open_fd(), LineEnds::BareLfAsCrLf);
+  std::string before;
+  for (int i = 0; i < 60000; ++i) before += static_cast<char>(in.read_byte());
+  int64_t told = in.tell();
+  EXPECT_EQ(told, 60000);
+  std::string ahead;
+  for (int i = 0; i < 200000; ++i) ahead += static_cast<char>(in.read_byte());
+  in.seek(told);
+  std::string again;
+  for (int i = 0; i < 200000; ++i) again += static_cast<char>(in.read_byte());
+  EXPECT_EQ(again, ahead);
+  EXPECT_EQ(before + ahead, numbered_lines(40000, "\r\n").substr(0, 260000));
+}
+
+TEST(InputFile, SeekToAnEarlierPositionReadsAgainFromTheStart) {
+  std::string stored = numbered_lines(50000, "\n");
+  std::string translated = numbered_lines(50000, "\r\n");
+  HostFile file(stored);
+  InputFile from_host(file.open_fd(), LineEnds::BareLfAsCrLf);
+  InputFile from_bytes(stored, LineEnds::BareLfAsCrLf);
+  for (InputFile* in : {&from_host, &from_bytes}) {
+    for (int i = 0; i < 300000; ++i) in->read_byte();
+    in->seek(100);
+    std::string got;
+    for (int i = 0; i < 20; ++i) got += static_cast<char>(in->read_byte());
+    EXPECT_EQ(got, translated.substr(100, 20));
+  }
+}
+
+TEST(InputFile, ReadLineDropsTheCrAndKeepsALastLineWithoutEnd) {
+  InputFile in(std::string("one\r\ntwo\n\nthree"), LineEnds::Raw);
+  std::string line;
+  const char* expected[] = {"one", "two", "", "three"};
+  for (const char* e : expected) {
+    ASSERT_TRUE(in.read_line(line));
+    EXPECT_EQ(line, e);
+  }
+  EXPECT_FALSE(in.read_line(line));
+}
+
+TEST(InputFile, ReadErrorCountsAsEndOfFile) {
+  InputFile in(::open("/tmp", O_RDONLY | O_DIRECTORY), LineEnds::Raw);
+  EXPECT_EQ(in.read_byte(), kEndOfFile);
+}
+
+TEST(OutputFile, TextTranslationWritesCrBeforeEveryLf) {
+  char* data = nullptr;
+  size_t size = 0;
+  std::FILE* stream = open_memstream(&data, &size);
+  {
+    platform::OutputFile out(stream, platform::Translation::Text);
+    out.write("a\nb");
+    out.put('\n');
+  }
+  EXPECT_EQ(std::string(data, size), "a\r\nb\r\n");
+  std::free(data);
+}
