@@ -20,6 +20,10 @@ struct ScreenState {
   bool insert_mode = false;
   std::optional<ScreenSpan> saved_bottom_row;  // while insert mode is on
   bool window_kit_ready = false;
+  // The display colours of the window kit's two palette entries, settled by
+  // init_window_kit for the adapter present.
+  uint8_t window_text_colour = 0x17;
+  uint8_t window_border_colour = 0x14;
   // Where save_cursor parked the cursor from.
   int saved_cursor_row = 0;
   int saved_cursor_column = 0;

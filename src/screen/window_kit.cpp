@@ -1,0 +1,251 @@
+#include "screen/window_kit.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "platform/machine.h"
+#include "screen/screen_state.h"
+
+namespace {
+
+using platform::Cell;
+using platform::kColumns;
+using platform::kRows;
+
+platform::Video& video() { return platform::machine().video; }
+
+constexpr uint8_t kHorizontal = 205, kVertical = 186;
+constexpr uint8_t kTopLeft = 201, kTopRight = 187, kBottomLeft = 200, kBottomRight = 188;
+
+void store(int row, int column, uint8_t character, uint8_t attribute) {
+  if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return;
+  video().store(row * kColumns + column, character, attribute);
+}
+
+uint8_t text_colour(const TextWindow& w) { return window_attribute(w.text_attr); }
+
+// A cell of the text area.
+void store_in_area(const TextWindow& w, int row, int column, uint8_t character) {
+  store(w.area_top() + row, w.area_left() + column, character, text_colour(w));
+}
+
+Cell area_cell(const TextWindow& w, int row, int column) {
+  return video().cell(w.area_top() + row, w.area_left() + column);
+}
+
+void blank_rectangle(int top, int left, int bottom, int right, uint8_t attribute) {
+  for (int row = top; row <= bottom; ++row) {
+    for (int column = left; column <= right; ++column) store(row, column, ' ', attribute);
+  }
+}
+
+void draw_border(const TextWindow& w) {
+  uint8_t attribute = window_attribute(w.border_attr);
+  for (int column = w.left + 1; column < w.right; ++column) {
+    store(w.top, column, kHorizontal, attribute);
+    store(w.bottom, column, kHorizontal, attribute);
+  }
+  for (int row = w.top + 1; row < w.bottom; ++row) {
+    store(row, w.left, kVertical, attribute);
+    store(row, w.right, kVertical, attribute);
+  }
+  store(w.top, w.left, kTopLeft, attribute);
+  store(w.top, w.right, kTopRight, attribute);
+  store(w.bottom, w.left, kBottomLeft, attribute);
+  store(w.bottom, w.right, kBottomRight, attribute);
+}
+
+// With output_flags bit 8 the hardware cursor stands on the window cursor;
+// a cursor waiting below the last row or past the edge shows on the last
+// row or just right of the area.
+void follow_cursor(const TextWindow& w) {
+  if (!(w.output_flags & kCursorFollows) || !w.is_open) return;
+  int row = std::min(w.cursor_row, w.area_height() - 1);
+  int column = std::min(w.cursor_column, w.area_width());
+  video().set_cursor(w.area_top() + row, w.area_left() + column);
+}
+
+// Makes the cursor's row exist: a cursor below the last row scrolls the
+// area up one row first.
+void ensure_cursor_row(TextWindow& w) {
+  if (w.cursor_row < w.area_height()) return;
+  video().scroll_up(1, w.area_top(), w.area_left(), w.area_top() + w.area_height() - 1,
+                    w.area_left() + w.area_width() - 1, text_colour(w));
+  w.cursor_row = w.area_height() - 1;
+}
+
+void blank_rest_of_row(const TextWindow& w) {
+  for (int column = w.cursor_column; column < w.area_width(); ++column) store_in_area(w, w.cursor_row, column, ' ');
+}
+
+void new_row(TextWindow& w) {
+  ++w.cursor_row;
+  w.cursor_column = 0;
+}
+
+// The row is full and character comes next. With word wrap the word being
+// written moves down to the next row from after the row's last blank; a
+// blank arriving here is the break itself and is dropped. Returns whether
+// character still has to be written.
+bool end_full_row(TextWindow& w, uint8_t character) {
+  std::string tail;
+  if (w.output_flags & kWordWrap) {
+    if (character == ' ') {
+      new_row(w);
+      return false;
+    }
+    int width = w.area_width();
+    int last_blank = width - 1;
+    while (last_blank >= 0 && area_cell(w, w.cursor_row, last_blank).character != ' ') --last_blank;
+    if (last_blank >= 0) {
+      for (int column = last_blank + 1; column < width; ++column) {
+        tail += static_cast<char>(area_cell(w, w.cursor_row, column).character);
+        store_in_area(w, w.cursor_row, column, ' ');
+      }
+    }
+  }
+  new_row(w);
+  ensure_cursor_row(w);
+  for (char c : tail) store_in_area(w, w.cursor_row, w.cursor_column++, static_cast<uint8_t>(c));
+  return true;
+}
+
+void write_character(TextWindow& w, uint8_t character) {
+  ensure_cursor_row(w);
+  if (character == '\n') {
+    blank_rest_of_row(w);
+    new_row(w);
+    return;
+  }
+  if (w.cursor_column >= w.area_width() && !end_full_row(w, character)) return;
+  store_in_area(w, w.cursor_row, w.cursor_column++, character);
+}
+
+}  // namespace
+
+uint8_t window_attribute(uint8_t palette_entry) {
+  init_window_kit();
+  const ScreenState& s = screen_state();
+  if (palette_entry == kWindowTextPalette) return s.window_text_colour;
+  if (palette_entry == kWindowBorderPalette) return s.window_border_colour;
+  if (video().adapter() == platform::Adapter::Colour) return palette_entry;
+  bool in_set = palette_entry == 1 || palette_entry == 7 || palette_entry == 0x70 || palette_entry == 0x78;
+  return in_set ? palette_entry : 7;
+}
+
+void init_window_kit() {
+  ScreenState& s = screen_state();
+  if (s.window_kit_ready) return;
+  bool colour = video().adapter() == platform::Adapter::Colour;
+  s.window_text_colour = colour ? 0x17 : 0x07;
+  s.window_border_colour = colour ? 0x14 : 0x70;
+  s.window_kit_ready = true;
+}
+
+void define_window(TextWindow& w, int row, int column, int height, int width) {
+  w.top = std::clamp(row, 0, kRows - 1);
+  w.left = std::clamp(column, 0, kColumns - 1);
+  w.bottom = std::min(row + height - 1, kRows - 1);
+  w.right = std::min(column + width - 1, kColumns - 1);
+  w.cursor_row = 0;
+  w.cursor_column = 0;
+}
+
+int open_window(TextWindow& w) {
+  if (w.is_open) return 1;
+  if (w.area_height() < 1 || w.area_width() < 1) return 0;
+  w.saved_screen.clear();
+  if (w.save_under == 1) {
+    for (int row = w.top; row <= w.bottom; ++row) {
+      for (int column = w.left; column <= w.right; ++column) w.saved_screen.push_back(video().cell(row, column));
+    }
+  }
+  blank_rectangle(w.top + 1, w.left + 1, w.bottom - 1, w.right - 1, text_colour(w));
+  draw_border(w);
+  w.is_open = true;
+  w.cursor_row = 0;
+  w.cursor_column = 0;
+  follow_cursor(w);
+  return 1;
+}
+
+void close_window(TextWindow& w) {
+  if (!w.is_open) return;
+  if (!w.saved_screen.empty()) {
+    size_t i = 0;
+    for (int row = w.top; row <= w.bottom; ++row) {
+      for (int column = w.left; column <= w.right; ++column, ++i) {
+        store(row, column, w.saved_screen[i].character, w.saved_screen[i].attribute);
+      }
+    }
+    w.saved_screen.clear();
+  } else {
+    blank_rectangle(w.top, w.left, w.bottom, w.right, 7);
+  }
+  w.is_open = false;
+}
+
+void clear_window(TextWindow& w) {
+  blank_rectangle(w.top + 1, w.left + 1, w.bottom - 1, w.right - 1, text_colour(w));
+  w.cursor_row = 0;
+  w.cursor_column = 0;
+  follow_cursor(w);
+}
+
+void set_window_cursor(int row, int column, TextWindow& w) {
+  w.cursor_row = std::clamp(row, 0, std::max(w.area_height() - 1, 0));
+  w.cursor_column = std::clamp(column, 0, std::max(w.area_width() - 1, 0));
+  follow_cursor(w);
+}
+
+void window_print_at(int row, int column, std::string_view text, TextWindow& w) {
+  if (row < 0 || row >= w.area_height()) return;
+  int width = w.area_width();
+  int length = static_cast<int>(text.size());
+  if (column == -1) {
+    column = (width - length) / 2;
+  } else if (column == -2) {
+    column = width - length;
+  }
+  column = std::max(column, 0);
+  int end = std::min(column + length, width);
+  for (int c = column; c < end; ++c) store_in_area(w, row, c, static_cast<uint8_t>(text[c - column]));
+  w.cursor_row = row;
+  w.cursor_column = end;
+  follow_cursor(w);
+}
+
+void window_write(std::string_view text, TextWindow& w) {
+  for (char c : text) write_character(w, static_cast<uint8_t>(c));
+  follow_cursor(w);
+}
+
+void window_printf(TextWindow& w, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  int length = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  std::string text;
+  if (length > 0) {
+    text.resize(static_cast<size_t>(length) + 1);
+    std::vsnprintf(text.data(), text.size(), format, again);
+    text.resize(static_cast<size_t>(length));
+  }
+  va_end(again);
+  window_write(text, w);
+}
+
+void save_cursor() {
+  ScreenState& s = screen_state();
+  s.saved_cursor_row = video().cursor_row();
+  s.saved_cursor_column = video().cursor_column();
+  video().set_cursor(kRows, 0);
+}
+
+void restore_cursor() {
+  const ScreenState& s = screen_state();
+  video().set_cursor(s.saved_cursor_row, s.saved_cursor_column);
+}
