@@ -1,5 +1,12 @@
 #include "test_support.h"
 
+#include <stdlib.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "platform/key_script.h"
 #include "screen/screen_state.h"
 
@@ -8,18 +15,32 @@ HeadlessTest::HeadlessTest() {
   auto m = fresh_machine(platform::Adapter::Colour);
   machine_ = m.get();
   scope_ = std::make_unique<platform::MachineScope>(std::move(m));
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/quorlin-test-XXXXXX";
+  if (char* made = mkdtemp(pattern.data())) temp_root_ = made;
+  if (temp_root_.empty()) ADD_FAILURE() << "could not make a temporary directory at " << pattern;
+  std::filesystem::create_directories(temp_root_ + "/c");
+  std::filesystem::create_directories(temp_root_ + "/d");
+  start_in("C:\\");
 }
 
-HeadlessTest::~HeadlessTest() = default;
+HeadlessTest::~HeadlessTest() {
+  std::error_code ignored;
+  if (!temp_root_.empty()) std::filesystem::remove_all(temp_root_, ignored);
+}
 
 std::unique_ptr<platform::Machine> HeadlessTest::fresh_machine(platform::Adapter adapter) {
   return std::make_unique<platform::Machine>(adapter, platform::Console::Mode::Capture);
 }
 
 void HeadlessTest::use_monochrome() {
+  platform::Dos dos = pc().dos;
+  platform::Printer printer = pc().printer;
   scope_.reset();
   reset_screen_state();
   auto m = fresh_machine(platform::Adapter::Monochrome);
+  m->dos = dos;
+  m->printer = printer;
   machine_ = m.get();
   scope_ = std::make_unique<platform::MachineScope>(std::move(m));
 }
@@ -40,6 +61,55 @@ void HeadlessTest::type_keys(std::string_view script) { pc().keyboard.set_script
 
 void HeadlessTest::press_now(std::string_view script) {
   for (platform::BiosKey k : parse_or_fail(script)) pc().keyboard.push(k);
+}
+
+std::string HeadlessTest::host_file_path(std::string_view dos_path) const {
+  std::string drive = "c";
+  if (dos_path.size() >= 2 && dos_path[1] == ':') {
+    drive = std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(dos_path[0]))));
+    dos_path.remove_prefix(2);
+  }
+  std::string path = temp_root_ + "/" + drive;
+  if (!dos_path.empty() && dos_path.front() != '\\') path += "/";
+  for (char c : dos_path) path += c == '\\' ? '/' : c;
+  return path;
+}
+
+void HeadlessTest::start_in(std::string_view dos_directory) {
+  make_host_directory(dos_directory);
+  pc().dos = platform::Dos({{'C', temp_root_ + "/c"}, {'D', temp_root_ + "/d"}}, host_file_path(dos_directory));
+}
+
+void HeadlessTest::make_host_directory(std::string_view dos_path) {
+  std::filesystem::create_directories(host_file_path(dos_path));
+}
+
+void HeadlessTest::write_host_file(std::string_view dos_path, std::string_view bytes) {
+  std::filesystem::path path = host_file_path(dos_path);
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) ADD_FAILURE() << "could not write " << path;
+}
+
+std::string HeadlessTest::read_host_file(std::string_view dos_path) const {
+  std::ifstream in(host_file_path(dos_path), std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+bool HeadlessTest::host_file_exists(std::string_view dos_path) const {
+  return std::filesystem::exists(std::filesystem::symlink_status(host_file_path(dos_path)));
+}
+
+void HeadlessTest::attach_printer_file() { pc().printer = platform::Printer(temp_root_ + "/printer.out"); }
+
+std::string HeadlessTest::printed() const {
+  std::ifstream in(temp_root_ + "/printer.out", std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
 
 std::string trim_right(std::string text) {

@@ -34,6 +34,25 @@ class HeadlessTest : public ::testing::Test {
   uint8_t ch(int r, int c) const;
   std::string screen() const;
 
+  // A temporary directory tree for each test, removed after it, mapped as
+  // drive C: (its folder c) and drive D: (its folder d); the run starts in
+  // C:\ unless start_in says otherwise. DOS paths given to these helpers
+  // name host files spelled exactly as given.
+  const std::string& temp_root() const { return temp_root_; }
+  // Makes the directory (and those above it) and starts the DOS there, as
+  // if the program had been started in it: "C:\\WORK".
+  void start_in(std::string_view dos_directory);
+  std::string host_file_path(std::string_view dos_path) const;
+  void make_host_directory(std::string_view dos_path);
+  // Writes the bytes as a host file, making the directories on the way.
+  void write_host_file(std::string_view dos_path, std::string_view bytes);
+  // The bytes of a host file; empty when it does not exist.
+  std::string read_host_file(std::string_view dos_path) const;
+  bool host_file_exists(std::string_view dos_path) const;
+  // Attaches the printer to a file of the tree; printed() reads it back.
+  void attach_printer_file();
+  std::string printed() const;
+
   // Runs body until the program ends and returns the exit status; a body
   // that returns gives -1. A wait for a key the script does not hold fails
   // the test with the screen's text and gives -2.
@@ -43,6 +62,7 @@ class HeadlessTest : public ::testing::Test {
   std::unique_ptr<platform::Machine> fresh_machine(platform::Adapter adapter);
   platform::Machine* machine_ = nullptr;
   std::unique_ptr<platform::MachineScope> scope_;
+  std::string temp_root_;
 };
 
 // The row of a screen text (as screen_text gives it), for messages.

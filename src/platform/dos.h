@@ -53,6 +53,9 @@ class Dos {
 
   // Reads the QUORLIN_DRIVE_* variables of the host environment.
   static std::map<char, std::string> drives_from_environment();
+  // The DOS of the host: drives from the environment, the start drive and
+  // directory from the host working directory.
+  static Dos from_environment();
 
   char current_drive() const;                        // upper-case letter
   bool select_drive(char letter);                    // false for an unmapped drive
@@ -88,8 +91,11 @@ class Dos {
 
   // The built-in command processor: "X:" and "dir PATTERN > FILE". Never
   // starts a host shell or program.
-  void run_command(std::string_view command_line);
-  // The entries the dir command lists for a pattern, in directory order.
+  // False when the command is not one of the two (it then does nothing)
+  // or its output file could not be created.
+  bool run_command(std::string_view command_line);
+  // The entries the dir command lists for a pattern (files that are not
+  // hidden and subdirectories), in directory order; a DOS error code.
   int dir_entries(std::string_view pattern, std::vector<DirectoryEntry>& entries) const;
 
  private:
@@ -97,11 +103,34 @@ class Dos {
     std::string host_root;
     std::string current;  // without leading backslash
   };
+  // A DOS path resolved on the host: its drive, the host names of its
+  // components below the drive's root, and the host path.
+  struct Resolved {
+    char drive = 0;
+    std::vector<std::string> components;
+    std::string host;
+    bool exists = false;
+  };
+  // Empty when the drive is not mapped or a directory on the way does not
+  // exist. With allow_new, a last component that does not exist is kept
+  // as spelled (exists is then false).
+  std::optional<Resolved> resolve(std::string_view dos_path, bool allow_new) const;
+  // The matches of a search pattern; a DOS error code.
+  int search(std::string_view pattern, bool hidden_too, bool directories_too,
+             std::vector<DirectoryEntry>& entries, std::string* listed_directory = nullptr) const;
+
   std::map<char, Drive> drives_;
   char current_ = 'C';
 };
 
 // A person's "/" read as "\".
 std::string read_slashes_as_backslashes(std::string_view text);
+
+// One line of the dir listing for an entry, 39 columns without line end:
+// name, extension, size or <DIR>, date and time.
+std::string dir_line(const DirectoryEntry& entry);
+// A file time as the dir listing shows it in its columns 23-38 (local
+// time, "mm-dd-yy", a blank, "hh:mmx" right-aligned in 7): "12-20-26   1:53a".
+std::string dir_date_time(std::time_t time);
 
 }  // namespace platform

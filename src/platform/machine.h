@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/video.h"
@@ -42,6 +43,9 @@ class Machine {
   Keyboard keyboard;
   Console console;
   Printer printer{""};
+  // DOS with drive C: on the host root until the host entry point or a
+  // test maps the drives.
+  Dos dos{{}, "/"};
 
   // Called from long-running work (every few thousand screen changes, every
   // file buffer refill): the terminal redraws when it is due and acts on a

@@ -1,7 +1,8 @@
 // The printer on the first parallel port, device PRN. QUORLIN_PRINTER names
 // where printed bytes go: a file or device path (appended to) or
-// "|command args..." (each print job piped into the command, run without a
-// shell). Unset: no printer is attached.
+// "|command args..." (each print job piped into the command, run directly
+// without a shell; the arguments are split at blanks and tabs, with no
+// quoting). Unset: no printer is attached.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,8 @@ constexpr uint8_t kPrinterNotBusy = 0x80;
 class Printer {
  public:
   explicit Printer(std::string target) : target_(std::move(target)) {}
+  // The printer QUORLIN_PRINTER names (none when it is unset).
+  static Printer from_environment();
   const std::string& target() const { return target_; }
   // Ready (not busy, selected), or an I/O error when no printer is attached
   // or its path cannot be written.

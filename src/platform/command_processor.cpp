@@ -1,0 +1,100 @@
+// The built-in command processor: the drive change "X:" and "dir PATTERN"
+// with its output redirected to a file. Whatever the command line holds,
+// it is only ever parsed here; nothing is handed to a host shell.
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+#include "platform/dos.h"
+#include "platform/dos_names.h"
+
+namespace platform {
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+  size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  size_t last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+std::string padded(std::string_view text, size_t width) {
+  std::string out(text.substr(0, width));
+  out.resize(width, ' ');
+  return out;
+}
+
+// Sizes wider than the nine columns of the layout show as the largest that fits.
+constexpr uint64_t kLargestShownSize = 999999999;
+
+}  // namespace
+
+std::string dir_date_time(std::time_t time) {
+  std::tm local{};
+  localtime_r(&time, &local);
+  int hour = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
+  char text[32];
+  std::snprintf(text, sizeof text, "%2d-%02d-%02d %4d:%02d%c", local.tm_mon + 1, local.tm_mday, local.tm_year % 100,
+                hour, local.tm_min, local.tm_hour < 12 ? 'a' : 'p');
+  return text;
+}
+
+std::string dir_line(const DirectoryEntry& entry) {
+  std::string_view short_name = entry.short_name;
+  size_t dot = short_name.find('.');
+  std::string_view name = short_name.substr(0, dot);
+  std::string_view extension = dot == std::string_view::npos ? "" : short_name.substr(dot + 1);
+  char size[16];
+  if (entry.is_directory)
+    std::snprintf(size, sizeof size, "%-9s", "<DIR>");
+  else
+    std::snprintf(size, sizeof size, "%9llu",
+                  static_cast<unsigned long long>(std::min(entry.size, kLargestShownSize)));
+  return padded(name, 8) + " " + padded(extension, 3) + " " + size + " " + dir_date_time(entry.modified);
+}
+
+int Dos::dir_entries(std::string_view pattern, std::vector<DirectoryEntry>& entries) const {
+  return search(pattern, false, true, entries);
+}
+
+bool Dos::run_command(std::string_view command_line) {
+  std::string_view command = trimmed(command_line);
+  if (command.size() == 2 && command[1] == ':') return select_drive(command[0]);
+
+  bool is_dir = command.size() >= 3 && equal_ignoring_case(command.substr(0, 3), "dir") &&
+                (command.size() == 3 || command[3] == ' ' || command[3] == '\t' || command[3] == '>');
+  if (!is_dir) return false;
+  command.remove_prefix(3);
+  // The output goes to the file after the last ">", so a ">" typed in a
+  // pattern stays part of the pattern.
+  size_t redirect = command.rfind('>');
+  if (redirect == std::string_view::npos) return false;
+  std::string_view target = trimmed(command.substr(redirect + 1));
+  std::string pattern(trimmed(command.substr(0, redirect)));
+  if (target.empty()) return false;
+
+  // A pattern naming a directory lists what it holds.
+  if (pattern.empty() || pattern.back() == ':') pattern += "*.*";
+  else if (!has_wildcard_characters(pattern)) {
+    std::vector<DirectoryEntry> probe;
+    if (search(pattern + "\\*.*", true, true, probe) != kDosPathNotFound) pattern += "\\*.*";
+  }
+
+  auto out = create_new(target, Translation::Binary);
+  if (!out) return false;
+  std::vector<DirectoryEntry> entries;
+  std::string directory;
+  if (search(pattern, false, true, entries, &directory) == kDosPathNotFound) directory = pattern;
+  char drive = directory.size() >= 2 && directory[1] == ':' ? directory[0] : current_drive();
+  std::string text = "\r\n Volume in drive " + std::string(1, drive) + " has no label\r\n Directory of  " +
+                     directory + "\r\n\r\n";
+  for (const DirectoryEntry& entry : entries) text += dir_line(entry) + "\r\n";
+  char summary[64];
+  std::snprintf(summary, sizeof summary, "%9d File(s) %9llu bytes free\r\n", static_cast<int>(entries.size()),
+                static_cast<unsigned long long>(free_space(drive)));
+  text += summary;
+  out->write(text);
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,364 @@
+#include "platform/dos.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/dos_names.h"
+#include "platform/machine.h"
+
+namespace platform {
+namespace {
+
+char upper_letter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool has_drive(std::string_view path) { return path.size() >= 2 && path[1] == ':' && is_letter(path[0]); }
+
+std::string join_host(const std::string& root, const std::vector<std::string>& components) {
+  std::string out = root == "/" ? "" : root;
+  for (const std::string& c : components) out += "/" + c;
+  return out.empty() ? "/" : out;
+}
+
+std::vector<std::string> split_components(std::string_view text) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\\', start);
+    if (end == std::string_view::npos) end = text.size();
+    if (end > start) out.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
+// The names in a host directory, "." and ".." left out, in byte order.
+bool list_directory(const std::string& host_dir, std::vector<std::string>& names) {
+  names.clear();
+  DIR* dir = ::opendir(host_dir.c_str());
+  if (!dir) return false;
+  while (dirent* entry = ::readdir(dir)) {
+    std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return true;
+}
+
+// The host name in host_dir that a DOS name component stands for: the
+// exact name, else the first case-insensitive match in byte order, else
+// the name whose 8.3 alias it is. Empty when there is none.
+std::string find_host_name(const std::string& host_dir, const std::string& component) {
+  struct stat st;
+  std::string exact = host_dir == "/" ? "/" + component : host_dir + "/" + component;
+  if (::lstat(exact.c_str(), &st) == 0) return component;
+  std::vector<std::string> names;
+  if (!list_directory(host_dir, names)) return "";
+  for (const std::string& name : names)
+    if (equal_ignoring_case(name, component)) return name;
+  if (component.find('~') == std::string::npos) return "";
+  std::vector<std::string> shorts = short_names(names);
+  for (size_t i = 0; i < names.size(); ++i)
+    if (shorts[i] != names[i] && equal_ignoring_case(shorts[i], component)) return names[i];
+  return "";
+}
+
+bool is_printer_name(std::string_view dos_path) {
+  size_t cut = dos_path.find_last_of("\\:");
+  std::string_view last = cut == std::string_view::npos ? dos_path : dos_path.substr(cut + 1);
+  return equal_ignoring_case(last, "PRN");
+}
+
+bool host_stat(const std::string& host, struct stat& st) { return ::stat(host.c_str(), &st) == 0; }
+
+std::unique_ptr<OutputFile> output_on(int fd, Translation translation) {
+  if (fd < 0) return nullptr;
+  std::FILE* stream = ::fdopen(fd, "wb");
+  if (!stream) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::make_unique<OutputFile>(stream, translation);
+}
+
+std::string normalised_root(const std::string& host_dir, const std::string& working_directory) {
+  std::error_code error;
+  std::filesystem::path path(host_dir);
+  if (path.is_relative()) path = std::filesystem::path(working_directory) / path;
+  std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
+  std::string out = (error ? path.lexically_normal() : canonical).string();
+  while (out.size() > 1 && out.back() == '/') out.pop_back();
+  return out;
+}
+
+}  // namespace
+
+Dos::Dos(std::map<char, std::string> drives, const std::string& host_working_directory) {
+  for (auto& [letter, host_dir] : drives)
+    if (is_letter(letter) && !host_dir.empty())
+      drives_[upper_letter(letter)].host_root = normalised_root(host_dir, host_working_directory);
+  if (!drives_.count('C')) drives_['C'].host_root = "/";
+
+  // The start drive is the one whose root holds the working directory most
+  // closely; the rest of the path is its current directory.
+  std::string cwd = normalised_root(host_working_directory, "/");
+  size_t best = 0;
+  bool found = false;
+  for (auto& [letter, drive] : drives_) {
+    const std::string& root = drive.host_root;
+    bool inside = root == "/" || cwd == root || cwd.compare(0, root.size() + 1, root + "/") == 0;
+    if (!inside || (found && root.size() <= best)) continue;
+    found = true;
+    best = root.size();
+    current_ = letter;
+  }
+  if (!found) {
+    current_ = drives_.begin()->first;
+    return;
+  }
+  std::string rest = cwd.substr(drives_[current_].host_root == "/" ? 0 : best);
+  std::string current;
+  for (char c : rest) current += c == '/' ? '\\' : c;
+  while (!current.empty() && current.front() == '\\') current.erase(0, 1);
+  drives_[current_].current = current;
+}
+
+std::map<char, std::string> Dos::drives_from_environment() {
+  std::map<char, std::string> drives;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    std::string name = std::string("QUORLIN_DRIVE_") + letter;
+    const char* value = std::getenv(name.c_str());
+    if (value && *value) drives[letter] = value;
+  }
+  return drives;
+}
+
+Dos Dos::from_environment() {
+  std::error_code error;
+  std::string cwd = std::filesystem::current_path(error).string();
+  return Dos(drives_from_environment(), error ? "/" : cwd);
+}
+
+char Dos::current_drive() const { return current_; }
+
+bool Dos::select_drive(char letter) {
+  letter = upper_letter(letter);
+  if (!drives_.count(letter)) return false;
+  current_ = letter;
+  return true;
+}
+
+std::string Dos::current_directory(char drive) const {
+  auto it = drives_.find(drive ? upper_letter(drive) : current_);
+  return it == drives_.end() ? "" : it->second.current;
+}
+
+std::optional<Dos::Resolved> Dos::resolve(std::string_view dos_path, bool allow_new) const {
+  Resolved r;
+  r.drive = current_;
+  if (has_drive(dos_path)) {
+    r.drive = upper_letter(dos_path[0]);
+    dos_path.remove_prefix(2);
+  }
+  auto drive = drives_.find(r.drive);
+  if (drive == drives_.end()) return std::nullopt;
+  if (!dos_path.empty() && dos_path.front() == '\\')
+    dos_path.remove_prefix(1);
+  else
+    r.components = split_components(drive->second.current);
+
+  std::vector<std::string> given = split_components(dos_path);
+  r.exists = true;
+  for (size_t i = 0; i < given.size(); ++i) {
+    const std::string& component = given[i];
+    bool last = i + 1 == given.size();
+    if (component == ".") continue;
+    if (component == "..") {
+      if (r.components.empty()) return std::nullopt;
+      r.components.pop_back();
+      continue;
+    }
+    // A host separator or NUL inside a name would reach outside the drive.
+    if (component.find_first_of(std::string_view("/\0", 2)) != std::string::npos) return std::nullopt;
+    std::string host_name = find_host_name(join_host(drive->second.host_root, r.components), component);
+    if (host_name.empty()) {
+      if (!last || !allow_new) return std::nullopt;
+      host_name = component;
+      r.exists = false;
+    }
+    r.components.push_back(host_name);
+  }
+  r.host = join_host(drive->second.host_root, r.components);
+  if (r.exists) {
+    struct stat st;
+    r.exists = ::lstat(r.host.c_str(), &st) == 0;
+    if (!r.exists && !allow_new) return std::nullopt;
+  }
+  return r;
+}
+
+int Dos::change_directory(std::string_view path) {
+  char letter = has_drive(path) ? upper_letter(path[0]) : current_;
+  std::string full = std::string(path);
+  if (full.empty() || (has_drive(full) && full.size() == 2)) full += "\\";
+  auto r = resolve(full, false);
+  struct stat st;
+  if (!r || !host_stat(r->host, st) || !S_ISDIR(st.st_mode)) return kDosPathNotFound;
+  std::string current;
+  for (const std::string& c : r->components) current += (current.empty() ? "" : "\\") + c;
+  drives_[letter].current = current;
+  return kDosOk;
+}
+
+std::optional<std::string> Dos::host_path(std::string_view dos_path) const {
+  auto r = resolve(dos_path, true);
+  if (!r) return std::nullopt;
+  return r->host;
+}
+
+bool Dos::file_exists(std::string_view dos_path) const {
+  auto r = resolve(dos_path, false);
+  struct stat st;
+  return r && host_stat(r->host, st) && S_ISREG(st.st_mode);
+}
+
+std::unique_ptr<InputFile> Dos::open_read(std::string_view dos_path, LineEnds line_ends) const {
+  if (is_printer_name(dos_path)) return nullptr;
+  auto r = resolve(dos_path, false);
+  if (!r) return nullptr;
+  // Non-blocking, so that a FIFO of that name cannot hang the open.
+  int fd = ::open(r->host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return std::make_unique<InputFile>(fd, line_ends);
+}
+
+std::unique_ptr<OutputFile> Dos::open_write(std::string_view dos_path, WriteMode mode, Translation translation) const {
+  if (is_printer_name(dos_path)) return machine_installed() ? machine().printer.open(translation) : nullptr;
+  auto r = resolve(dos_path, true);
+  struct stat st;
+  if (!r || (r->exists && host_stat(r->host, st) && S_ISDIR(st.st_mode))) return nullptr;
+  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == WriteMode::Append ? O_APPEND : O_TRUNC);
+  return output_on(::open(r->host.c_str(), flags, 0666), translation);
+}
+
+std::unique_ptr<OutputFile> Dos::create_new(std::string_view dos_path, Translation translation) const {
+  if (is_printer_name(dos_path)) return nullptr;
+  auto r = resolve(dos_path, true);
+  if (!r || r->exists) return nullptr;
+  return output_on(::open(r->host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666), translation);
+}
+
+bool Dos::rename_file(std::string_view from, std::string_view to) const {
+  auto source = resolve(from, false);
+  auto target = resolve(to, true);
+  if (!source || !target || target->exists) return false;
+  // Never replaces a file that appeared in the meantime.
+  return ::renameat2(AT_FDCWD, source->host.c_str(), AT_FDCWD, target->host.c_str(), RENAME_NOREPLACE) == 0 ||
+         ((errno == EINVAL || errno == ENOSYS) && ::link(source->host.c_str(), target->host.c_str()) == 0 &&
+          ::unlink(source->host.c_str()) == 0);
+}
+
+bool Dos::delete_file(std::string_view dos_path) const {
+  auto r = resolve(dos_path, false);
+  struct stat st;
+  if (!r || ::lstat(r->host.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  return ::unlink(r->host.c_str()) == 0;
+}
+
+uint64_t Dos::free_space(char drive) const {
+  auto it = drives_.find(drive ? upper_letter(drive) : current_);
+  struct statvfs vfs;
+  if (it == drives_.end() || ::statvfs(it->second.host_root.c_str(), &vfs) != 0) return 0;
+  return static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+}
+
+std::optional<std::time_t> Dos::file_time(std::string_view dos_path) const {
+  auto r = resolve(dos_path, false);
+  struct stat st;
+  if (!r || !host_stat(r->host, st)) return std::nullopt;
+  return st.st_mtime;
+}
+
+int Dos::search(std::string_view pattern, bool hidden_too, bool directories_too, std::vector<DirectoryEntry>& entries,
+                std::string* listed_directory) const {
+  entries.clear();
+  std::string directory(pattern.substr(0, has_drive(pattern) ? 2 : 0));
+  std::string_view rest = pattern.substr(directory.size());
+  size_t cut = rest.rfind('\\');
+  std::string_view name_pattern = rest;
+  if (cut != std::string_view::npos) {
+    directory += rest.substr(0, cut == 0 ? 1 : cut);
+    name_pattern = rest.substr(cut + 1);
+  }
+  auto dir = resolve(directory.empty() || directory.back() == ':' ? directory + "." : directory, false);
+  struct stat st;
+  if (!dir || !host_stat(dir->host, st) || !S_ISDIR(st.st_mode)) return kDosPathNotFound;
+  if (listed_directory) {
+    *listed_directory = std::string(1, dir->drive) + ":";
+    for (const std::string& c : dir->components) *listed_directory += "\\" + c;
+    if (dir->components.empty()) *listed_directory += "\\";
+  }
+
+  std::vector<std::string> names;
+  list_directory(dir->host, names);
+  std::vector<std::string> shorts = short_names(names);
+  // A name without wildcards is resolved like any name (aliases too);
+  // wildcards match the long names.
+  std::string single;
+  if (!has_wildcard_characters(name_pattern)) single = find_host_name(dir->host, std::string(name_pattern));
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i];
+    if (has_wildcard_characters(name_pattern) ? !wildcard_match(name_pattern, name) : name != single) continue;
+    if (!hidden_too && name.front() == '.') continue;
+    std::string host = join_host(dir->host, {name});
+    if (!host_stat(host, st)) continue;
+    bool is_directory = S_ISDIR(st.st_mode);
+    if (!S_ISREG(st.st_mode) && !(is_directory && directories_too)) continue;
+    DirectoryEntry entry;
+    entry.name = name;
+    entry.short_name = shorts[i];
+    entry.is_directory = is_directory;
+    entry.size = is_directory ? 0 : static_cast<uint64_t>(st.st_size);
+    entry.modified = st.st_mtime;
+    entries.push_back(std::move(entry));
+  }
+  return entries.empty() ? kDosFileNotFound : kDosOk;
+}
+
+int Dos::find_first(std::string_view pattern, SearchMask mask, FindState& state, DirectoryEntry& entry) const {
+  bool all = mask == SearchMask::All;
+  state.next = 0;
+  int result = search(pattern, all, all, state.matches, nullptr);
+  if (result != kDosOk) return result;
+  return find_next(state, entry);
+}
+
+int Dos::find_next(FindState& state, DirectoryEntry& entry) const {
+  if (state.next >= state.matches.size()) return kDosNoMoreFiles;
+  entry = state.matches[state.next++];
+  return kDosOk;
+}
+
+std::string read_slashes_as_backslashes(std::string_view text) {
+  std::string out(text);
+  std::replace(out.begin(), out.end(), '/', '\\');
+  return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,126 @@
+#include "platform/dos_names.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
+
+namespace platform {
+namespace {
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Characters DOS allows in a name besides letters and digits; bytes from
+// 128 up are allowed too.
+bool allowed_in_name(char c) {
+  auto u = static_cast<unsigned char>(c);
+  if (u >= 128) return true;
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
+  return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
+}
+
+bool all_allowed(std::string_view text) { return std::all_of(text.begin(), text.end(), allowed_in_name); }
+
+std::string allowed_upper(std::string_view text, size_t limit) {
+  std::string out;
+  for (char c : text) {
+    if (out.size() == limit) break;
+    if (allowed_in_name(c)) out += upper(c);
+  }
+  return out;
+}
+
+bool glob(std::string_view pattern, std::string_view name) {
+  // Iterative matching with one backtrack point for the last "*".
+  size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || upper(pattern[p]) == upper(name[n]))) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+}  // namespace
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (upper(a[i]) != upper(b[i])) return false;
+  return true;
+}
+
+std::string upper_ascii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = upper(c);
+  return out;
+}
+
+bool fits_8_3(std::string_view name) {
+  size_t dot = name.find('.');
+  std::string_view base = name.substr(0, dot);
+  if (base.empty() || base.size() > 8 || !all_allowed(base)) return false;
+  if (dot == std::string_view::npos) return true;
+  std::string_view extension = name.substr(dot + 1);
+  return !extension.empty() && extension.size() <= 3 && all_allowed(extension);
+}
+
+std::vector<std::string> short_names(const std::vector<std::string>& names) {
+  std::vector<std::string> result(names.size());
+  std::set<std::string> taken;  // upper-cased names that are DOS names already
+  std::vector<size_t> long_ones;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (fits_8_3(names[i])) {
+      result[i] = names[i];
+      taken.insert(upper_ascii(names[i]));
+    } else {
+      long_ones.push_back(i);
+    }
+  }
+  std::sort(long_ones.begin(), long_ones.end(), [&](size_t a, size_t b) { return names[a] < names[b]; });
+
+  std::map<std::pair<std::string, std::string>, int> last_number;  // per stem and extension
+  for (size_t i : long_ones) {
+    std::string_view name = names[i];
+    // A leading dot starts the name, not an extension.
+    size_t dot = name.rfind('.');
+    if (dot == 0 || dot == std::string_view::npos) dot = name.size();
+    std::string stem = allowed_upper(name.substr(0, dot), 6);
+    if (stem.empty()) stem = "_";
+    std::string extension = dot < name.size() ? allowed_upper(name.substr(dot + 1), 3) : "";
+    int& number = last_number[{stem, extension}];
+    std::string alias;
+    do {
+      std::string tail = "~" + std::to_string(++number);
+      alias = stem.substr(0, std::min(stem.size(), 8 - std::min<size_t>(tail.size(), 8))) + tail;
+      if (!extension.empty()) alias += "." + extension;
+    } while (taken.count(alias));
+    taken.insert(alias);
+    result[i] = alias;
+  }
+  return result;
+}
+
+bool wildcard_match(std::string_view pattern, std::string_view name) {
+  if (glob(pattern, name)) return true;
+  bool name_has_dot = name.find('.') != std::string_view::npos;
+  if (name_has_dot) return false;
+  if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*")
+    return glob(pattern.substr(0, pattern.size() - 2), name);
+  if (!pattern.empty() && pattern.back() == '.') return glob(pattern.substr(0, pattern.size() - 1), name);
+  return false;
+}
+
+bool has_wildcard_characters(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
+
+}  // namespace platform
