@@ -22,12 +22,27 @@ HeadlessTest::HeadlessTest() {
   std::filesystem::create_directories(temp_root_ + "/c");
   std::filesystem::create_directories(temp_root_ + "/d");
   start_in("C:\\");
+  install_key_checks();
 }
 
 HeadlessTest::~HeadlessTest() {
   std::error_code ignored;
   if (!temp_root_.empty()) std::filesystem::remove_all(temp_root_, ignored);
 }
+
+void HeadlessTest::install_key_checks() {
+  pc().keyboard.set_host_wait([this](platform::Keyboard& keyboard) {
+    if (key_checks_.empty()) return false;
+    std::function<void()> check = std::move(key_checks_.front());
+    key_checks_.pop_front();
+    check();
+    // Keys the check typed enter the buffer as the program waits for them.
+    if (!keyboard.has_key() && !keyboard.script_used_up()) keyboard.wait();
+    return true;
+  });
+}
+
+void HeadlessTest::when_keys_run_out(std::function<void()> check) { key_checks_.push_back(std::move(check)); }
 
 std::unique_ptr<platform::Machine> HeadlessTest::fresh_machine(platform::Adapter adapter) {
   return std::make_unique<platform::Machine>(adapter, platform::Console::Mode::Capture);
@@ -43,6 +58,7 @@ void HeadlessTest::use_monochrome() {
   m->printer = printer;
   machine_ = m.get();
   scope_ = std::make_unique<platform::MachineScope>(std::move(m));
+  install_key_checks();
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +26,10 @@ class HeadlessTest : public ::testing::Test {
   void type_keys(std::string_view script);
   // Puts keys straight into the keyboard buffer (typed ahead).
   void press_now(std::string_view script);
+  // Runs check the next time the program waits for a key with the script
+  // used up, so a test can look at the screen in the middle of an entry;
+  // check may type more keys. Checks run in the order they were queued.
+  void when_keys_run_out(std::function<void()> check);
 
   // Row text as UTF-8, trailing blanks trimmed.
   std::string row(int r) const;
@@ -60,9 +65,11 @@ class HeadlessTest : public ::testing::Test {
 
  private:
   std::unique_ptr<platform::Machine> fresh_machine(platform::Adapter adapter);
+  void install_key_checks();
   platform::Machine* machine_ = nullptr;
   std::unique_ptr<platform::MachineScope> scope_;
   std::string temp_root_;
+  std::deque<std::function<void()>> key_checks_;
 };
 
 // The row of a screen text (as screen_text gives it), for messages.
