@@ -7,8 +7,13 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
+
+struct ProgramState;
 
 constexpr int kTableSlots = 4001;
+// Probes of a name's quadratic sequence before the table counts as full.
+constexpr int kProbeLimit = 2000;
 
 enum class IdentifierKind : int16_t { Function = 0, Variable = 1, Defined = 2 };
 
@@ -34,3 +39,31 @@ struct IdentifierTable {
   std::deque<std::unique_ptr<Occurrence[]>> occurrence_blocks;
   int occurrences_left_in_block = 0;
 };
+
+// Occurrence records are allocated this many at a time.
+constexpr int kOccurrenceBlock = 4096;
+
+// Empties all slots and releases every name copy and occurrence record.
+void clear_identifier_table(IdentifierTable& table);
+
+// The home slot 0-4000 of a name (16-bit arithmetic, last character first).
+int hash_name(std::string_view name);
+
+// The slot that holds the name or, for a new name, the empty slot it goes
+// in; -1 when none of the 2000 probes finds one (the table is full).
+int find_slot(const IdentifierTable& table, std::string_view name);
+
+// Records a word the recognition accepted: a new name gets its kind from
+// followed_by_paren and after_define (clearing after_define when it makes it
+// Defined); a known one turns Defined after "#define". With line numbers,
+// one occurrence per line and file. A full table or exhausted memory shows
+// the memory error screen and ends the program.
+void record_identifier(ProgramState& state, std::string_view word);
+
+// Negative, zero or positive: empty slots before used ones, names by
+// unsigned bytes, a-z read as A-Z unless case_sensitive_sort is 1.
+int compare_entries(const IdentifierTable& table, int a, int b, int case_sensitive_sort);
+
+// Shell sort over all 4001 slots (gaps 2000, 1000, ... 1); equal entries are
+// swapped too. Afterwards the used slots are the last identifier_count ones.
+void sort_identifier_table(IdentifierTable& table, int case_sensitive_sort);

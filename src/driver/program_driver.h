@@ -3,7 +3,10 @@
 // and the report. Every path ends the program through end_program.
 #pragma once
 
+#include <string>
+
 #include "driver/program_state.h"
+#include "driver/status_display.h"
 
 // Runs the whole program on the command line's arguments (only the first
 // is used; none shows the entry screen). Never returns.
@@ -17,6 +20,14 @@ void advance_to_next_file(ProgramState& state);
 // screen to attribute 7, puts the cursor at row 0, column 0 and ends the
 // program.
 void restore_directory_and_exit(ProgramState& state, int exit_request);
+// restore_directory_and_exit with the exit request 1.
+[[noreturn]] void restore_directory_and_end(ProgramState& state);
 
-// The three values of the status line, at the end of every file.
-void update_status_line(const ProgramState& state);
+// The first of QZT10000.DAT to QZT10999.DAT that does not exist in the
+// current directory; QZT10999.DAT when all of them exist.
+std::string choose_list_file_name();
+
+// Scans every source file from the first, records the identifiers, then
+// sorts and reports (advance_to_next_file after the last file). Never
+// returns.
+[[noreturn]] void scan_source_files(ProgramState& state);

@@ -1,0 +1,27 @@
+// Identifier recognition: for every word the scanner delivers, the "(" test,
+// the search mode's filter, the reserved words and the definition-line
+// look-ahead; qualifying words go to record_identifier.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "driver/program_state.h"
+
+// Never recorded, except in a single-name search. The two "#" entries never
+// match, since a word never holds "#".
+constexpr std::array<std::string_view, 40> kReservedWords = {
+    "if",     "else",   "short",    "char",   "do",       "float",    "case",   "#define",
+    "for",    "double", "int",      "end",    "while",    "#include", "exit",   "extern",
+    "far",    "continue", "struct", "goto",   "asm",      "auto",     "long",   "register",
+    "return", "break",  "sizeof",   "static", "const",    "switch",   "typedef", "union",
+    "unsigned", "entry", "unix",    "void",   "volatile", "default",  "enum",   "FILE",
+};
+
+// Exact, case-sensitive.
+bool is_reserved_word(std::string_view word);
+
+// Handles the word in word_buffer (terminator, followed_by_paren and
+// after_define as the scanner and the driver left them). A word followed by
+// "(" (after blanks only) sets followed_by_paren; terminator is 0 afterwards.
+void classify_word(ProgramState& state);

@@ -1,0 +1,144 @@
+#include "analysis/identifier_table.h"
+
+#include <cstring>
+#include <new>
+
+#include "analysis/memory_error_screen.h"
+#include "driver/program_state.h"
+
+namespace {
+
+bool holds_name(const IdentifierEntry& entry, std::string_view name) {
+  return std::strncmp(entry.name, name.data(), name.size()) == 0 && entry.name[name.size()] == '\0';
+}
+
+// The occurrence of the word at the scan's place, with the definition mark
+// when it stands outside all braces of a non-header file after the file's
+// first definition line and is followed by "(".
+Occurrence* new_occurrence(IdentifierTable& table, const ScanState& scan) {
+  if (table.occurrences_left_in_block == 0) {
+    table.occurrence_blocks.push_back(std::make_unique<Occurrence[]>(kOccurrenceBlock));
+    table.occurrences_left_in_block = kOccurrenceBlock;
+  }
+  Occurrence* occurrence = &table.occurrence_blocks.back()[kOccurrenceBlock - table.occurrences_left_in_block];
+  --table.occurrences_left_in_block;
+  auto line = static_cast<int32_t>(scan.current_line);
+  bool definition =
+      scan.brace_depth == 0 && scan.definition_seen == 1 && scan.followed_by_paren == 1 && scan.header_file == 0;
+  occurrence->line = definition ? -line : line;
+  occurrence->file = scan.file_index;
+  occurrence->next = nullptr;
+  return occurrence;
+}
+
+void add_new_identifier(ProgramState& state, IdentifierEntry& entry, std::string_view word) {
+  ScanState& scan = state.scan;
+  auto copy = std::make_unique<char[]>(word.size() + 1);
+  std::memcpy(copy.get(), word.data(), word.size());
+  copy[word.size()] = '\0';
+  state.table.names.push_back(std::move(copy));
+  entry.name = state.table.names.back().get();
+  ++scan.identifier_count;
+  if (scan.followed_by_paren == 1) {
+    entry.kind = IdentifierKind::Function;
+  } else if (scan.after_define == 1) {
+    entry.kind = IdentifierKind::Defined;
+    scan.after_define = 0;
+  } else {
+    entry.kind = IdentifierKind::Variable;
+  }
+  entry.occurrences = entry.last = nullptr;
+  if (state.settings.include_line_numbers == 1) entry.occurrences = entry.last = new_occurrence(state.table, scan);
+}
+
+void add_known_identifier(ProgramState& state, IdentifierEntry& entry) {
+  const ScanState& scan = state.scan;
+  if (scan.after_define == 1) entry.kind = IdentifierKind::Defined;
+  if (state.settings.include_line_numbers != 1) return;
+  // One occurrence per line and file. Occurrences are recorded in file and
+  // line order, so a record for this line and file can only be the last
+  // one; a definition mark (a negative line) never matches.
+  const Occurrence* last = entry.last;
+  if (last && last->line == static_cast<int32_t>(scan.current_line) && last->file == scan.file_index) return;
+  Occurrence* occurrence = new_occurrence(state.table, scan);
+  if (last)
+    entry.last->next = occurrence;
+  else
+    entry.occurrences = occurrence;
+  entry.last = occurrence;
+}
+
+int upper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+
+}  // namespace
+
+void clear_identifier_table(IdentifierTable& table) {
+  table.slots.fill(IdentifierEntry{});
+  table.names.clear();
+  table.occurrence_blocks.clear();
+  table.occurrences_left_in_block = 0;
+}
+
+int hash_name(std::string_view name) {
+  uint16_t h = 0;
+  for (auto c = name.rbegin(); c != name.rend(); ++c) h = static_cast<uint16_t>(h * 257 + static_cast<uint8_t>(*c));
+  int value = static_cast<int16_t>(h);
+  if (value < 0) value = -value;
+  return value % kTableSlots;
+}
+
+int find_slot(const IdentifierTable& table, std::string_view name) {
+  int home = hash_name(name);
+  const IdentifierEntry& first = table.slots[home];
+  if (!first.name || holds_name(first, name)) return home;
+  for (int i = 0; i < kProbeLimit; ++i) {
+    int slot = (home + i * i) % kTableSlots;
+    const IdentifierEntry& entry = table.slots[slot];
+    if (!entry.name || holds_name(entry, name)) return slot;
+  }
+  return -1;
+}
+
+void record_identifier(ProgramState& state, std::string_view word) {
+  int slot = find_slot(state.table, word);
+  if (slot < 0) show_memory_error(state.settings.search_mode);
+  IdentifierEntry& entry = state.table.slots[slot];
+  bool out_of_memory = false;
+  try {
+    if (!entry.name)
+      add_new_identifier(state, entry, word);
+    else
+      add_known_identifier(state, entry);
+  } catch (const std::bad_alloc&) {
+    out_of_memory = true;
+  }
+  if (out_of_memory) show_memory_error(state.settings.search_mode);
+}
+
+int compare_entries(const IdentifierTable& table, int a, int b, int case_sensitive_sort) {
+  const char* x = table.slots[a].name;
+  const char* y = table.slots[b].name;
+  if (!x) return -1;
+  if (!y) return 1;
+  for (;; ++x, ++y) {
+    int cx = static_cast<uint8_t>(*x);
+    int cy = static_cast<uint8_t>(*y);
+    if (case_sensitive_sort != 1) {
+      cx = upper(cx);
+      cy = upper(cy);
+    }
+    if (cx != cy) return cx - cy;
+    if (cx == 0) return 0;
+  }
+}
+
+void sort_identifier_table(IdentifierTable& table, int case_sensitive_sort) {
+  for (int gap = kTableSlots / 2; gap > 0; gap /= 2) {
+    for (int i = gap; i < kTableSlots; ++i) {
+      for (int j = i - gap; j >= 0; j -= gap) {
+        if (compare_entries(table, j, j + gap, case_sensitive_sort) < 0) break;
+        std::swap(table.slots[j], table.slots[j + gap]);
+      }
+    }
+  }
+}

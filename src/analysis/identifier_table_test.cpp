@@ -1,0 +1,306 @@
+#include "analysis/identifier_table.h"
+
+#include <string>
+#include <vector>
+
+#include "allocation_failure_test.h"
+#include "analysis/memory_error_screen.h"
+#include "driver/program_state.h"
+#include "test_support.h"
+
+namespace {
+
+class IdentifierTableTest : public HeadlessTest {
+ protected:
+  ProgramState state;
+
+  IdentifierTableTest() {
+    state.scan.file_index = 0;
+    state.scan.current_line = 1;
+  }
+
+  // Records word at the given place with the scan flags a word would have.
+  void record(const std::string& word, uint32_t line, int file = 0, int followed_by_paren = 0, int after_define = 0) {
+    state.scan.current_line = line;
+    state.scan.file_index = file;
+    state.scan.followed_by_paren = followed_by_paren;
+    state.scan.after_define = after_define;
+    record_identifier(state, word);
+  }
+
+  const IdentifierEntry& entry(const std::string& name) {
+    int slot = find_slot(state.table, name);
+    EXPECT_GE(slot, 0);
+    EXPECT_NE(state.table.slots[slot].name, nullptr) << name << " is not recorded";
+    return state.table.slots[slot];
+  }
+
+  // The occurrences of a name as (file, line) pairs.
+  std::vector<std::pair<int, int>> places(const std::string& name) {
+    std::vector<std::pair<int, int>> out;
+    for (const Occurrence* o = entry(name).occurrences; o; o = o->next) out.emplace_back(o->file, o->line);
+    return out;
+  }
+
+  // Puts a name straight into a slot, as an earlier recording would have.
+  void occupy(int slot, const std::string& name) {
+    auto copy = std::make_unique<char[]>(name.size() + 1);
+    std::copy(name.begin(), name.end(), copy.get());
+    copy[name.size()] = '\0';
+    state.table.slots[slot].name = copy.get();
+    state.table.names.push_back(std::move(copy));
+  }
+
+  std::vector<std::string> used_names() {
+    std::vector<std::string> out;
+    for (const IdentifierEntry& e : state.table.slots)
+      if (e.name) out.emplace_back(e.name);
+    return out;
+  }
+};
+
+using Places = std::vector<std::pair<int, int>>;
+
+TEST(HashName, KnownHomeSlots) {
+  struct Case {
+    const char* name;
+    int slot;
+  } cases[] = {{"a", 97}, {"ab", 1277}, {"main", 413}, {"MAX", 3610}};
+  for (const Case& c : cases) EXPECT_EQ(hash_name(c.name), c.slot) << c.name;
+}
+
+TEST(HashName, MostNegativeSumReadsAsPositive) {
+  // Read from the last character: 127 * 257 + 129 = 0x8000, -32768 as signed.
+  const std::string name{static_cast<char>(129), static_cast<char>(127)};
+  EXPECT_EQ(hash_name(name), 32768 % kTableSlots);
+}
+
+TEST_F(IdentifierTableTest, FindSlotProbesQuadratically) {
+  int home = hash_name("main");
+  EXPECT_EQ(find_slot(state.table, "main"), home);
+  occupy(home, "other");
+  EXPECT_EQ(find_slot(state.table, "main"), home + 1);
+  occupy(home + 1, "other2");
+  EXPECT_EQ(find_slot(state.table, "main"), home + 4);
+  occupy(home + 4, "main");
+  EXPECT_EQ(find_slot(state.table, "main"), home + 4) << "a slot holding the name is its slot";
+  EXPECT_EQ(find_slot(state.table, "mai"), hash_name("mai"));
+}
+
+TEST_F(IdentifierTableTest, FullProbeSequenceFindsNoSlotThoughOthersAreFree) {
+  int home = hash_name("main");
+  for (int i = 0; i < kProbeLimit; ++i) occupy((home + i * i) % kTableSlots, "n" + std::to_string(i));
+  EXPECT_EQ(find_slot(state.table, "main"), -1);
+  EXPECT_LT(static_cast<int>(used_names().size()), kTableSlots);
+  EXPECT_EQ(run_to_exit([&] { record("main", 1); }), 0);
+  EXPECT_EQ(row(5).find("M E M O R Y  E R R O R") != std::string::npos, true) << screen();
+}
+
+TEST_F(IdentifierTableTest, OneOccurrencePerLineAndFileInRecordingOrder) {
+  record("n", 3);
+  record("n", 3);
+  record("n", 4);
+  record("n", 4, 1);
+  record("n", 9, 1);
+  EXPECT_EQ(places("n"), (Places{{0, 3}, {0, 4}, {1, 4}, {1, 9}}));
+  EXPECT_EQ(state.scan.identifier_count, 1);
+}
+
+TEST_F(IdentifierTableTest, DefinitionMarkAndSecondUseOnItsLine) {
+  state.scan.definition_seen = 1;
+  record("f", 7, 0, 1);  // f( outside braces after the definition line: marked
+  record("f", 7, 0, 1);  // the marked record never matches: a second one
+  record("f", 7, 0, 0);  // a plain use on the same line
+  record("f", 7, 0, 0);  // ... only once
+  state.scan.brace_depth = 1;
+  record("f", 8, 0, 1);  // inside braces: not marked
+  EXPECT_EQ(places("f"), (Places{{0, -7}, {0, -7}, {0, 7}, {0, 8}}));
+}
+
+TEST_F(IdentifierTableTest, NoMarkWithoutEveryCondition) {
+  struct Case {
+    int brace_depth, definition_seen, followed_by_paren, header_file;
+  } cases[] = {{1, 1, 1, 0}, {0, 0, 1, 0}, {0, 1, 0, 0}, {0, 1, 1, 1}, {-1, 1, 1, 0}};
+  uint32_t line = 1;
+  for (const Case& c : cases) {
+    state.scan.brace_depth = c.brace_depth;
+    state.scan.definition_seen = c.definition_seen;
+    state.scan.header_file = c.header_file;
+    record("g", line, 0, c.followed_by_paren);
+    EXPECT_GT(entry("g").last->line, 0) << "line " << line;
+    ++line;
+  }
+}
+
+TEST_F(IdentifierTableTest, KindRules) {
+  record("x", 1);                 // a plain use first
+  record("x", 2, 0, 0, 1);        // then #define x 2
+  EXPECT_EQ(entry("x").kind, IdentifierKind::Defined);
+  record("f", 3, 0, 1);           // f( first
+  record("f", 4);                 // then f alone
+  EXPECT_EQ(entry("f").kind, IdentifierKind::Function);
+  record("SQ", 5, 0, 1, 1);       // #define SQ(x)
+  EXPECT_EQ(entry("SQ").kind, IdentifierKind::Function);
+  EXPECT_EQ(state.scan.after_define, 1) << "a Function keeps after_define";
+  record("MAX", 6, 0, 0, 1);      // #define MAX 10
+  EXPECT_EQ(entry("MAX").kind, IdentifierKind::Defined);
+  EXPECT_EQ(state.scan.after_define, 0) << "used for the new Defined name";
+  record("v", 7);
+  EXPECT_EQ(entry("v").kind, IdentifierKind::Variable);
+  record("f", 8, 0, 0, 1);        // a later #define f turns a Function Defined
+  EXPECT_EQ(entry("f").kind, IdentifierKind::Defined);
+}
+
+TEST_F(IdentifierTableTest, CaseMakesDifferentIdentifiers) {
+  record("Foo", 1);
+  record("foo", 2);
+  EXPECT_EQ(places("Foo"), (Places{{0, 1}}));
+  EXPECT_EQ(places("foo"), (Places{{0, 2}}));
+  EXPECT_EQ(state.scan.identifier_count, 2);
+}
+
+TEST_F(IdentifierTableTest, WithoutLineNumbersOnlyNamesAreKept) {
+  state.settings.include_line_numbers = 0;
+  record("a", 1);
+  record("a", 2);
+  EXPECT_EQ(entry("a").occurrences, nullptr);
+  EXPECT_TRUE(state.table.occurrence_blocks.empty());
+}
+
+TEST_F(IdentifierTableTest, LineNumbersPastSixteenBitsKeepTheirMark) {
+  state.scan.definition_seen = 1;
+  record("big", 70000, 0, 1);
+  record("big", 70001);
+  EXPECT_EQ(places("big"), (Places{{0, -70000}, {0, 70001}}));
+}
+
+TEST_F(IdentifierTableTest, ClearEmptiesEverySlot) {
+  record("a", 1);
+  record("b", 1);
+  clear_identifier_table(state.table);
+  EXPECT_TRUE(used_names().empty());
+  EXPECT_TRUE(state.table.names.empty());
+  EXPECT_TRUE(state.table.occurrence_blocks.empty());
+}
+
+TEST_F(IdentifierTableTest, SortPutsEmptySlotsFirstAndNamesAtTheTop) {
+  record("gamma", 1);
+  record("alpha", 2);
+  record("Beta", 3);
+  sort_identifier_table(state.table, 0);
+  for (int slot = 0; slot < 3998; ++slot) ASSERT_EQ(state.table.slots[slot].name, nullptr) << slot;
+  EXPECT_STREQ(state.table.slots[3998].name, "alpha");
+  EXPECT_STREQ(state.table.slots[3999].name, "Beta");
+  EXPECT_STREQ(state.table.slots[4000].name, "gamma");
+  EXPECT_EQ(state.table.slots[3998].occurrences->line, 2) << "occurrences travel with their name";
+  EXPECT_EQ(state.table.slots[3998].last->line, 2);
+}
+
+TEST_F(IdentifierTableTest, SortOrders) {
+  struct Case {
+    std::vector<std::string> names;
+    int case_sensitive;
+    std::vector<std::string> sorted;
+  } cases[] = {
+      {{"gamma", "Beta", "alpha"}, 0, {"alpha", "Beta", "gamma"}},
+      {{"gamma", "Beta", "alpha"}, 1, {"Beta", "alpha", "gamma"}},
+      {{"cccccc", "ZZZZZZ"}, 1, {"ZZZZZZ", "cccccc"}},
+      {{"cccccc", "ZZZZZZ"}, 0, {"cccccc", "ZZZZZZ"}},
+      // The underscore: after all letters upper-cased, between capitals and
+      // small letters as they are; digits before letters.
+      {{"x_", "xz", "xA", "x1"}, 0, {"x1", "xA", "xz", "x_"}},
+      {{"x_", "xz", "xA", "x1"}, 1, {"x1", "xA", "x_", "xz"}},
+      {{"abc", "ab", "a"}, 1, {"a", "ab", "abc"}},
+  };
+  for (const Case& c : cases) {
+    clear_identifier_table(state.table);
+    uint32_t line = 1;
+    for (const std::string& name : c.names) record(name, line++);
+    sort_identifier_table(state.table, c.case_sensitive);
+    EXPECT_EQ(used_names(), c.sorted) << c.names[0] << " sensitive " << c.case_sensitive;
+  }
+}
+
+TEST_F(IdentifierTableTest, CompareEntries) {
+  occupy(0, "abc");
+  occupy(1, "ABC");
+  occupy(2, "abd");
+  EXPECT_EQ(compare_entries(state.table, 10, 11, 0), -1) << "an empty first slot is always negative";
+  EXPECT_EQ(compare_entries(state.table, 10, 0, 0), -1);
+  EXPECT_EQ(compare_entries(state.table, 0, 10, 0), 1);
+  EXPECT_EQ(compare_entries(state.table, 0, 1, 0), 0);
+  EXPECT_GT(compare_entries(state.table, 0, 1, 1), 0);
+  EXPECT_LT(compare_entries(state.table, 1, 2, 0), 0);
+}
+
+TEST_F(IdentifierTableTest, FailedNameCopyShowsMemoryError) {
+  EXPECT_EQ(run_to_exit([&] {
+              fail_allocation_after(0);
+              record("name", 1);
+            }),
+            0);
+  fail_allocation_after(-1);
+  EXPECT_EQ(row(10), "     The available memory in your system has been exhausted.  Since");
+}
+
+TEST_F(IdentifierTableTest, FailedOccurrenceBlockShowsMemoryError) {
+  for (uint32_t line = 1; line <= kOccurrenceBlock; ++line) record("n", line);
+  EXPECT_EQ(run_to_exit([&] {
+              fail_allocation_after(0);
+              record("n", kOccurrenceBlock + 1);
+            }),
+            0);
+  fail_allocation_after(-1);
+  EXPECT_EQ(row(10), "     The available memory in your system has been exhausted.  Since");
+}
+
+TEST_F(IdentifierTableTest, MemoryErrorScreenPerSearchMode) {
+  const std::vector<std::string> all = {
+      "The available memory in your system has been exhausted.  Since",
+      "you specified a search for all identifiers with line numbers, you",
+      "may wish to try again but limit your search to just function or",
+      "variable identifiers.  You may also try requesting no line numbers",
+      "as they take up significants amount of memory to store.",
+  };
+  const std::vector<std::string> functions = {
+      "The available memory in your system has been exhausted.  Since",
+      "you specified a search for function identifiers only, you may wish",
+      "to try again without line numbers as they take up significants",
+      "amounts of memory to store.",
+      "",
+  };
+  const std::vector<std::string> variables = {
+      "The available memory in your system has been exhausted.  Since",
+      "you specified a search for variable identifiers only, you may wish",
+      "to try again without line numbers as they take up significants",
+      "amounts of memory to store.",
+      "",
+  };
+  struct Case {
+    SearchMode mode;
+    const std::vector<std::string>& lines;
+  } cases[] = {{SearchMode::AllIdentifiers, all},
+               {SearchMode::Functions, functions},
+               {SearchMode::Variables, variables},
+               {SearchMode::DefinedNames, variables},
+               {SearchMode::SingleName, variables}};
+  for (const Case& c : cases) {
+    hide_cursor();
+    move_cursor(20, 20);
+    EXPECT_EQ(run_to_exit([&] { show_memory_error(c.mode); }), 0);
+    const std::string title = "   ***** M E M O R Y  E R R O R *****   ";
+    int column = 40 - static_cast<int>(title.size()) / 2;
+    EXPECT_EQ(text_at(5, column, static_cast<int>(title.size())), title);
+    EXPECT_EQ(text_at(4, column - 2, 1), "╔");
+    for (int i = 0; i < 5; ++i) {
+      std::string expected = c.lines[i].empty() ? "" : "     " + c.lines[i];
+      EXPECT_EQ(row(10 + i), expected) << "row " << 10 + i << " mode " << static_cast<int>(c.mode);
+    }
+    EXPECT_EQ(attr(0, 0), 0x17);
+    EXPECT_TRUE(pc().video.cursor_visible());
+    EXPECT_EQ(pc().video.cursor_row(), 0);
+    EXPECT_EQ(pc().video.cursor_column(), 0);
+  }
+}
+
+}  // namespace

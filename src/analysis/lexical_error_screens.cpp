@@ -1,0 +1,57 @@
+#include "analysis/lexical_error_screens.h"
+
+#include <cstdio>
+#include <string>
+
+#include "driver/program_driver.h"
+#include "screen/text_screen.h"
+
+namespace {
+
+const std::string& current_file_name(const ProgramState& state) {
+  return state.source_files.source_names[state.scan.file_index];
+}
+
+template <typename... Args>
+std::string format(const char* pattern, Args... args) {
+  int length = std::snprintf(nullptr, 0, pattern, args...);
+  std::string text(length, '\0');
+  std::snprintf(text.data(), text.size() + 1, pattern, args...);
+  return text;
+}
+
+[[noreturn]] void wait_and_exit(ProgramState& state) {
+  press_space_prompt(15, 0x79);
+  show_cursor();
+  restore_directory_and_end(state);
+}
+
+}  // namespace
+
+void show_literal_error(ProgramState& state, char quote) {
+  clear_screen(0x17);
+  print_at(10, 10,
+           quote == '"' ? "ERROR --- Unmatched double quotation mark" : "ERROR --- Unmatched single quotation mark",
+           kCurrentAttr);
+  print_at(11, 10,
+           format("File:  %s   Line number:  %u", current_file_name(state).c_str(), state.scan.current_line),
+           kCurrentAttr);
+  wait_and_exit(state);
+}
+
+void show_comment_error(ProgramState& state, CommentError kind, uint32_t first_line) {
+  clear_screen(0x17);
+  const char* name = current_file_name(state).c_str();
+  if (kind == CommentError::EndNotFound) {
+    print_at(10, 10, "ERROR --- Unable to find end of comment", kCurrentAttr);
+    print_at(11, 10, format("File:  %s  Line number:  %u", name, first_line), kCurrentAttr);
+  } else {
+    print_at(10, 6, "ERROR --- Illegal nesting of comments", kCurrentAttr);
+    print_at(11, 6, format("File: %s", name), kCurrentAttr);
+    print_at(12, 6,
+             format("Line number of first comment:  %u  Line number of nested comment:  %u", first_line,
+                    state.scan.current_line),
+             kCurrentAttr);
+  }
+  wait_and_exit(state);
+}

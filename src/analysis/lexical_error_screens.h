@@ -1,0 +1,18 @@
+// The screens that end the program on a fault in a source file: an
+// unterminated string or character literal, an unterminated comment, a
+// comment nested in another. Each waits for the space bar, then changes back
+// to the start directory and ends the program on a cleared screen.
+#pragma once
+
+#include <cstdint>
+
+#include "driver/program_state.h"
+
+// quote is '"' or '\''. Names the current file and current_line.
+[[noreturn]] void show_literal_error(ProgramState& state, char quote);
+
+enum class CommentError { EndNotFound, Nesting };
+
+// first_line is where the comment began; a nesting error also names
+// current_line, where the nested comment opens.
+[[noreturn]] void show_comment_error(ProgramState& state, CommentError kind, uint32_t first_line);

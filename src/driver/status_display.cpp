@@ -1,0 +1,28 @@
+#include "driver/status_display.h"
+
+#include "screen/text_screen.h"
+#include "screen/window_kit.h"
+
+namespace {
+constexpr ScreenAttr kStatusAttr = 0x30;
+}
+
+void open_status_display(ProgramState& state) {
+  clear_screen(0x17);
+  hide_cursor();
+  TextWindow& window = state.status_window;
+  define_window(window, 0, 0, 23, 79);
+  window.text_attr = 32;
+  window.border_attr = 16;
+  open_window(window);
+  clear_region(23, 0, 24, 79, kStatusAttr);
+  print_at(23, 0, "Total source files : ", kStatusAttr);
+  print_at(23, 45, "Identifier Count: ", kStatusAttr);
+  print_at(24, 0, "Total lines of code: ", kStatusAttr);
+}
+
+void update_status_line(const ProgramState& state) {
+  print_at(23, 21, format_count(state.scan.file_index + 1, 7, 0), kStatusAttr);
+  print_at(23, 63, format_count(state.scan.identifier_count, 6, 0), kStatusAttr);
+  print_at(24, 21, format_count(state.scan.total_lines, 7, 0), kStatusAttr);
+}

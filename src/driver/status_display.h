@@ -1,0 +1,14 @@
+// The status display of the identifier scan: the status window, where each
+// file adds "NAME : " and then its line count, and the two status rows below
+// it with the files, identifiers and lines counted so far.
+#pragma once
+
+#include "driver/program_state.h"
+
+// Clears the screen, hides the cursor, opens the status window (rows 0-22,
+// columns 0-78, double border) and writes the status rows' labels.
+void open_status_display(ProgramState& state);
+
+// The three values of the status line, at the end of every file: files
+// finished, identifier_count and total_lines, with commas, attribute 0x30.
+void update_status_line(const ProgramState& state);
