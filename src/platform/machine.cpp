@@ -27,6 +27,7 @@ void Console::flush() {
 
 Machine::Machine(Adapter adapter, Console::Mode console_mode) : video(adapter), console(console_mode) {
   console.video_ = &video;
+  video.set_change_hook([this] { poll(); });
 }
 
 Machine& machine() { return *installed; }

@@ -7,19 +7,19 @@ namespace platform {
 void Video::store(int index, uint8_t character, uint8_t attribute) {
   if (index < 0 || index >= kCells) return;
   cells_[index] = Cell{character, attribute};
-  ++generation_;
+  changed();
 }
 
 void Video::set_cursor(int row, int column) {
   cursor_row_ = row;
   cursor_column_ = column;
-  ++generation_;
+  changed();
 }
 
 void Video::set_cursor_shape(int start_line, int end_line) {
   cursor_start_ = start_line;
   cursor_end_ = end_line;
-  ++generation_;
+  changed();
 }
 
 void Video::write_char_attr(uint8_t character, uint8_t attribute) {
@@ -78,7 +78,7 @@ void Video::scroll_up(int lines, int top, int left, int bottom, int right, uint8
           from <= bottom ? cells_[from * kColumns + column] : Cell{' ', attribute};
     }
   }
-  ++generation_;
+  changed();
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 namespace platform {
 
@@ -63,6 +64,11 @@ class Video {
   // Bells rung by teletype output since start.
   int bells() const { return bells_; }
 
+  // Called after every kChangesPerHook changes, so that work which only
+  // writes to the screen still lets the host redraw and see signals.
+  static constexpr uint64_t kChangesPerHook = 4096;
+  void set_change_hook(std::function<void()> hook) { change_hook_ = std::move(hook); }
+
  private:
   Adapter adapter_;
   std::array<Cell, kCells> cells_{};
@@ -70,8 +76,13 @@ class Video {
   int cursor_column_ = 0;
   int cursor_start_ = 6;
   int cursor_end_ = 7;
+  void changed() {
+    if ((++generation_ % kChangesPerHook) == 0 && change_hook_) change_hook_();
+  }
+
   uint64_t generation_ = 0;
   int bells_ = 0;
+  std::function<void()> change_hook_;
 };
 
 }  // namespace platform

@@ -62,3 +62,15 @@ TEST(Video, StoresPastTheLastCellAreDropped) {
   v.store(-1, 'x', 7);
   EXPECT_EQ(v.cell(24, 79).character, ' ');
 }
+
+TEST(Video, ChangeHookRunsOnceEveryFewThousandChanges) {
+  platform::Video video(platform::Adapter::Colour);
+  int calls = 0;
+  video.set_change_hook([&] { ++calls; });
+  for (uint64_t i = 1; i < platform::Video::kChangesPerHook; ++i) video.store(0, 'x', 7);
+  EXPECT_EQ(calls, 0);
+  video.set_cursor(1, 1);
+  EXPECT_EQ(calls, 1);
+  for (uint64_t i = 0; i < platform::Video::kChangesPerHook; ++i) video.teletype('\r');
+  EXPECT_EQ(calls, 2);
+}

@@ -1,0 +1,179 @@
+#include "platform/host.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/key_script.h"
+#include "platform/machine.h"
+#include "platform/signals.h"
+#include "platform/terminal.h"
+
+namespace platform {
+namespace {
+
+enum class Display { Terminal, Monochrome, None };
+
+struct HostSettings {
+  Display display = Display::Terminal;
+  bool no_colour = false;
+  std::vector<BiosKey> keys;
+};
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+void report(const std::string& message) { std::fprintf(stderr, "quorlin: %s\n", message.c_str()); }
+
+// "line L, column C" (1-based) of a byte offset.
+std::string line_and_column(const std::string& text, size_t offset) {
+  size_t line = 1;
+  size_t line_start = 0;
+  for (size_t i = 0; i < offset && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      line_start = i + 1;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(offset - line_start + 1);
+}
+
+// The settings, or nothing with error saying why they are refused.
+std::optional<HostSettings> read_settings(std::string& error) {
+  HostSettings settings;
+  std::string display = environment("QUORLIN_DISPLAY");
+  if (display == "none") {
+    settings.display = Display::None;
+  } else if (display == "mono") {
+    settings.display = Display::Monochrome;
+  } else if (!display.empty() && display != "colour" && display != "color") {
+    error = "QUORLIN_DISPLAY must be none, mono or colour, not \"" + display + "\"";
+    return std::nullopt;
+  }
+  settings.no_colour = !environment("NO_COLOR").empty();
+
+  std::string key_file = environment("QUORLIN_KEYS");
+  if (!key_file.empty()) {
+    std::ifstream in(key_file, std::ios::binary);
+    std::ostringstream text;
+    if (!in || !(text << in.rdbuf())) {
+      error = "cannot read the key script \"" + key_file + "\" (QUORLIN_KEYS): " + std::strerror(errno);
+      return std::nullopt;
+    }
+    std::string script = text.str();
+    KeyScriptError script_error;
+    auto keys = parse_key_script(script, script_error);
+    if (!keys) {
+      std::string name = script_error.name.substr(0, script_error.name.find_first_of("\r\n"));
+      error = "unknown key name <" + name + "> in the key script \"" + key_file + "\" at " +
+              line_and_column(script, script_error.position);
+      return std::nullopt;
+    }
+    settings.keys = std::move(*keys);
+  }
+  return settings;
+}
+
+struct Outcome {
+  int status = 0;
+  std::string message;  // reported after the last screen
+};
+
+Outcome run_guarded(const std::function<void()>& program) {
+  try {
+    program();
+    return {};
+  } catch (const ProgramExit& exit) {
+    return {exit.status, ""};
+  } catch (const KeyScriptEnded&) {
+    return {kStatusKeyScriptEnded, "the key script ended while the program waited for a key"};
+  } catch (const HostSignal& signal) {
+    return {signal_status(signal.number), std::string("stopped by signal ") + std::to_string(signal.number) + " (" +
+                                              strsignal(signal.number) + ")"};
+  } catch (const std::exception& failure) {
+    return {kStatusHostFailure, std::string("stopped by an internal failure: ") + failure.what()};
+  } catch (...) {
+    return {kStatusHostFailure, "stopped by an internal failure of unknown kind"};
+  }
+}
+
+Adapter adapter_for(const HostSettings& settings, const Terminal* terminal) {
+  if (settings.display == Display::Monochrome || settings.no_colour) return Adapter::Monochrome;
+  if (terminal != nullptr && terminal->colour_count() < 8) return Adapter::Monochrome;
+  return Adapter::Colour;
+}
+
+}  // namespace
+
+int run_on_host(const std::function<void()>& program) {
+  std::string error;
+  std::optional<HostSettings> settings = read_settings(error);
+  if (!settings) {
+    report(error);
+    return kStatusRefused;
+  }
+  // Before the terminal opens, so that ncurses leaves these signals to us.
+  install_signal_handlers();
+  std::unique_ptr<Terminal> terminal;
+  if (settings->display != Display::None) {
+    terminal = Terminal::open(error);
+    if (!terminal) {
+      remove_signal_handlers();
+      report(error + " (QUORLIN_DISPLAY=none runs without a terminal)");
+      return kStatusHostFailure;
+    }
+  }
+
+  auto owned = std::make_unique<Machine>(adapter_for(*settings, terminal.get()),
+                                         isatty(STDOUT_FILENO) ? Console::Mode::Screen : Console::Mode::Host);
+  Machine& pc = *owned;
+  pc.printer = Printer::from_environment();
+  pc.dos = Dos::from_environment();
+  pc.keyboard.set_script(std::move(settings->keys));
+  Terminal* shown = terminal.get();
+  if (shown != nullptr) {
+    shown->show(pc.video);
+    pc.keyboard.set_host_wait([shown](Keyboard& keyboard) { return shown->wait_for_keys(keyboard); });
+  }
+  pc.poll_host = [shown] {
+    // Never throw while an exit is already unwinding.
+    if (std::uncaught_exceptions() > 0) return;
+    act_on_signal();
+    if (shown != nullptr) shown->refresh_if_due();
+  };
+
+  MachineScope scope(std::move(owned));
+  Outcome outcome = run_guarded(program);
+
+  pc.poll_host = nullptr;
+  pc.keyboard.set_host_wait(nullptr);
+  pc.console.flush();
+  std::string last_screen = screen_text(pc.video);
+  if (terminal) {
+    terminal->close(last_screen);
+  } else {
+    std::fputs(last_screen.c_str(), stderr);
+  }
+  remove_signal_handlers();
+  if (!outcome.message.empty()) report(outcome.message);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    report(std::string("cannot write standard output: ") + std::strerror(errno));
+    if (outcome.status == 0) outcome.status = kStatusHostFailure;
+  }
+  std::fflush(stderr);
+  return outcome.status;
+}
+
+}  // namespace platform

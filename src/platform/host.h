@@ -1,0 +1,31 @@
+// The host entry point. It builds the machine from the environment, runs
+// the program on it, and is the program's one way out: whatever ends the
+// run, the terminal is restored, the last screen is printed, the streams
+// are flushed and the status returned for main to return.
+//
+// Environment:
+//   QUORLIN_DISPLAY  "none": no terminal, the screen lives in memory and is
+//                    written to standard error at exit; "mono": the
+//                    monochrome adapter. Unset (or "colour"): the terminal
+//                    on /dev/tty, colour when it shows at least 8 colours.
+//   NO_COLOR         set and not empty: the monochrome adapter.
+//   QUORLIN_KEYS     a key script typed before any key of the terminal.
+//   QUORLIN_PRINTER, QUORLIN_DRIVE_<letter>: the printer and the drives.
+//
+// Exit status: the program's own (0 for all of its exits); 2 when the
+// settings are refused before the program starts or a headless key script
+// runs out while the program waits for a key; 1 when the host fails
+// (no terminal, an internal error); 128 + N after signal N.
+#pragma once
+
+#include <functional>
+
+namespace platform {
+
+constexpr int kStatusHostFailure = 1;
+constexpr int kStatusRefused = 2;
+constexpr int kStatusKeyScriptEnded = 2;
+
+int run_on_host(const std::function<void()>& program);
+
+}  // namespace platform

@@ -1,0 +1,183 @@
+#include "platform/host.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/machine.h"
+
+namespace {
+
+using platform::machine;
+
+constexpr const char* kVariables[] = {"QUORLIN_DISPLAY", "QUORLIN_KEYS", "NO_COLOR", "QUORLIN_PRINTER"};
+
+// A headless host run: the environment set per test and put back after,
+// standard error caught in a file.
+class HostRun : public ::testing::Test {
+ protected:
+  HostRun() {
+    for (const char* name : kVariables) {
+      const char* value = std::getenv(name);
+      if (value) saved_[name] = value;
+      unsetenv(name);
+    }
+    setenv("QUORLIN_DISPLAY", "none", 1);
+    dir_ = testing::TempDir() + "host_test_" + std::to_string(getpid());
+    mkdir(dir_.c_str(), 0700);
+  }
+  ~HostRun() override {
+    for (const char* name : kVariables) unsetenv(name);
+    for (const auto& [name, value] : saved_) setenv(name.c_str(), value.c_str(), 1);
+    std::remove(key_file().c_str());
+    std::remove(stderr_file().c_str());
+    rmdir(dir_.c_str());
+  }
+
+  std::string key_file() const { return dir_ + "/keys.txt"; }
+  std::string stderr_file() const { return dir_ + "/stderr.txt"; }
+
+  void use_key_script(const std::string& script) {
+    std::ofstream(key_file(), std::ios::binary) << script;
+    setenv("QUORLIN_KEYS", key_file().c_str(), 1);
+  }
+
+  // Runs the program through the host and returns its status; errors_
+  // holds what it wrote to standard error.
+  int run(const std::function<void()>& program) {
+    std::fflush(stderr);
+    int saved = dup(STDERR_FILENO);
+    int file = open(stderr_file().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(file, STDERR_FILENO);
+    close(file);
+    int status = platform::run_on_host(program);
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::ifstream in(stderr_file(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    errors_ = text.str();
+    return status;
+  }
+
+  static void show(int row, std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+      machine().video.store(row * platform::kColumns + static_cast<int>(i), static_cast<uint8_t>(text[i]), 7);
+    }
+  }
+
+  std::string errors_;
+
+ private:
+  std::map<std::string, std::string> saved_;
+  std::string dir_;
+};
+
+TEST_F(HostRun, UnknownKeyNameStopsBeforeTheProgramStarts) {
+  use_key_script("ab<Enter>\ncd<Foo>e");
+  bool started = false;
+  EXPECT_EQ(run([&] { started = true; }), platform::kStatusRefused);
+  EXPECT_FALSE(started);
+  EXPECT_NE(errors_.find("<Foo>"), std::string::npos) << errors_;
+  EXPECT_NE(errors_.find("line 2, column 3"), std::string::npos) << errors_;
+}
+
+TEST_F(HostRun, UnreadableKeyScriptOrDisplayIsRefused) {
+  setenv("QUORLIN_KEYS", "/nonexistent/keys.txt", 1);
+  EXPECT_EQ(run([] {}), platform::kStatusRefused);
+  EXPECT_NE(errors_.find("/nonexistent/keys.txt"), std::string::npos) << errors_;
+  unsetenv("QUORLIN_KEYS");
+  setenv("QUORLIN_DISPLAY", "vga", 1);
+  EXPECT_EQ(run([] {}), platform::kStatusRefused);
+  EXPECT_NE(errors_.find("\"vga\""), std::string::npos) << errors_;
+}
+
+TEST_F(HostRun, HeadlessExitWritesTheLastScreenToStandardError) {
+  int status = run([] {
+    show(0, "  FIRST ROW   ");
+    show(2, "\xC9\xCD\xBB");  // a box corner, as UTF-8 on the way out
+    platform::end_program(0);
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(errors_, "  FIRST ROW\n\n╔═╗\n");
+}
+
+TEST_F(HostRun, KeyScriptThatRunsOutStopsWithStatus2) {
+  use_key_script("x<Enter>");
+  int status = run([] {
+    for (int row = 0;; ++row) {
+      machine().keyboard.wait();
+      platform::BiosKey key = machine().keyboard.take();
+      show(row, std::string(1, static_cast<char>(key.character == 13 ? 'E' : key.character)));
+    }
+  });
+  EXPECT_EQ(status, platform::kStatusKeyScriptEnded);
+  EXPECT_EQ(errors_, "x\nE\nquorlin: the key script ended while the program waited for a key\n");
+}
+
+TEST_F(HostRun, StopSignalEndsTheRunAtTheNextPoll) {
+  bool went_on = false;
+  int status = run([&] {
+    show(0, "WORKING");
+    std::raise(SIGTERM);
+    machine().poll();
+    went_on = true;
+  });
+  EXPECT_EQ(status, 128 + SIGTERM);
+  EXPECT_FALSE(went_on);
+  EXPECT_EQ(errors_.rfind("WORKING\nquorlin: stopped by signal 15", 0), 0u) << errors_;
+}
+
+TEST_F(HostRun, LongScreenWorkPollsTheHost) {
+  bool went_on = false;
+  int status = run([&] {
+    std::raise(SIGINT);
+    for (int i = 0; i < 10000; ++i) machine().video.teletype('.');
+    went_on = true;
+  });
+  EXPECT_EQ(status, 128 + SIGINT);
+  EXPECT_FALSE(went_on);
+}
+
+TEST_F(HostRun, UncaughtFailureNamesWhatFailed) {
+  int status = run([] { throw std::runtime_error("the scan table is gone"); });
+  EXPECT_EQ(status, platform::kStatusHostFailure);
+  EXPECT_NE(errors_.find("the scan table is gone"), std::string::npos) << errors_;
+}
+
+TEST_F(HostRun, EnvironmentChoosesAdapterAndPrinter) {
+  struct Case {
+    const char* no_color;
+    platform::Adapter adapter;
+  };
+  const Case cases[] = {{nullptr, platform::Adapter::Colour},
+                        {"", platform::Adapter::Colour},
+                        {"1", platform::Adapter::Monochrome}};
+  setenv("QUORLIN_PRINTER", "/tmp/quorlin-printer", 1);
+  for (const Case& c : cases) {
+    if (c.no_color) setenv("NO_COLOR", c.no_color, 1);
+    else unsetenv("NO_COLOR");
+    std::optional<platform::Adapter> adapter;
+    std::string printer;
+    EXPECT_EQ(run([&] {
+                adapter = machine().video.adapter();
+                printer = machine().printer.target();
+                platform::end_program(0);
+              }),
+              0);
+    EXPECT_EQ(adapter, c.adapter) << "NO_COLOR=" << (c.no_color ? c.no_color : "(unset)");
+    EXPECT_EQ(printer, "/tmp/quorlin-printer");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+// The host's signals. SIGINT, SIGTERM and SIGHUP only set a flag; the
+// keyboard wait and Machine::poll act on it by throwing HostSignal, so the
+// program leaves through the host's one exit path and the terminal is
+// restored there. A second signal, or a first one not acted on within two
+// seconds, restores the terminal from inside the handler (async-signal-safe:
+// the saved terminal modes and the reset sequences) and ends the process.
+// SIGWINCH only marks that the terminal's size changed.
+#pragma once
+
+#include <termios.h>
+
+#include <string>
+
+namespace platform {
+
+// Thrown where a pending signal is acted on.
+struct HostSignal {
+  int number;
+};
+
+// The exit status for a run ended by a signal: 128 + its number.
+constexpr int signal_status(int number) { return 128 + number; }
+
+void install_signal_handlers();
+// Puts back the handlers that were there before.
+void remove_signal_handlers();
+
+// What the handler restores the terminal with when it must do so itself:
+// the modes to set on fd and the bytes to write to it (reset attributes,
+// show the cursor, leave the alternate screen). fd -1 forgets them.
+void set_emergency_restore(int fd, const termios& modes, const std::string& reset_sequence);
+void clear_emergency_restore();
+
+// Throws HostSignal when SIGINT, SIGTERM or SIGHUP arrived.
+void act_on_signal();
+// True once after each change of the terminal's size.
+bool take_resize();
+
+// Readable after every signal handled here; for poll() in blocking waits.
+int signal_wake_fd();
+// Empties the wake descriptor.
+void drain_signal_wake();
+
+}  // namespace platform

@@ -1,0 +1,71 @@
+// The real terminal, the only code that knows ncursesw. It shows the 80 x 25
+// cells of a Video at the terminal's top-left corner, places the hardware
+// cursor, and turns the keys typed on it into BIOS keys. It is opened on
+// /dev/tty, so the host's standard output stays free for the program.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/key_decoder.h"
+#include "platform/keyboard.h"
+#include "platform/video.h"
+
+struct screen;  // ncurses' SCREEN
+
+namespace platform {
+
+class Terminal {
+ public:
+  // Opens /dev/tty in full-screen mode. Null, with error naming what
+  // failed, when there is no terminal or its type is unknown.
+  static std::unique_ptr<Terminal> open(std::string& error);
+  ~Terminal();
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // The colours the terminal shows (0 when it shows none).
+  int colour_count() const;
+
+  // From now on the terminal shows this screen, in colour when the video's
+  // adapter is the colour one.
+  void show(const Video& video);
+
+  // The keyboard's host wait: draws the screen, then blocks (no CPU) until
+  // at least one key has been pushed. Throws HostSignal for a stop signal
+  // and when the terminal hangs up.
+  bool wait_for_keys(Keyboard& keyboard);
+
+  // For long work: redraws when the screen changed and the last drawing is
+  // older than kDrawInterval; follows a change of the terminal's size.
+  void refresh_if_due();
+
+  // Restores the terminal's modes and normal screen, then writes text to it.
+  // Nothing is drawn afterwards.
+  void close(std::string_view text_after);
+
+ private:
+  Terminal() = default;
+  void draw(bool force);
+  void draw_cells();
+  void follow_resize();
+
+  std::FILE* tty_ = nullptr;
+  int fd_ = -1;
+  ::screen* screen_ = nullptr;
+  const Video* video_ = nullptr;
+  bool colour_ = false;
+  bool sixteen_colours_ = false;  // else bright foregrounds are drawn bold
+  uint64_t drawn_generation_ = 0;
+  bool must_draw_ = true;
+  std::chrono::steady_clock::time_point last_draw_{};
+  KeyDecoder decoder_;
+};
+
+constexpr std::chrono::milliseconds kDrawInterval{40};
+
+}  // namespace platform
