@@ -1,0 +1,274 @@
+#include "analysis/scanner.h"
+
+#include <string>
+#include <vector>
+
+#include "driver/status_display.h"
+#include "test_support.h"
+
+namespace {
+
+using platform::InputFile;
+using platform::LineEnds;
+
+// The text with every "\n" as CR LF, the way a DOS source stores it.
+std::string crlf(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+struct Word {
+  std::string text;
+  uint32_t line;
+  bool operator==(const Word&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Word& w) { return out << w.text << "@" << w.line; }
+
+class ScannerTest : public HeadlessTest {
+ protected:
+  ProgramState state;
+
+  ScannerTest() {
+    state.source_files.source_names = {"C:\\SRC\\T.C"};
+    state.scan.file_index = 0;
+    state.scan.current_line = 1;
+    state.scan.total_lines = 1;
+    open_status_display(state);
+  }
+
+  void open_bytes(const std::string& bytes, LineEnds line_ends) {
+    state.scan.current_file = std::make_unique<InputFile>(bytes, line_ends);
+  }
+
+  // Every word of the file with the line it was delivered on.
+  std::vector<Word> words() {
+    std::vector<Word> out;
+    for (;;) {
+      const std::string& word = next_word(state);
+      if (word.empty()) return out;
+      out.push_back({word, state.scan.current_line});
+    }
+  }
+
+  std::vector<Word> words_of(const std::string& bytes, LineEnds line_ends) {
+    open_bytes(bytes, line_ends);
+    return words();
+  }
+
+  // Row r of the status window's text area, trimmed.
+  std::string status_row(int r) { return trim_right(text_at(1 + r, 2, 76)); }
+};
+
+using Words = std::vector<Word>;
+
+TEST_F(ScannerTest, WordStream) {
+  struct Case {
+    const char* source;  // "\n" ends a line; scanned as CR LF and as bare LF
+    Words words;
+  } cases[] = {
+      {"x/*c*/y", {{"xy", 1}}},
+      {"struct{int", {{"structint", 1}}},
+      {"a\"s\"b c'q'd", {{"ab", 1}, {"cd", 1}}},
+      {"100L 1e10 0x1FL 0x1fUL 0x1Fl 012 0XffL", {{"L", 1}, {"e10", 1}, {"UL", 1}, {"l", 1}}},
+      {"a0x1 x0 _abc a_b1 9lives", {{"a0x1", 1}, {"x0", 1}, {"abc", 1}, {"a_b1", 1}, {"lives", 1}}},
+      {"s = \"a \\\" b\"; t = '\\'' ; u", {{"s", 1}, {"t", 1}, {"u", 1}}},
+      {"else\nname", {{"else", 1}, {"name", 2}}},
+      {"#include <stdio.h>\nint main", {{"int", 2}, {"main", 2}}},
+      {"#define MAX 10\nx", {{"MAX", 1}, {"x", 2}}},
+      {"# define X 1\ny", {{"y", 2}}},
+      // "#" alone: the next line is dropped unread and its line feed is not
+      // counted.
+      {"#\nhidden\nshown", {{"shown", 2}}},
+      // A string continued with a backslash: its line feed is not counted.
+      {"a \"one\\\ntwo\"\nb", {{"a", 1}, {"b", 2}}},
+      {"a /* one\ntwo */ b\nc", {{"a", 1}, {"b", 2}, {"c", 3}}},
+      {"/*/ still comment */ x", {{"x", 1}}},
+      {"p / q", {{"p", 1}, {"q", 1}}},
+      {"a\nlast", {{"a", 1}, {"last", 2}}},
+      {"#if X\n", {}},
+      {"#if X", {}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(words_of(crlf(c.source), LineEnds::Raw), c.words) << "CR LF: " << c.source;
+    EXPECT_EQ(words_of(c.source, LineEnds::BareLfAsCrLf), c.words) << "LF: " << c.source;
+  }
+}
+
+TEST_F(ScannerTest, BareLfReadRawJoinsLinesAndHidesTheRestAfterADirective) {
+  // What a bare-LF file would give without its line ends read as CR LF.
+  EXPECT_EQ(words_of("else\nname", LineEnds::Raw), (Words{{"elsename", 2}}));
+  EXPECT_EQ(words_of("#include <a.h>\nint main\n", LineEnds::Raw), Words{});
+}
+
+TEST_F(ScannerTest, TerminatorIsTheByteThatEndedTheWord) {
+  struct Case {
+    const char* source;
+    int terminator;
+  } cases[] = {{"f(a)", '('}, {"f (a)", ' '}, {"f\t(", '\t'}, {"f/*c*/(", '('}, {"f\n", '\r'}, {"f", 0xFF}};
+  for (const Case& c : cases) {
+    open_bytes(c.source, LineEnds::BareLfAsCrLf);
+    EXPECT_EQ(next_word(state), "f");
+    EXPECT_EQ(state.scan.terminator, c.terminator) << c.source;
+  }
+}
+
+TEST_F(ScannerTest, LongWordsKeepTheirFirst159Characters) {
+  std::string long_word(200, 'w');
+  EXPECT_EQ(words_of(long_word + " next", LineEnds::Raw), (Words{{std::string(159, 'w'), 1}, {"next", 1}}));
+}
+
+TEST_F(ScannerTest, DefineMarksTheFollowingName) {
+  open_bytes("#define MAX 10\n", LineEnds::BareLfAsCrLf);
+  EXPECT_EQ(next_word(state), "MAX");
+  EXPECT_EQ(state.scan.after_define, 1);
+}
+
+TEST_F(ScannerTest, BracesCountOnlyOutsideCommentsLiteralsAndSkippedLines) {
+  open_bytes("{ \"}\" '}' /* } */\n#if }\n#define B }\n{ {\n", LineEnds::BareLfAsCrLf);
+  words();
+  EXPECT_EQ(status_row(0), "5 lines ( MISMATCHED BRACES IN SOURCE )") << screen();
+  EXPECT_EQ(state.scan.brace_depth, 0) << "reset at the end of the file";
+}
+
+TEST_F(ScannerTest, EndOfFileWritesTheCountOnceAndResetsTheFileState) {
+  window_printf(state.status_window, "%s : ", "C:\\SRC\\T.C");
+  state.scan.header_file = 1;
+  state.scan.count_in_total = 0;
+  state.scan.definition_seen = 1;
+  open_bytes("a\r\nb\r\n", LineEnds::Raw);
+  EXPECT_EQ(words(), (Words{{"a", 1}, {"b", 2}}));
+  EXPECT_EQ(next_word(state), "") << "every further read is the end";
+  EXPECT_EQ(status_row(0), "C:\\SRC\\T.C : 3 lines");
+  EXPECT_EQ(status_row(1), "");
+  EXPECT_EQ(state.scan.current_line, 1u);
+  EXPECT_EQ(state.scan.total_lines, 1u) << "a header file's line feeds do not count";
+  EXPECT_EQ(state.scan.header_file, 0);
+  EXPECT_EQ(state.scan.count_in_total, 1);
+  EXPECT_EQ(state.scan.definition_seen, 0);
+  EXPECT_EQ(state.scan.current_file, nullptr);
+  EXPECT_EQ(text_at(23, 21, 7), "      1") << "the status line is updated";
+}
+
+TEST_F(ScannerTest, LastWordWithoutLineEndKeepsItsLine) {
+  open_bytes("a\r\nlast", LineEnds::Raw);
+  EXPECT_EQ(next_word(state), "a");
+  EXPECT_EQ(next_word(state), "last");
+  EXPECT_EQ(state.scan.terminator, 0xFF);
+  EXPECT_EQ(state.scan.current_line, 2u);
+  EXPECT_NE(state.scan.current_file, nullptr) << "the end of the file is handled at the next word";
+  EXPECT_EQ(next_word(state), "");
+  EXPECT_EQ(status_row(0), "2 lines");
+}
+
+TEST_F(ScannerTest, SeventyThousandLinesCountPastSixteenBits) {
+  std::string source;
+  for (int i = 1; i < 70000; ++i) source += "\n";
+  source += "deep\n";
+  open_bytes(source, LineEnds::BareLfAsCrLf);
+  EXPECT_EQ(words(), (Words{{"deep", 70000}}));
+  EXPECT_EQ(state.scan.total_lines, 70001u);
+  EXPECT_EQ(status_row(0), "70001 lines");
+}
+
+TEST_F(ScannerTest, CheckDefinitionLineLooksAtTheLastByteAndRestoresThePosition) {
+  struct Case {
+    const char* rest_of_line;
+    int definition_seen;
+  } cases[] = {{"int a, int b)\r\nnext", 1},
+               {")  \r\nnext", 0},
+               {") /* start */\r\nnext", 0},
+               {"\r\nnext)", 0},
+               {"x)", 1}};
+  for (const Case& c : cases) {
+    state.scan.definition_seen = 0;
+    open_bytes(std::string("f(") + c.rest_of_line, LineEnds::Raw);
+    EXPECT_EQ(next_word(state), "f");
+    check_definition_line(state.scan);
+    EXPECT_EQ(state.scan.definition_seen, c.definition_seen) << c.rest_of_line;
+    EXPECT_EQ(state.scan.current_file->read_byte(), std::string(c.rest_of_line)[0]) << "position restored";
+  }
+}
+
+class ScannerErrorTest : public ScannerTest {
+ protected:
+  // Scans the source to its fatal screen; returns the screen as it stood
+  // while waiting for the space bar, and checks what the exit leaves.
+  std::string error_screen(const std::string& source) {
+    start_in("C:\\WORK");
+    state.saved_directory = "\\WORK";
+    pc().dos.change_directory("\\");
+    std::string shown;
+    when_keys_run_out([&] {
+      shown = screen();
+      EXPECT_EQ(attr(15, 30), 0x79) << "the prompt";
+      type_keys("<Space>");
+    });
+    state.scan.current_line = 1;
+    open_bytes(source, LineEnds::BareLfAsCrLf);
+    EXPECT_EQ(run_to_exit([&] { words(); }), 0);
+    EXPECT_EQ(screen(), "") << "the exit clears the screen";
+    EXPECT_EQ(attr(5, 5), 7);
+    EXPECT_EQ(pc().video.cursor_row(), 0);
+    EXPECT_TRUE(pc().video.cursor_visible());
+    EXPECT_EQ(pc().dos.current_directory(), "WORK") << "back in the start directory";
+    return shown;
+  }
+
+  static std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+      out.push_back(text.substr(start, end - start));
+    return out;
+  }
+};
+
+TEST_F(ScannerErrorTest, UnmatchedQuotationMarks) {
+  struct Case {
+    const char* source;
+    const char* message;
+    const char* place;
+  } cases[] = {
+      {"a\nb \"open\n\nmore", "ERROR --- Unmatched double quotation mark", "File:  C:\\SRC\\T.C   Line number:  2"},
+      {"a\n\nc = 'x\\'", "ERROR --- Unmatched single quotation mark", "File:  C:\\SRC\\T.C   Line number:  3"},
+      {"s = \"ends in a backslash\\", "ERROR --- Unmatched double quotation mark",
+       "File:  C:\\SRC\\T.C   Line number:  1"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> shown = lines(error_screen(c.source));
+    ASSERT_GE(shown.size(), 16u) << c.source;
+    EXPECT_EQ(shown[10], std::string(10, ' ') + c.message);
+    EXPECT_EQ(shown[11], std::string(10, ' ') + c.place);
+    EXPECT_EQ(trim_right(shown[15]), std::string(26, ' ') + " PRESS SPACE BAR TO CONTINUE");
+  }
+}
+
+TEST_F(ScannerErrorTest, CommentWithoutEndNamesItsFirstLine) {
+  std::vector<std::string> shown = lines(error_screen("a\nb /* open\n\n"));
+  ASSERT_GE(shown.size(), 12u);
+  EXPECT_EQ(shown[10], "          ERROR --- Unable to find end of comment");
+  EXPECT_EQ(shown[11], "          File:  C:\\SRC\\T.C  Line number:  2");
+}
+
+TEST_F(ScannerErrorTest, NestedCommentReportsBothLines) {
+  std::vector<std::string> shown = lines(error_screen("/* one\ntwo\n /* three */"));
+  ASSERT_GE(shown.size(), 13u);
+  EXPECT_EQ(shown[10], "      ERROR --- Illegal nesting of comments");
+  EXPECT_EQ(shown[11], "      File: C:\\SRC\\T.C");
+  EXPECT_EQ(shown[12], "      Line number of first comment:  1  Line number of nested comment:  3");
+}
+
+TEST_F(ScannerErrorTest, SlashesInsideACommentBeforeAStar) {
+  // "//*": the first "/" looks at "/" and pushes it back; that one finds "*".
+  std::vector<std::string> shown = lines(error_screen("/* a //* b */"));
+  ASSERT_GE(shown.size(), 11u);
+  EXPECT_EQ(shown[10], "      ERROR --- Illegal nesting of comments");
+}
+
+}  // namespace

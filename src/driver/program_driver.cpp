@@ -1,0 +1,109 @@
+#include "driver/program_driver.h"
+
+#include <cstdio>
+
+#include "analysis/identifier_recognition.h"
+#include "analysis/identifier_table.h"
+#include "analysis/scanner.h"
+#include "platform/machine.h"
+#include "screen/text_screen.h"
+#include "screen/window_kit.h"
+
+namespace {
+
+platform::Dos& dos() { return platform::machine().dos; }
+
+bool is_header_name(const std::string& name) {
+  size_t n = name.size();
+  return n >= 2 && name[n - 2] == '.' && (name[n - 1] == 'h' || name[n - 1] == 'H');
+}
+
+[[noreturn]] void end_with_no_files(int argc, char** argv) {
+  clear_screen(0x17);
+  std::string message = argc > 1 ? std::string(argv[1]) + " -- No Files Found" : "No Files Entered";
+  print_centred(10, message, 80, kCurrentAttr);
+  move_cursor(0, 0);
+  platform::end_program(0);
+}
+
+[[noreturn]] void sort_and_report(ProgramState& state) {
+  close_window(state.status_window);
+  bool colour = colour_adapter_present();
+  clear_region(0, 0, 22, 79, colour ? 0x17 : 7);
+  print_centred_boxed(10, " --- SORTING --- ", 80, kDoubleBox, colour ? kCurrentAttr : 7);
+  sort_identifier_table(state.table, state.settings.case_sensitive_sort);
+  platform::end_program(0);
+}
+
+}  // namespace
+
+std::string choose_list_file_name() {
+  char name[16] = "";
+  for (int n = 10000; n < 11000; ++n) {
+    std::snprintf(name, sizeof name, "QZT%d.DAT", n);
+    if (!dos().file_exists(name)) break;
+  }
+  return name;
+}
+
+void run_program(ProgramState& state, int argc, char** argv) {
+  init_window_kit();
+  state.saved_directory = "\\" + dos().current_directory();
+
+  if (state.source_files.source_count() == 0) end_with_no_files(argc, argv);
+
+  state.list_file_name = choose_list_file_name();
+  for (std::string& name : state.source_files.source_names) upper_case(name);
+  state.settings.output_target = "SCREEN";
+  state.settings.search_for = "ALL IDENTIFIERS";
+  if (state.settings.produce_identifier_list == 0) restore_directory_and_end(state);
+  scan_source_files(state);
+}
+
+void scan_source_files(ProgramState& state) {
+  ScanState& scan = state.scan;
+  open_status_display(state);
+  state.settings.search_mode = resolve_search_mode(state.settings.search_for);
+  clear_identifier_table(state.table);
+  advance_to_next_file(state);
+  scan.total_lines = 1;
+  scan.current_line = 1;
+  for (;;) {
+    scan.followed_by_paren = 0;
+    scan.after_define = 0;
+    if (next_word(state).empty())
+      advance_to_next_file(state);
+    else
+      classify_word(state);
+  }
+}
+
+void advance_to_next_file(ProgramState& state) {
+  ScanState& scan = state.scan;
+  ++scan.file_index;
+  if (scan.file_index >= state.source_files.source_count()) sort_and_report(state);
+
+  const std::string& name = state.source_files.source_names[scan.file_index];
+  scan.current_file = dos().open_read(name, platform::LineEnds::BareLfAsCrLf);
+  if (!scan.current_file) {
+    print_centred(10, "Cannot open " + name, 80, kCurrentAttr);
+    platform::end_program(0);
+  }
+  if (is_header_name(name)) {
+    scan.header_file = 1;
+    scan.count_in_total = 0;
+  }
+  window_printf(state.status_window, "%s : ", name.c_str());
+}
+
+void restore_directory_and_exit(ProgramState& state, int exit_request) {
+  if (exit_request == 1) restore_directory_and_end(state);
+  dos().change_directory(state.saved_directory);
+}
+
+void restore_directory_and_end(ProgramState& state) {
+  dos().change_directory(state.saved_directory);
+  clear_screen(7);
+  move_cursor(0, 0);
+  platform::end_program(0);
+}
