@@ -22,7 +22,9 @@ int init_text_view(TextView& v, const std::string& file_name, int line_limit, in
 // is loaded; 0 when it cannot be opened, memory runs out or the line limit
 // is reached first.
 int load_text_view(TextView& v);
-// Shows w's view (opening w if needed) until exit_key; Up/Down one line,
-// PgUp/PgDn one window, Home/End first/last line, Left/Right sideways; other
-// keys ring the bell. Closes w before it returns.
+// Shows w's view (opening w if needed) until exit_key or F10; Up/Down one
+// line, PgUp/PgDn one window, Home/End first/last line, Left/Right one
+// column sideways; other keys ring the bell. With w.end_markers on, a marker
+// line stands before the first line and after the last. Closes w before it
+// returns.
 void browse_window(KeyCode exit_key, TextWindow& w);
