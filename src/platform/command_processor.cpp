@@ -34,7 +34,7 @@ std::string dir_date_time(std::time_t time) {
   localtime_r(&time, &local);
   int hour = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
   char text[32];
-  std::snprintf(text, sizeof text, "%2d-%02d-%02d %4d:%02d%c", local.tm_mon + 1, local.tm_mday, local.tm_year % 100,
+  std::snprintf(text, sizeof text, "%2d-%02d-%02d %3d:%02d%c", local.tm_mon + 1, local.tm_mday, local.tm_year % 100,
                 hour, local.tm_min, local.tm_hour < 12 ? 'a' : 'p');
   return text;
 }

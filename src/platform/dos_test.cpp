@@ -1,13 +1,66 @@
 #include "platform/dos.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "platform/dos_names.h"
 #include "test_support.h"
 
+using platform::DirectoryEntry;
 using platform::Dos;
+using platform::FindState;
+using platform::kDosFileNotFound;
+using platform::kDosNoMoreFiles;
+using platform::kDosOk;
+using platform::kDosPathNotFound;
 using platform::LineEnds;
+using platform::SearchMask;
+using platform::Translation;
+using platform::WriteMode;
 
 class DosTest : public HeadlessTest {
  protected:
   Dos& dos() { return pc().dos; }
+
+  // The whole file as read through DOS, or "<none>" when it cannot be opened.
+  std::string dos_read(std::string_view dos_path) {
+    auto in = dos().open_read(dos_path, LineEnds::Raw);
+    if (!in) return "<none>";
+    std::string out;
+    for (int c = in->read_byte(); c != platform::kEndOfFile; c = in->read_byte()) out += static_cast<char>(c);
+    return out;
+  }
+
+  // The names find first / find next give, in order, or the error code.
+  std::string found(std::string_view pattern, SearchMask mask) {
+    FindState state;
+    DirectoryEntry entry;
+    int result = dos().find_first(pattern, mask, state, entry);
+    if (result != kDosOk) return "error " + std::to_string(result);
+    std::string names;
+    do names += (names.empty() ? "" : " ") + entry.name;
+    while (dos().find_next(state, entry) == kDosOk);
+    EXPECT_EQ(dos().find_next(state, entry), kDosNoMoreFiles);
+    return names;
+  }
+
+  // Sets a host file's modification time to a local date and time.
+  void set_time(std::string_view dos_path, int year, int month, int day, int hour, int minute) {
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_isdst = -1;
+    utimbuf times{std::mktime(&local), std::mktime(&local)};
+    ASSERT_EQ(utime(host_file_path(dos_path).c_str(), &times), 0);
+  }
 };
 
 TEST_F(DosTest, StartDriveAndDirectoryComeFromTheWorkingDirectory) {
@@ -17,13 +70,411 @@ TEST_F(DosTest, StartDriveAndDirectoryComeFromTheWorkingDirectory) {
   start_in("D:\\");
   EXPECT_EQ(dos().current_drive(), 'D');
   EXPECT_EQ(dos().current_directory(), "");
+  EXPECT_EQ(dos().current_directory('c'), "");
 }
 
-TEST_F(DosTest, UpperCaseNameOpensTheHostFileInAnyCase) {
-  write_host_file("C:\\Work\\main.c", "int x;\n");
+TEST_F(DosTest, TheDriveHoldingTheWorkingDirectoryMostCloselyIsTheStartDrive) {
+  // D: maps a folder inside the tree that C: maps.
+  make_host_directory("C:\\inner\\deep");
+  Dos nested({{'C', host_file_path("C:\\")}, {'D', host_file_path("C:\\inner")}}, host_file_path("C:\\inner\\deep"));
+  EXPECT_EQ(nested.current_drive(), 'D');
+  EXPECT_EQ(nested.current_directory(), "deep");
+
+  Dos unmapped_c({}, "/usr/share");  // C: is the host root
+  EXPECT_EQ(unmapped_c.current_drive(), 'C');
+  EXPECT_EQ(unmapped_c.current_directory(), "usr\\share");
+
+  Dos outside({{'C', host_file_path("C:\\inner")}}, "/");
+  EXPECT_EQ(outside.current_drive(), 'C');
+  EXPECT_EQ(outside.current_directory(), "");
+}
+
+TEST_F(DosTest, DrivesFromTheEnvironment) {
+  setenv("QUORLIN_DRIVE_D", "/tmp", 1);
+  setenv("QUORLIN_DRIVE_Q", "", 1);
+  auto drives = Dos::drives_from_environment();
+  unsetenv("QUORLIN_DRIVE_D");
+  unsetenv("QUORLIN_DRIVE_Q");
+  EXPECT_EQ(drives['D'], "/tmp");
+  EXPECT_FALSE(drives.count('Q'));
+}
+
+TEST_F(DosTest, EachDriveKeepsItsOwnCurrentDirectory) {
+  start_in("C:\\WORK");
+  make_host_directory("D:\\Src\\Sub");
+  EXPECT_EQ(dos().change_directory("D:\\SRC\\SUB"), kDosOk);
+  EXPECT_EQ(dos().current_drive(), 'C');
+  EXPECT_EQ(dos().current_directory(), "WORK");
+  EXPECT_EQ(dos().current_directory('D'), "Src\\Sub");  // the host's spelling
+
+  ASSERT_TRUE(dos().select_drive('d'));
+  EXPECT_EQ(dos().change_directory(".."), kDosOk);
+  EXPECT_EQ(dos().current_directory(), "Src");
+  EXPECT_FALSE(dos().select_drive('Q'));
+  EXPECT_EQ(dos().current_drive(), 'D');
+}
+
+TEST_F(DosTest, ChangeDirectory) {
+  start_in("C:\\WORK");
+  make_host_directory("C:\\Work2\\Inner");
+  write_host_file("C:\\WORK\\a.c", "x");
+  struct Case {
+    const char* path;
+    int result;
+    const char* current;  // afterwards
+  } cases[] = {
+      {"\\NOSUCH", kDosPathNotFound, "WORK"},
+      {"a.c", kDosPathNotFound, "WORK"},       // a file is not a directory
+      {"\\..", kDosPathNotFound, "WORK"},      // nothing above the root
+      {"\\work2\\inner", kDosOk, "Work2\\Inner"},
+      {"", kDosOk, ""},                        // an empty saved_directory means the root
+      {"\\WORK", kDosOk, "WORK"},
+      {"\\", kDosOk, ""},
+      {"work2", kDosOk, "Work2"},
+      {".\\INNER\\..\\.", kDosOk, "Work2"},
+      {"Z:\\", kDosPathNotFound, "Work2"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(dos().change_directory(c.path), c.result) << c.path;
+    EXPECT_EQ(dos().current_directory(), c.current) << c.path;
+  }
+}
+
+TEST_F(DosTest, NamesResolveExactlyFirstThenCaseInsensitivelyInByteOrder) {
+  write_host_file("C:\\Main.c", "mixed");
+  write_host_file("C:\\main.c", "lower");
+  write_host_file("C:\\MAIN.C", "upper");
+  write_host_file("C:\\Src\\Util.C", "util");
+  EXPECT_EQ(dos_read("C:\\main.c"), "lower");
+  EXPECT_EQ(dos_read("C:\\Main.c"), "mixed");
+  EXPECT_EQ(dos_read("C:\\mAIN.c"), "upper");  // "MAIN.C" comes first in byte order
+  EXPECT_EQ(dos_read("C:\\SRC\\UTIL.C"), "util");
+  EXPECT_EQ(dos_read("src\\util.c"), "util");  // relative to the current directory
+  EXPECT_EQ(dos_read("C:\\SRC\\NONE.C"), "<none>");
+  EXPECT_EQ(dos_read("C:\\NOSUCH\\UTIL.C"), "<none>");
+  EXPECT_EQ(dos_read("C:\\SRC"), "<none>");  // a directory is not read as a file
+}
+
+TEST_F(DosTest, UpperCasedStoredNameOpensTheLowerCaseHostFile) {
+  start_in("C:\\work");
+  write_host_file("C:\\work\\main.c", "int x;\n");
   auto in = dos().open_read("C:\\WORK\\MAIN.C", LineEnds::BareLfAsCrLf);
   ASSERT_TRUE(in);
   std::string line;
   ASSERT_TRUE(in->read_line(line));
   EXPECT_EQ(line, "int x;");
+}
+
+TEST(DosNames, ShortNames) {
+  std::vector<std::string> names = {"longfilename.c", "LONGFI~1.C", "longfile_two.c", "a.tar.gz", "readme",
+                                    ".profile",       "x+y.c",      "my file.c",      "main.c", "verylongname",
+                                    "abc.defg",       "+++.c"};
+  // In byte order "longfile_two.c" comes before "longfilename.c"; ~1 is taken.
+  std::vector<std::string> expected = {"LONGFI~3.C", "LONGFI~1.C", "LONGFI~2.C", "ATAR~1.GZ", "readme",
+                                       "PROFIL~1",   "XY~1.C",     "MYFILE~1.C", "main.c",    "VERYLO~1",
+                                       "ABC~1.DEF",  "_~1.C"};
+  EXPECT_EQ(platform::short_names(names), expected);
+}
+
+TEST(DosNames, AliasNumbersPastNineShortenTheStem) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 10; ++i) names.push_back("samestem" + std::to_string(i) + ".c");
+  auto shorts = platform::short_names(names);
+  EXPECT_EQ(shorts[0], "SAMEST~1.C");
+  EXPECT_EQ(shorts[9], "SAMES~10.C");
+}
+
+TEST(DosNames, WildcardMatching) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool matches;
+  } cases[] = {
+      {"*.c", "main.c", true},      {"*.C", "main.c", true},   {"*.c", "main.cpp", false},
+      {"*.*", "Makefile", true},    {"*.*", "a.b.c", true},    {"*", "a.b", true},
+      {"b???.*", "bxyz.h", true},   {"b???.*", "bxyz", true},  {"b???.*", "bxy.h", false},
+      {"?.c", "ab.c", false},       {"a*b*c", "axxbyyc", true}, {"a*b*c", "axxbyy", false},
+      {"*.", "README", true},       {"*.", "a.c", false},      {"main.c", "MAIN.C", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::wildcard_match(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+}
+
+TEST_F(DosTest, AliasesAreAcceptedWhereverANameIsResolved) {
+  write_host_file("C:\\Program Files\\longfilename.c", "long");
+  write_host_file("C:\\Program Files\\longfile_two.c", "two");
+  // In byte order "longfile_two.c" comes first and answers to ~1.
+  EXPECT_EQ(dos_read("C:\\PROGRA~1\\LONGFI~1.C"), "two");
+  EXPECT_EQ(dos_read("C:\\progra~1\\longfi~2.c"), "long");
+  EXPECT_EQ(dos().change_directory("\\PROGRA~1"), kDosOk);
+  EXPECT_EQ(dos().current_directory(), "Program Files");
+  EXPECT_TRUE(dos().file_exists("LONGFI~2.C"));
+
+  FindState state;
+  DirectoryEntry entry;
+  ASSERT_EQ(dos().find_first("LONGFI~2.C", SearchMask::Normal, state, entry), kDosOk);
+  EXPECT_EQ(entry.name, "longfilename.c");  // search gives the long name
+  EXPECT_EQ(entry.short_name, "LONGFI~2.C");
+}
+
+TEST_F(DosTest, FindFirstAndNextWithTheTwoMasks) {
+  start_in("C:\\WORK");
+  write_host_file("C:\\WORK\\a.c", "");
+  write_host_file("C:\\WORK\\B.C", "");
+  write_host_file("C:\\WORK\\.hidden.c", "");
+  write_host_file("C:\\WORK\\notes", "");
+  make_host_directory("C:\\WORK\\sub.c");
+  ASSERT_EQ(mkfifo(host_file_path("C:\\WORK\\pipe.c").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("nowhere", host_file_path("C:\\WORK\\dangling.c").c_str()), 0);
+
+  EXPECT_EQ(found("*.c", SearchMask::Normal), "B.C a.c");
+  EXPECT_EQ(found("*.C", SearchMask::All), ".hidden.c B.C a.c sub.c");
+  EXPECT_EQ(found("*.*", SearchMask::Normal), "B.C a.c notes");
+  EXPECT_EQ(found("C:\\WORK\\?.C", SearchMask::Normal), "B.C a.c");
+  EXPECT_EQ(found("\\WORK\\SUB.C", SearchMask::Normal), "error " + std::to_string(kDosFileNotFound));
+  EXPECT_EQ(found("\\WORK\\SUB.C", SearchMask::All), "sub.c");
+  EXPECT_EQ(found("*.h", SearchMask::All), "error " + std::to_string(kDosFileNotFound));
+  EXPECT_EQ(found("\\NODIR\\*.C", SearchMask::All), "error " + std::to_string(kDosPathNotFound));
+  EXPECT_EQ(found("\\WO*\\*.C", SearchMask::All), "error " + std::to_string(kDosPathNotFound));
+  EXPECT_EQ(found("C:*.c", SearchMask::Normal), "B.C a.c");  // C: alone is its current directory
+  EXPECT_EQ(found("\\*.*", SearchMask::All), "WORK");
+}
+
+TEST_F(DosTest, WriteCreateAppendAndExclusiveCreate) {
+  auto out = dos().open_write("C:\\NewFile.TXT", WriteMode::Create, Translation::Text);
+  ASSERT_TRUE(out);
+  out->write("one\n");
+  out.reset();
+  EXPECT_EQ(read_host_file("C:\\NewFile.TXT"), "one\r\n");  // created as spelled
+
+  out = dos().open_write("c:\\newfile.txt", WriteMode::Append, Translation::Binary);
+  ASSERT_TRUE(out);
+  out->write("two\n");
+  out.reset();
+  EXPECT_EQ(read_host_file("C:\\NewFile.TXT"), "one\r\ntwo\n");
+
+  out = dos().open_write("C:\\NEWFILE.TXT", WriteMode::Create, Translation::Binary);
+  ASSERT_TRUE(out);
+  out.reset();
+  EXPECT_EQ(read_host_file("C:\\NewFile.TXT"), "");
+  EXPECT_FALSE(host_file_exists("C:\\NEWFILE.TXT"));
+
+  make_host_directory("C:\\DIR");
+  EXPECT_FALSE(dos().open_write("C:\\DIR", WriteMode::Create, Translation::Binary));
+  EXPECT_FALSE(dos().open_write("C:\\NODIR\\X", WriteMode::Create, Translation::Binary));
+}
+
+TEST_F(DosTest, CreateNewNeverGoesThroughAnExistingFileOrLink) {
+  write_host_file("C:\\qzt10000.dat", "keep");
+  write_host_file("C:\\target", "target");
+  ASSERT_EQ(symlink(host_file_path("C:\\target").c_str(), host_file_path("C:\\LINK.DAT").c_str()), 0);
+  ASSERT_EQ(symlink(host_file_path("C:\\absent").c_str(), host_file_path("C:\\DANGLING.DAT").c_str()), 0);
+
+  EXPECT_FALSE(dos().create_new("C:\\QZT10000.DAT", Translation::Text));
+  EXPECT_FALSE(dos().create_new("C:\\link.dat", Translation::Text));
+  EXPECT_FALSE(dos().create_new("C:\\DANGLING.DAT", Translation::Text));
+  EXPECT_EQ(read_host_file("C:\\qzt10000.dat"), "keep");
+  EXPECT_EQ(read_host_file("C:\\target"), "target");
+  EXPECT_FALSE(host_file_exists("C:\\absent"));
+
+  auto out = dos().create_new("C:\\QZT10001.DAT", Translation::Text);
+  ASSERT_TRUE(out);
+  out->write("new\n");
+  out.reset();
+  EXPECT_EQ(read_host_file("C:\\QZT10001.DAT"), "new\r\n");
+}
+
+TEST_F(DosTest, RenameDeleteExistsTimeAndFreeSpace) {
+  write_host_file("C:\\list.tmp", "list");
+  write_host_file("C:\\taken.lst", "mine");
+  make_host_directory("C:\\SUB");
+  EXPECT_TRUE(dos().file_exists("C:\\LIST.TMP"));
+  EXPECT_FALSE(dos().file_exists("C:\\SUB"));
+  EXPECT_FALSE(dos().file_exists("C:\\NONE"));
+
+  EXPECT_FALSE(dos().rename_file("C:\\LIST.TMP", "C:\\TAKEN.LST"));  // never replaces a file
+  EXPECT_EQ(read_host_file("C:\\taken.lst"), "mine");
+  EXPECT_TRUE(dos().rename_file("C:\\LIST.TMP", "C:\\SUB\\Ids.Lst"));
+  EXPECT_EQ(read_host_file("C:\\SUB\\Ids.Lst"), "list");
+  EXPECT_FALSE(dos().rename_file("C:\\LIST.TMP", "C:\\AGAIN"));
+
+  EXPECT_TRUE(dos().delete_file("c:\\sub\\ids.lst"));
+  EXPECT_FALSE(host_file_exists("C:\\SUB\\Ids.Lst"));
+  EXPECT_FALSE(dos().delete_file("C:\\SUB\\IDS.LST"));
+  EXPECT_FALSE(dos().delete_file("C:\\SUB"));
+
+  set_time("C:\\taken.lst", 2026, 12, 20, 1, 53);
+  auto time = dos().file_time("C:\\TAKEN.LST");
+  ASSERT_TRUE(time);
+  EXPECT_EQ(platform::dir_date_time(*time), "12-20-26   1:53a");
+  EXPECT_FALSE(dos().file_time("C:\\NONE"));
+  EXPECT_GT(dos().free_space('D'), 0u);
+  EXPECT_EQ(dos().free_space('Q'), 0u);
+}
+
+TEST_F(DosTest, NamesNeverReachOutsideTheDrive) {
+  write_host_file("D:\\secret", "secret");
+  start_in("C:\\WORK");
+  EXPECT_EQ(dos_read("C:\\..\\d\\secret"), "<none>");
+  EXPECT_EQ(dos_read("..\\..\\d\\secret"), "<none>");
+  EXPECT_EQ(dos_read("C:\\WORK/../../d/secret"), "<none>");
+  EXPECT_FALSE(dos().create_new("C:\\WORK/..", Translation::Binary));
+  EXPECT_FALSE(dos().host_path("C:\\x/y"));
+  EXPECT_EQ(dos_read("D:\\SECRET"), "secret");
+}
+
+TEST_F(DosTest, ShellMetacharactersAreOnlyNames) {
+  start_in("C:\\WORK");
+  const char* names[] = {"a;b.c", "x|y.c", "$(touch PWNED).c", "`touch PWNED`.c", "q&r>s.c"};
+  for (const char* name : names) {
+    std::string dos_name = std::string("C:\\WORK\\") + name;
+    auto out = dos().create_new(dos_name, Translation::Binary);
+    ASSERT_TRUE(out) << name;
+    out->write(name);
+    out.reset();
+    EXPECT_EQ(dos_read(dos_name), name);
+    EXPECT_EQ(found(name, SearchMask::Normal), name);
+  }
+  EXPECT_TRUE(dos().run_command("dir $(touch PWNED)*;touch PWNED > listing.txt"));
+  EXPECT_TRUE(dos().run_command("dir `touch PWNED` | touch PWNED > out2.txt"));
+  EXPECT_FALSE(dos().run_command("touch PWNED"));
+  EXPECT_FALSE(dos().run_command("C:; touch PWNED"));
+  EXPECT_FALSE(host_file_exists("C:\\WORK\\PWNED"));
+  EXPECT_FALSE(std::filesystem::exists("PWNED"));
+  EXPECT_TRUE(host_file_exists("C:\\WORK\\listing.txt"));
+}
+
+TEST_F(DosTest, DirListingByteForByte) {
+  start_in("C:\\WORK");
+  write_host_file("C:\\WORK\\a.c", "int a;\n0123");
+  write_host_file("C:\\WORK\\longfilename.c", std::string(1234567, 'x'));
+  write_host_file("C:\\WORK\\.hidden", "");
+  write_host_file("C:\\WORK\\README", "r");
+  make_host_directory("C:\\WORK\\Src");
+  set_time("C:\\WORK\\a.c", 2026, 3, 7, 12, 0);
+  set_time("C:\\WORK\\longfilename.c", 2026, 12, 20, 1, 53);
+  set_time("C:\\WORK\\README", 2025, 1, 2, 0, 5);
+  set_time("C:\\WORK\\Src", 2026, 11, 30, 23, 59);
+
+  ASSERT_TRUE(dos().run_command("dir *.* > qzt00009.219"));
+  std::string listing = read_host_file("C:\\WORK\\qzt00009.219");
+  std::string expected =
+      "\r\n"
+      " Volume in drive C has no label\r\n"
+      " Directory of  C:\\WORK\r\n"
+      "\r\n"
+      "README               1  1-02-25  12:05a\r\n"
+      "Src          <DIR>     11-30-26  11:59p\r\n"
+      "a        c          11  3-07-26  12:00p\r\n"
+      "LONGFI~1 C     1234567 12-20-26   1:53a\r\n"
+      // The listing file itself, empty while it is being listed, as on DOS.
+      "qzt00009 219         0 ";
+  ASSERT_GE(listing.size(), expected.size());
+  EXPECT_EQ(listing.substr(0, expected.size()), expected);
+  size_t summary = listing.find("\r\n", expected.size()) + 2;
+  // The free space may move between two readings; the count and layout bind.
+  EXPECT_EQ(listing.substr(summary, 18), "        5 File(s) ");
+  EXPECT_EQ(listing.substr(listing.size() - 13), " bytes free\r\n");
+  EXPECT_GE(listing.size() - summary, 39u);
+
+  // One file, as the listing's page header asks for it, in the "X >Y" form;
+  // its fifth line holds the date text from column 23.
+  ASSERT_TRUE(dos().run_command("dir C:\\WORK\\A.C >QZT10000.DAT"));
+  std::string one = read_host_file("C:\\WORK\\QZT10000.DAT");
+  size_t fifth = 0;
+  for (int i = 0; i < 4; ++i) fifth = one.find("\r\n", fifth) + 2;
+  EXPECT_EQ(one.substr(fifth, 41), "a        c          11  3-07-26  12:00p\r\n");
+  EXPECT_EQ(one.substr(fifth + 41, 18), "        1 File(s) ");
+
+  // A directory named alone lists what it holds; the root shows as "C:\".
+  ASSERT_TRUE(dos().run_command("dir \\ > \\root.lst"));
+  std::string root = read_host_file("C:\\root.lst");
+  EXPECT_NE(root.find(" Directory of  C:\\\r\n\r\nWORK         <DIR>"), std::string::npos);
+}
+
+TEST_F(DosTest, DirLineLayout) {
+  DirectoryEntry entry;
+  entry.name = entry.short_name = "NOEXT";
+  entry.size = 5000000000ULL;  // wider than nine columns
+  std::string line = platform::dir_line(entry);
+  EXPECT_EQ(line.size(), 39u);
+  EXPECT_EQ(line.substr(0, 22), "NOEXT        999999999");
+  EXPECT_EQ(line[12], ' ');
+  EXPECT_EQ(line[22], ' ');
+  EXPECT_EQ(line[31], ' ');
+}
+
+TEST_F(DosTest, CommandProcessorChangesDrivesAndKeepsListingsExclusive) {
+  EXPECT_TRUE(dos().run_command("D:"));
+  EXPECT_EQ(dos().current_drive(), 'D');
+  EXPECT_TRUE(dos().run_command(" c: "));
+  EXPECT_EQ(dos().current_drive(), 'C');
+  EXPECT_FALSE(dos().run_command("Q:"));
+  EXPECT_EQ(dos().current_drive(), 'C');
+  EXPECT_FALSE(dos().run_command("del *.*"));
+  EXPECT_FALSE(dos().run_command("dir *.*"));  // no output file
+
+  write_host_file("C:\\qzt00009.219", "someone's file");
+  EXPECT_FALSE(dos().run_command("dir *.* > qzt00009.219"));
+  EXPECT_EQ(read_host_file("C:\\qzt00009.219"), "someone's file");
+
+  std::vector<DirectoryEntry> entries;
+  EXPECT_EQ(dos().dir_entries("*.*", entries), kDosOk);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, "qzt00009.219");
+  EXPECT_EQ(dos().dir_entries("\\NODIR\\*.*", entries), kDosPathNotFound);
+}
+
+TEST_F(DosTest, PrinterFileIsAppendedToAndPrnGoesToIt) {
+  EXPECT_FALSE(dos().open_write("PRN", WriteMode::Create, Translation::Text));  // no printer attached
+  EXPECT_EQ(pc().printer.status() & platform::kPrinterIoError, platform::kPrinterIoError);
+
+  attach_printer_file();
+  EXPECT_EQ(pc().printer.status(), platform::kPrinterNotBusy | platform::kPrinterSelected);
+  for (const char* name : {"PRN", "prn"}) {
+    auto out = dos().open_write(name, WriteMode::Create, Translation::Text);
+    ASSERT_TRUE(out);
+    out->write("job\n");
+  }
+  EXPECT_EQ(printed(), "job\r\njob\r\n");
+  EXPECT_FALSE(host_file_exists("C:\\PRN"));
+  EXPECT_FALSE(dos().open_read("PRN", LineEnds::Raw));
+
+  pc().printer = platform::Printer("/nonexistent-dir/printer");
+  EXPECT_EQ(pc().printer.status(), platform::kPrinterIoError);
+  EXPECT_FALSE(pc().printer.open(Translation::Text));
+}
+
+TEST_F(DosTest, PrinterCommandRunsWithoutAShell) {
+  std::string target = temp_root() + "/job;echo$(id)`id`|x";
+  pc().printer = platform::Printer("|tee " + target);
+  EXPECT_EQ(pc().printer.status(), platform::kPrinterNotBusy | platform::kPrinterSelected);
+  auto out = dos().open_write("PRN", WriteMode::Create, Translation::Text);
+  ASSERT_TRUE(out);
+  out->write("page\n\f");
+  out.reset();  // the job ends when the command has finished
+  std::FILE* job = std::fopen(target.c_str(), "rb");
+  ASSERT_TRUE(job) << "the argument was taken as one literal name";
+  char bytes[16] = {};
+  size_t n = std::fread(bytes, 1, sizeof bytes, job);
+  std::fclose(job);
+  EXPECT_EQ(std::string(bytes, n), "page\r\n\f");
+}
+
+TEST_F(DosTest, PrinterCommandThatCannotStartOrStopsReading) {
+  pc().printer = platform::Printer("|no-such-printer-program-q");
+  EXPECT_FALSE(pc().printer.open(Translation::Text));
+
+  pc().printer = platform::Printer("|true");
+  auto out = pc().printer.open(Translation::Binary);
+  ASSERT_TRUE(out);
+  std::string page(64 * 1024, 'x');
+  for (int i = 0; i < 64; ++i) out->write(page);  // the reader is gone: no SIGPIPE ends the test
+  out.reset();
+  SUCCEED();
+}
+
+TEST(DosSlashes, PersonsSlashReadsAsBackslash) {
+  EXPECT_EQ(platform::read_slashes_as_backslashes("src/*.c"), "src\\*.c");
+  EXPECT_EQ(platform::read_slashes_as_backslashes("C:/home/me/a.c"), "C:\\home\\me\\a.c");
 }
