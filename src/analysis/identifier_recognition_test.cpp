@@ -1,0 +1,236 @@
+#include "analysis/identifier_recognition.h"
+
+#include <sstream>
+#include <string>
+
+#include "analysis/identifier_table.h"
+#include "analysis/scanner.h"
+#include "driver/status_display.h"
+#include "test_support.h"
+
+namespace {
+
+using platform::InputFile;
+using platform::LineEnds;
+
+std::string crlf(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+class RecognitionTest : public HeadlessTest {
+ protected:
+  ProgramState state;
+
+  RecognitionTest() { state.source_files.source_names = {"C:\\A.C", "C:\\DEFS.H"}; }
+
+  // Scans the files in order the way the driver's scan loop does, with
+  // SEARCH FOR set to search_for, and returns the table as text: one line
+  // per name in table order, "name kind file:line ...", a definition's line
+  // negative.
+  std::string scan(const std::string& search_for, const std::vector<std::string>& files,
+                   LineEnds line_ends = LineEnds::BareLfAsCrLf) {
+    state.settings.search_for = search_for;
+    state.settings.search_mode = resolve_search_mode(search_for);
+    state.scan = ScanState{};
+    clear_identifier_table(state.table);
+    open_status_display(state);
+    state.scan.current_line = 1;
+    state.scan.total_lines = 1;
+    for (size_t i = 0; i < files.size(); ++i) {
+      state.scan.file_index = static_cast<int>(i);
+      if (state.source_files.source_names[i].ends_with(".H")) {
+        state.scan.header_file = 1;
+        state.scan.count_in_total = 0;
+      }
+      state.scan.current_file = std::make_unique<InputFile>(files[i], line_ends);
+      for (;;) {
+        state.scan.followed_by_paren = 0;
+        state.scan.after_define = 0;
+        if (next_word(state).empty()) break;
+        classify_word(state);
+        EXPECT_EQ(state.scan.terminator, 0);
+      }
+    }
+    return table_text();
+  }
+
+  std::string scan(const std::string& search_for, const std::string& source) {
+    return scan(search_for, std::vector<std::string>{source});
+  }
+
+  std::string table_text() {
+    static const char* kinds[] = {"Function", "Variable", "Defined"};
+    std::ostringstream out;
+    sort_identifier_table(state.table, 1);
+    for (const IdentifierEntry& e : state.table.slots) {
+      if (!e.name) continue;
+      out << e.name << " " << kinds[static_cast<int>(e.kind)];
+      for (const Occurrence* o = e.occurrences; o; o = o->next) out << " " << o->file << ":" << o->line;
+      out << "\n";
+    }
+    return out.str();
+  }
+};
+
+TEST(ReservedWords, TableAndLookup) {
+  EXPECT_EQ(kReservedWords.front(), "if");
+  EXPECT_EQ(kReservedWords[7], "#define");
+  EXPECT_EQ(kReservedWords.back(), "FILE");
+  for (std::string_view word : kReservedWords) EXPECT_TRUE(is_reserved_word(word)) << word;
+  for (const char* word : {"If", "file", "main", "printf", "in", "ints", "unsigned_", "define", "include", ""})
+    EXPECT_FALSE(is_reserved_word(word)) << word;
+}
+
+TEST_F(RecognitionTest, PrototypeBeforeAndAfterTheFirstDefinitionLine) {
+  const std::string source =
+      "int f(void);\n"
+      "int main(void)\n"
+      "{\n"
+      "  f();\n"
+      "}\n"
+      "int g(void);\n";
+  const std::string expected =
+      "f Function 0:1 0:4\n"
+      "g Function 0:-6\n"
+      "main Function 0:-2\n";
+  EXPECT_EQ(scan("FUNCTIONS", source), expected);
+  EXPECT_EQ(scan("ALL IDENTIFIERS", source), expected);
+}
+
+TEST_F(RecognitionTest, DefinedNames) {
+  const std::string source =
+      "#define MAX 10\n"
+      "#define SQ(x) ((x)*(x))\n"
+      "int v = MAX;\n"
+      "{\n"
+      "#define IN(a) (a)\n"
+      "}\n";
+  EXPECT_EQ(scan("#DEFINED VARIABLES", source),
+            "IN Function 0:5\n"
+            "MAX Defined 0:1\n"
+            "SQ Function 0:-2\n");
+  EXPECT_EQ(scan("ALL IDENTIFIERS", source),
+            "IN Function 0:5\n"
+            "MAX Defined 0:1 0:3\n"
+            "SQ Function 0:-2\n"
+            "a Variable 0:5\n"
+            "v Variable 0:3\n"
+            "x Variable 0:2\n");
+}
+
+TEST_F(RecognitionTest, FileAndReservedWordsOnlyInASingleNameSearch) {
+  const std::string source =
+      "FILE *fp;\n"
+      "int n; FILE *g;\n"
+      "int main(void) { return n; }\n";
+  EXPECT_EQ(scan("ALL IDENTIFIERS", source),
+            "fp Variable 0:1\n"
+            "g Variable 0:2\n"
+            "main Function 0:3\n"
+            "n Variable 0:2 0:3\n");
+  EXPECT_EQ(scan("FILE", source), "FILE Variable 0:1 0:2\n");
+  EXPECT_EQ(scan("int", source), "int Variable 0:2 0:3\n");
+}
+
+TEST_F(RecognitionTest, SingleNameIsCaseSensitiveAndMarksItsDefinition) {
+  const std::string source =
+      "int main(void)\n"
+      "{ MAIN = main; }\n"
+      "int main(int);\n";
+  EXPECT_EQ(scan("main", source), "main Function 0:-1 0:2 0:-3\n");
+}
+
+TEST_F(RecognitionTest, FollowedByParenSkipsBlanksOnly) {
+  const std::string source =
+      "a (1);\n"
+      "b\t(2);\n"
+      "c /*x*/(3);\n"
+      "d/*x*/(4);\n"  // the comment is hidden from the word, "(" ends it
+      "e\n(5);\n"
+      "x = (p + q);\n"
+      "printf(\"%d\", n);\n";
+  EXPECT_EQ(scan("FUNCTIONS", source),
+            "a Function 0:1\n"
+            "d Function 0:4\n"
+            "printf Function 0:8\n");
+}
+
+TEST_F(RecognitionTest, VariablesNeverLookAhead) {
+  const std::string source =
+      "int f(int a)\n"
+      "{\n"
+      "  g(a);\n"
+      "}\n"
+      "int h(int b);\n";
+  EXPECT_EQ(scan("VARIABLES", source),
+            "a Variable 0:1 0:3\n"
+            "b Variable 0:5\n");
+  EXPECT_EQ(state.scan.definition_seen, 0);
+}
+
+TEST_F(RecognitionTest, AReservedWordCanFindTheDefinitionLine) {
+  const std::string source =
+      "{\n"
+      "while (i < n)\n"
+      "}\n"
+      "int after(void);\n";
+  EXPECT_EQ(scan("FUNCTIONS", source), "after Function 0:-4\n");
+}
+
+TEST_F(RecognitionTest, TrailingBlankOrCommentIsNoDefinitionLine) {
+  EXPECT_EQ(scan("FUNCTIONS", "int main()  \nint f();\n"), "f Function 0:2\nmain Function 0:1\n");
+  EXPECT_EQ(scan("FUNCTIONS", "int main() /* start */\nint f();\n"), "f Function 0:2\nmain Function 0:1\n");
+}
+
+TEST_F(RecognitionTest, HeaderFileOccurrencesAreNeverMarked) {
+  const std::string source = "int f(void)\n{\n}\nint g(void);\n";
+  EXPECT_EQ(scan("FUNCTIONS", {source, source}),
+            "f Function 0:-1 1:1\n"
+            "g Function 0:-4 1:4\n");
+  EXPECT_EQ(state.scan.total_lines, 5u) << "a header's line feeds do not count";
+}
+
+TEST_F(RecognitionTest, LfFileMatchesCrlfCopy) {
+  const std::string source =
+      "/* Sample program: counts words. */\n"
+      "#include <stdio.h>\n"
+      "#include \"defs.h\"\n"
+      "#define LIMIT 100\n"
+      "#define MIN(a, b) ((a) < (b) ? (a) : (b))\n"
+      "\n"
+      "static int table[LIMIT];\n"
+      "char *names[] = { \"one\", \"two\" };\n"
+      "\n"
+      "int count_words(const char *text, int length)\n"
+      "{\n"
+      "  int n = 0;\n"
+      "  for (int i = 0; i < length; i++) {\n"
+      "    if (text[i] == ' ' || text[i] == '\\n') n++;\n"
+      "  }\n"
+      "  return MIN(n, LIMIT);\n"
+      "}\n"
+      "\n"
+      "#ifdef DEBUG\n"
+      "int main(int argc, char **argv)\n"
+      "{\n"
+      "  printf(\"%d\\n\", count_words(argv[1], 10));\n"
+      "  return 0;\n"
+      "}\n"
+      "#endif\n";
+  for (const char* mode : {"ALL IDENTIFIERS", "FUNCTIONS", "VARIABLES", "#DEFINED VARIABLES", "count_words"}) {
+    std::string from_lf = scan(mode, {source}, LineEnds::BareLfAsCrLf);
+    uint32_t lf_total = state.scan.total_lines;
+    std::string from_crlf = scan(mode, {crlf(source)}, LineEnds::Raw);
+    EXPECT_EQ(from_lf, from_crlf) << mode;
+    EXPECT_EQ(lf_total, state.scan.total_lines) << mode;
+    EXPECT_EQ(lf_total, 26u);
+  }
+  EXPECT_EQ(scan("count_words", {source}), "count_words Function 0:-10 0:22\n");
+}
+
+}  // namespace
