@@ -151,8 +151,8 @@ void Terminal::draw(bool force) {
   if (!force && !must_draw_ && video_->generation() == drawn_generation_) return;
   if (LINES < kRows || COLS < kColumns) {
     erase();
-    std::string request = "Please enlarge the terminal to at least 80 x 25 (it is " + std::to_string(COLS) + " x " +
-                          std::to_string(LINES) + ").";
+    std::string request =
+        "Enlarge the terminal to 80 x 25 (now " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")";
     mvaddnstr(0, 0, request.c_str(), COLS);
     curs_set(0);
   } else {

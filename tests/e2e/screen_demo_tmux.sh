@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# The screen layer on a real terminal: runs the screen demo in a detached
+# tmux session, types with send-keys and reads the pane with capture-pane.
+# Checks boxes and text, the keys, colour and monochrome rendering, resizing
+# below 80 x 25, Ctrl-C, an idle prompt costing no CPU, and that after each
+# exit the terminal is back in its normal modes with the last screen printed.
+# Usage: screen_demo_tmux.sh SCREEN_DEMO. Exit 77 (skipped) without tmux.
+set -u
+demo=$1
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "tmux is not installed: skipped"
+  exit 77
+fi
+
+work=$(mktemp -d)
+socket="quorlin-e2e-$$"
+export LANG=C.UTF-8
+unset TMUX
+T() { tmux -u -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+  T kill-server >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+pane() { T capture-pane -p -t e2e "$@"; }
+fail() {
+  echo "FAIL: $*"
+  echo "--- pane ---"
+  pane -S -60
+  exit 1
+}
+# Waits up to 10 s for a text on the pane (capture-pane options may follow).
+wait_for() {
+  local text=$1
+  shift
+  for _ in $(seq 100); do
+    pane "$@" | grep -qF -- "$text" && return 0
+    sleep 0.1
+  done
+  fail "the pane never showed: $text"
+}
+flag() { T display-message -p -t e2e "#{$1}"; }
+expect_flag() { [ "$(flag "$1")" = "$2" ] || fail "$1 is $(flag "$1"), expected $2"; }
+# The shell's terminal modes after a run: canonical input, echo, signals
+# and line-end translation all back on.
+expect_normal_modes() {
+  T send-keys -t e2e "stty -a | tr ' ;' '\n\n' | grep -x -e icanon -e echo -e isig -e icrnl -e onlcr | sort | tr '\n' ' '; echo MODES" Enter
+  wait_for "echo icanon icrnl isig onlcr MODES"
+}
+# Runs the demo from the pane's shell with extra environment settings.
+start_demo() {
+  T send-keys -t e2e "clear; env -u QUORLIN_DISPLAY -u QUORLIN_KEYS -u NO_COLOR $* sh -c 'echo \$\$ > $work/pid; exec $demo $work/sample.txt'; echo EXIT:\$?" Enter
+  wait_for "ENTER A NAME"
+}
+
+for n in $(seq 40); do echo "line $n of the sample"; done >"$work/sample.txt"
+T new-session -d -s e2e -x 100 -y 40 "env PS1='$ ' bash --norc --noprofile -i" || fail "tmux did not start"
+T set-option -t e2e status off >/dev/null
+
+# --- colour run: boxes, keys, the idle prompt, the normal exit ---
+start_demo
+wait_for "╔══════════"
+wait_for "║ NAME:"
+wait_for "╚══════════"
+expect_flag alternate_on 1
+
+pid=$(cat "$work/pid")
+ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+before=$(ticks)
+sleep 1
+after=$(ticks)
+[ $((after - before)) -le 5 ] || fail "the prompt used $((after - before)) CPU ticks in 1 s of waiting"
+[ "$(awk '{print $3}' "/proc/$pid/stat")" = S ] || fail "the waiting demo is not asleep"
+
+border_row=$(pane -e | grep -m1 "ENTER A NAME")
+case $border_row in *"44m"*) ;; *) fail "window not drawn on blue: $border_row" ;; esac
+
+T send-keys -t e2e "abc" BSpace "de" Home "Z"
+T send-keys -t e2e F10
+wait_for "LAST KEY: F10  TEXT: [Zbde]"
+wait_for "║ NAME:   Zbde "
+for key in F1:F1 F2:F2 PPage:PgUp NPage:PgDn Up:Up Down:Down; do
+  T send-keys -t e2e "${key%%:*}"
+  wait_for "LAST KEY: ${key##*:}  TEXT: [Zbde]"
+done
+T send-keys -t e2e IC
+wait_for "     Ins"
+T send-keys -t e2e "Y" IC Home DC End Left "q" Enter
+wait_for "LAST KEY: Enter  TEXT: [Zbdq]"
+
+wait_for "line 1 of the sample"
+T send-keys -t e2e End
+wait_for "line 40 of the sample"
+pane | grep -qF "line 1 of the sample" && fail "End left the first line in view"
+T send-keys -t e2e Home
+wait_for "line 1 of the sample"
+T send-keys -t e2e Escape
+wait_for "EXIT:0"
+wait_for "DEMO ENDED, NAME: [Zbdq]"
+expect_flag alternate_on 0
+expect_flag cursor_flag 1
+expect_normal_modes
+
+# --- monochrome run: reverse video, no colours; resizing; Ctrl-C ---
+start_demo NO_COLOR=1
+field_row=$(pane -e | grep -m1 "NAME:")
+case $field_row in *"7m"*) ;; *) fail "the field is not in reverse video: $field_row" ;; esac
+case $field_row in *"[4"[0-7]"m"* | *";4"[0-7]"m"*) fail "colours on a monochrome screen: $field_row" ;; esac
+
+T resize-window -t e2e -x 70 -y 20
+wait_for "Enlarge the terminal to 80 x 25 (now 70 x 20)"
+T resize-window -t e2e -x 100 -y 40
+wait_for "║ NAME:"
+pane | grep -qF "Enlarge the terminal" && fail "the request to enlarge stayed after the resize"
+
+T send-keys -t e2e "x" C-c
+wait_for "EXIT:130"
+wait_for "quorlin: stopped by signal 2"
+wait_for "║ NAME:   x"
+expect_flag alternate_on 0
+expect_flag cursor_flag 1
+expect_normal_modes
+
+echo "screen demo in tmux: all checks passed"
