@@ -1,0 +1,315 @@
+#include "form/options_form.h"
+
+#include <cstdlib>
+
+#include "form/help_screens.h"
+#include "platform/dos.h"
+#include "platform/machine.h"
+#include "screen/line_editor.h"
+#include "screen/window_kit.h"
+
+namespace {
+
+constexpr int kFirstRow = 2;
+constexpr int kLastRow = 20;
+constexpr int kValueColumn = 39;  // first character of a value
+constexpr int kNumberLength = 4;
+constexpr int kNameLength = 64;
+constexpr int kOutputFileRow = 4;
+constexpr int kIndentStyleRow = 12;
+
+enum class FieldKind { Toggle, Number, OutputFile, SearchFor, Sorting };
+
+struct FormField {
+  int row;
+  const char* label;  // 36 characters, ending at column 37
+  const char* initial_text;  // written at column 38 on entry
+  FieldKind kind;
+  int RunSettings::*setting;  // toggles, numbers and SORTING
+  int maximum = 0;            // numbers: accepted 0..maximum
+  int default_value = 0;
+  const char* reset_text = "";
+};
+
+// The initial texts are those of the settings' defaults; the form does not
+// format the settings for its first display.
+const FormField kFields[] = {
+    {2, "PRODUCE IDENTIFIER LIST?          : ", " NO  ", FieldKind::Toggle, &RunSettings::produce_identifier_list},
+    {3, "PRINT SOURCE CODE LISTING?        : ", " NO  ", FieldKind::Toggle, &RunSettings::print_source_listing},
+    {4, "OUTPUT FILE                       : ", " SCREEN  ", FieldKind::OutputFile, nullptr},
+    {5, "LINES PER PAGE                    : ", " 60 ", FieldKind::Number, &RunSettings::lines_per_page, 1000, 60,
+     " 60 "},
+    {6, "LEFT MARGIN                       : ", " 0  ", FieldKind::Number, &RunSettings::left_margin, 80, 0, " 0 "},
+    {7, "RIGHT MARGIN                      : ", " 80 ", FieldKind::Number, &RunSettings::right_margin, 500, 80,
+     " 80 "},
+    {8, "INITIAL FORM FEED?                : ", " NO  ", FieldKind::Toggle, &RunSettings::initial_form_feed},
+    {9, "POST FORM FEED?                   : ", " YES ", FieldKind::Toggle, &RunSettings::post_form_feed},
+    {11, "SOURCE LISTING INDENTATION LEVEL  : ", " 3  ", FieldKind::Number, &RunSettings::listing_indent_level, 10,
+     3, " 3 "},
+    {12, "INDENTATION STYLE                 : ", " 0 ", FieldKind::Number, &RunSettings::indent_style, 2, 0, " 0 "},
+    {13, "SUPPLY LINE NUMBERS               : ", " NO  ", FieldKind::Toggle, &RunSettings::supply_line_numbers},
+    {14, "EXTRACTIONS                       : ", " NO  ", FieldKind::Toggle, &RunSettings::extractions},
+    {15, "ADD STRUCTURE OUTLINING           : ", " NO  ", FieldKind::Toggle, &RunSettings::structure_outlining},
+    {17, "INCLUDE LINE NUMBERS              : ", " YES ", FieldKind::Toggle, &RunSettings::include_line_numbers},
+    {18, "IDENTIFIER LIST INDENTATION LEVEL : ", " 5  ", FieldKind::Number, &RunSettings::id_list_indent_level, 80,
+     5, " 5 "},
+    {19, "SEARCH FOR                        : ", " ALL IDENTIFIERS      ", FieldKind::SearchFor, nullptr},
+    {20, "SORTING                           : ", " CASE INSENSITIVE ", FieldKind::Sorting,
+     &RunSettings::case_sensitive_sort},
+};
+
+const FormField* field_on_row(int row) {
+  for (const FormField& f : kFields) {
+    if (f.row == row) return &f;
+  }
+  return nullptr;
+}
+
+bool is_separator_row(int row) { return row == 10 || row == 16; }
+
+// Values written after a change use the form attribute; the frame, labels
+// and initial values use the attribute the screen was cleared with.
+ScreenAttr form_attribute() { return colour_adapter_present() ? 0x17 : 0x07; }
+
+void draw_form() {
+  clear_screen(0x17);
+  draw_box(0, 0, 24, 79, kDoubleBox, kCurrentAttr);
+  for (int row : {10, 16}) {
+    draw_hline(row, 0, 79, 205, form_attribute());
+    put_char_at(row, 0, 204, form_attribute());
+    put_char_at(row, 79, 185, form_attribute());
+  }
+  for (const FormField& f : kFields) {
+    print_at(f.row, 2, f.label, kCurrentAttr);
+    print_at(f.row, 38, f.initial_text, kCurrentAttr);
+  }
+  print_centred(24, " F1:HELP  PGUP:TOP  PGDN:BOTTOM   F10:FINISHED   ESC:QUIT ", 80, 0x38);
+}
+
+void toggle_field(RunSettings& settings, const FormField& f, KeyCode acting) {
+  if (acting != key::kSpace) return;
+  int& value = settings.*f.setting;
+  value = value ? 0 : 1;
+  if (f.kind == FieldKind::Sorting) {
+    clear_region(f.row, 38, f.row, 60, form_attribute());
+    print_at(f.row, 38, value ? " CASE SENSITIVE" : " CASE INSENSITIVE", form_attribute());
+  } else {
+    print_at(f.row, 38, value ? " YES " : " NO  ", form_attribute());
+  }
+}
+
+// Edits the number; an empty, non-digit or out-of-range entry puts the
+// default back silently. Returns the key that ended the editing.
+KeyCode number_field(RunSettings& settings, const FormField& f) {
+  int& value = settings.*f.setting;
+  std::string text = int_to_text(value);
+  int length = 0;
+  KeyCode ending = edit_field(text, length, f.row, kValueColumn, kNumberLength, 'F', form_attribute());
+  if (!has_non_digit(text) && std::atoi(text.c_str()) <= f.maximum) {
+    value = std::atoi(text.c_str());
+  } else {
+    value = f.default_value;
+    clear_region(f.row, 38, f.row, 50, form_attribute());
+    print_at(f.row, 38, f.reset_text, form_attribute());
+  }
+  return ending;
+}
+
+// Whether a typed OUTPUT FILE name may be used: an existing file only when
+// the user agrees to overwrite it, never a name whose directory is missing.
+bool output_name_accepted(const std::string& name) {
+  if (name == "SCREEN" || name == "PRINTER") return true;
+  platform::FindState state;
+  platform::DirectoryEntry entry;
+  int result = platform::machine().dos.find_first(name, platform::SearchMask::All, state, entry);
+  if (result == platform::kDosOk) {
+    KeyCode answer = output_file_box(name.find(".c") != std::string::npos ? 0 : 1);
+    return answer != 'N' && answer != 'n';
+  }
+  if (result == platform::kDosPathNotFound) {
+    output_file_box(2);
+    return false;
+  }
+  return true;
+}
+
+// Space cycles SCREEN and PRINTER (a file name gives SCREEN); any other key
+// edits the name, which is checked when the editing ends. Returns the key
+// to act on; rejected tells the caller the name was put back to SCREEN.
+KeyCode output_file_field(RunSettings& settings, KeyCode acting, bool& rejected) {
+  rejected = false;
+  std::string& target = settings.output_target;
+  if (acting == key::kSpace) {
+    if (target == "SCREEN") {
+      target = "PRINTER";
+      print_at(kOutputFileRow, 38, " PRINTER ", form_attribute());
+    } else {
+      if (target != "PRINTER") clear_region(kOutputFileRow, 38, kOutputFileRow, 70, form_attribute());
+      target = "SCREEN";
+      print_at(kOutputFileRow, 38, " SCREEN ", form_attribute());
+    }
+    return acting;
+  }
+  int length = 0;
+  KeyCode ending = edit_field(target, length, kOutputFileRow, kValueColumn, kNameLength, 'F', form_attribute());
+  target = platform::read_slashes_as_backslashes(target);
+  if (output_name_accepted(target)) {
+    upper_case(target);
+    print_at(kOutputFileRow, kValueColumn, target, form_attribute());
+  } else {
+    clear_region(kOutputFileRow, 39, kOutputFileRow, 70, form_attribute());
+    target = "SCREEN";
+    print_at(kOutputFileRow, 38, " SCREEN  ", form_attribute());
+    rejected = true;
+  }
+  return ending;
+}
+
+// Space cycles the four search modes (a typed name gives ALL IDENTIFIERS);
+// any other key edits the text, kept exactly as typed.
+KeyCode search_for_field(RunSettings& settings, const FormField& f, KeyCode acting) {
+  std::string& text = settings.search_for;
+  if (acting == key::kSpace) {
+    if (text == "FUNCTIONS") {
+      text = "VARIABLES";
+    } else if (text == "VARIABLES") {
+      text = "#DEFINED VARIABLES";
+    } else if (text == "#DEFINED VARIABLES") {
+      text = "ALL IDENTIFIERS";
+    } else if (text == "ALL IDENTIFIERS") {
+      text = "FUNCTIONS";
+    } else {
+      text = "ALL IDENTIFIERS";
+    }
+    clear_region(f.row, 38, f.row, 75, form_attribute());
+    print_at(f.row, kValueColumn, text, form_attribute());
+    return acting;
+  }
+  int length = 0;
+  return edit_field(text, length, f.row, kValueColumn, kNameLength, 'F', form_attribute());
+}
+
+int next_row(int row) { return is_separator_row(row + 1) ? row + 2 : row + 1; }
+int previous_row(int row) { return is_separator_row(row - 1) ? row - 2 : row - 1; }
+
+[[noreturn]] void quit_from_form() {
+  if (peek_key() != key::kNone) read_key();
+  clear_screen(0x07);
+  move_cursor(0, 0);
+  show_cursor();
+  platform::end_program(0);
+}
+
+}  // namespace
+
+std::string int_to_text(int value) { return std::to_string(value); }
+
+bool has_non_digit(const std::string& text) {
+  if (text.empty()) return true;
+  for (char c : text) {
+    if (c < '0' || c > '9') return true;
+  }
+  return false;
+}
+
+KeyCode output_file_box(int kind) {
+  TextWindow w;
+  define_window(w, 6, 16, 8, 50);
+  w.text_attr = kWindowTextPalette;
+  w.border_attr = kWindowBorderPalette;
+  w.save_under = 1;
+  w.output_flags |= kCursorFollows;
+  open_window(w);
+  KeyCode answer = key::kNone;
+  if (kind == 2) {
+    window_print_at(1, -1, " *** E R R O R *** ", w);
+    window_print_at(3, 0, "Subdirectory does not exist.  Press any key", w);
+    window_print_at(4, 0, "to continue...", w);
+    hide_cursor();
+    answer = read_key();
+    show_cursor();
+  } else {
+    window_print_at(1, -1, " *** W A R N I N G *** ", w);
+    window_print_at(3, 0, kind == 0 ? "You will be overwriting an existing C file."
+                                    : "This file exists and will be overwritten.",
+                    w);
+    window_print_at(4, 0, "Do you wish to continue (Y/N)? ", w);
+    answer = read_key();
+  }
+  close_window(w);
+  return answer;
+}
+
+void run_options_form(RunSettings& settings) {
+  draw_form();
+  int current_row = kFirstRow;
+  for (;;) {
+    // Drops the key acted on in the last pass when no field read it, and
+    // any key typed ahead.
+    if (peek_key() != key::kNone) read_key();
+    if (current_row < kFirstRow || current_row > kLastRow) current_row = kFirstRow;
+    move_cursor(current_row, kValueColumn);
+    wait_for_key();
+    KeyCode acting = peek_key();
+
+    // Up as the first key below a separator moves over it without editing.
+    if (acting == key::kUp && is_separator_row(current_row - 1)) {
+      current_row = previous_row(current_row);
+      continue;
+    }
+
+    bool stay = false;
+    const FormField& f = *field_on_row(current_row);
+    switch (f.kind) {
+      case FieldKind::Toggle:
+      case FieldKind::Sorting:
+        toggle_field(settings, f, acting);
+        break;
+      case FieldKind::Number:
+        acting = number_field(settings, f);
+        break;
+      case FieldKind::OutputFile: {
+        bool rejected = false;
+        acting = output_file_field(settings, acting, rejected);
+        // A rejected name keeps the cursor on the field for another try.
+        stay = rejected && (acting == key::kEnter || acting == key::kDown);
+        break;
+      }
+      case FieldKind::SearchFor:
+        acting = search_for_field(settings, f, acting);
+        break;
+    }
+    if (stay) continue;
+
+    switch (acting) {
+      case key::kEnter:
+      case key::kDown:
+        current_row = next_row(current_row);
+        break;
+      case key::kUp:
+        current_row = previous_row(current_row);
+        break;
+      case key::kEsc:
+        quit_from_form();
+      case key::kF1:
+        show_field_help(current_row);
+        break;
+      case key::kF2:
+        if (current_row == kIndentStyleRow && (settings.indent_style == 1 || settings.indent_style == 2)) {
+          show_style_example(settings);
+        }
+        break;
+      case key::kF10:
+        if (peek_key() != key::kNone) read_key();
+        return;
+      case key::kPgUp:
+        current_row = kFirstRow;
+        break;
+      case key::kPgDn:
+        current_row = kLastRow;
+        break;
+      default:
+        break;  // Space and every other key: stay
+    }
+  }
+}

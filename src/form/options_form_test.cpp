@@ -1,0 +1,400 @@
+#include "form/options_form.h"
+
+#include "screen/screen_state.h"
+#include "test_support.h"
+
+namespace {
+
+std::string repeat(std::string_view keys, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += keys;
+  return out;
+}
+
+// Keys that take the cursor from row 2 to a field's row.
+std::string to_row(int row) {
+  if (row <= 9) return repeat("<Down>", row - 2);
+  if (row <= 15) return repeat("<Down>", row - 3);
+  return "<PgDn>" + repeat("<Up>", 20 - row);
+}
+
+const std::string kClearNumber = "<Del><Del><Del><Del>";
+
+}  // namespace
+
+class OptionsForm : public HeadlessTest {
+ protected:
+  RunSettings settings;
+
+  // Runs the form on keys until it waits for one more; the screen then
+  // shows the form (or the pop-up) as the user sees it.
+  void run_form_on(std::string_view keys) {
+    type_keys(keys);
+    EXPECT_THROW(run_options_form(settings), platform::KeyScriptEnded) << keys;
+  }
+  // The form's row under the cursor while it waits for a key.
+  int cursor_row() { return pc().video.cursor_row(); }
+};
+
+TEST_F(OptionsForm, DrawsFrameSeparatorsLabelsAndInitialValues) {
+  run_form_on("");
+  EXPECT_EQ(ch(0, 0), 201);
+  EXPECT_EQ(ch(0, 79), 187);
+  EXPECT_EQ(ch(24, 0), 200);
+  EXPECT_EQ(ch(24, 79), 188);
+  EXPECT_EQ(ch(12, 0), 186);
+  EXPECT_EQ(ch(12, 79), 186);
+  for (int r : {10, 16}) {
+    EXPECT_EQ(ch(r, 0), 204);
+    EXPECT_EQ(ch(r, 79), 185);
+    for (int c = 1; c < 79; ++c) ASSERT_EQ(ch(r, c), 205) << r << "," << c;
+    EXPECT_EQ(attr(r, 40), 0x17);
+  }
+  struct Row {
+    int row;
+    const char* text;  // columns 2 to the end of the initial value
+  };
+  const Row rows[] = {
+      {2, "PRODUCE IDENTIFIER LIST?          :  NO  "},
+      {3, "PRINT SOURCE CODE LISTING?        :  NO  "},
+      {4, "OUTPUT FILE                       :  SCREEN  "},
+      {5, "LINES PER PAGE                    :  60 "},
+      {6, "LEFT MARGIN                       :  0  "},
+      {7, "RIGHT MARGIN                      :  80 "},
+      {8, "INITIAL FORM FEED?                :  NO  "},
+      {9, "POST FORM FEED?                   :  YES "},
+      {11, "SOURCE LISTING INDENTATION LEVEL  :  3  "},
+      {12, "INDENTATION STYLE                 :  0 "},
+      {13, "SUPPLY LINE NUMBERS               :  NO  "},
+      {14, "EXTRACTIONS                       :  NO  "},
+      {15, "ADD STRUCTURE OUTLINING           :  NO  "},
+      {17, "INCLUDE LINE NUMBERS              :  YES "},
+      {18, "IDENTIFIER LIST INDENTATION LEVEL :  5  "},
+      {19, "SEARCH FOR                        :  ALL IDENTIFIERS      "},
+      {20, "SORTING                           :  CASE INSENSITIVE "},
+  };
+  for (const Row& r : rows) {
+    std::string expected = r.text;
+    EXPECT_EQ(text_at(r.row, 2, static_cast<int>(expected.size())), expected);
+    EXPECT_EQ(ch(r.row, 1), ' ');
+    EXPECT_EQ(attr(r.row, 2), 0x17);
+  }
+  for (int r : {1, 21, 22, 23}) EXPECT_EQ(trim_right(text_at(r, 1, 78)), "") << r;
+  EXPECT_EQ(text_at(24, 11, 58), " F1:HELP  PGUP:TOP  PGDN:BOTTOM   F10:FINISHED   ESC:QUIT ");
+  EXPECT_EQ(attr(24, 11), 0x38);
+  EXPECT_EQ(attr(24, 68), 0x38);
+  EXPECT_EQ(ch(24, 10), 205);
+  EXPECT_EQ(ch(24, 69), 205);
+  EXPECT_EQ(cursor_row(), 2);
+  EXPECT_EQ(pc().video.cursor_column(), 39);
+}
+
+TEST_F(OptionsForm, MonochromeUsesTheNormalAttributeAndReverseKeyLine) {
+  use_monochrome();
+  run_form_on("<Space>");
+  EXPECT_EQ(attr(2, 2), 0x07);
+  EXPECT_EQ(attr(2, 39), 0x07);
+  EXPECT_EQ(attr(10, 40), 0x07);
+  EXPECT_EQ(attr(24, 11), 0x70);
+}
+
+TEST_F(OptionsForm, Navigation) {
+  struct Case {
+    std::string keys;
+    int row;
+  };
+  const Case cases[] = {
+      {"", 2},
+      {"<Up>", 2},
+      {"<Down>", 3},
+      {"<Enter><Enter>", 4},
+      {"<PgDn>", 20},
+      {"<PgDn><Down>", 2},
+      {"<PgDn><Enter>", 2},
+      {"<Down><Down><Down><Down><PgUp>", 2},
+      {"<PgDn><Up><PgUp>", 2},
+      {repeat("<Down>", 7), 9},
+      {repeat("<Down>", 7) + "<Enter>", 11},
+      {repeat("<Down>", 7) + "<Down>", 11},
+      {repeat("<Down>", 7) + "<Enter><Up>", 9},
+      {repeat("<Down>", 7) + "<Enter>4<Up>", 9},
+      {repeat("<Down>", 7) + "<Enter><Enter>", 12},
+      {"<PgDn><Up><Up><Up>", 17},
+      {"<PgDn><Up><Up><Up><Up>", 15},
+      {"<PgDn><Up><Up><Up><Up><Down>", 17},
+      {"<PgDn><Up><Up><Up><Up><Enter>", 17},
+      {"<PgDn><Up><Up><Up><Up><Up>", 14},
+      {"<PgDn><Up>", 19},
+      {"x", 2},
+      {"<Down><Tab><F5>", 3},
+  };
+  for (const Case& c : cases) {
+    settings = RunSettings();
+    run_form_on(c.keys);
+    EXPECT_EQ(cursor_row(), c.row) << c.keys;
+  }
+}
+
+TEST_F(OptionsForm, UpFromTheEditedRowBelowASeparatorStoresTheValue) {
+  run_form_on(to_row(11) + "4<Up>");
+  EXPECT_EQ(cursor_row(), 9);
+  EXPECT_EQ(settings.listing_indent_level, 4);
+  EXPECT_EQ(text_at(11, 38, 3), " 4 ");
+}
+
+TEST_F(OptionsForm, SpaceFlipsToggles) {
+  struct Case {
+    int row;
+    int RunSettings::*setting;
+    int before;
+  };
+  const Case cases[] = {
+      {2, &RunSettings::produce_identifier_list, 0}, {3, &RunSettings::print_source_listing, 0},
+      {8, &RunSettings::initial_form_feed, 0},       {9, &RunSettings::post_form_feed, 1},
+      {13, &RunSettings::supply_line_numbers, 0},    {14, &RunSettings::extractions, 0},
+      {15, &RunSettings::structure_outlining, 0},    {17, &RunSettings::include_line_numbers, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("row " + std::to_string(c.row));
+    settings = RunSettings();
+    run_form_on(to_row(c.row) + "<Space>");
+    EXPECT_EQ(settings.*c.setting, 1 - c.before);
+    EXPECT_EQ(text_at(c.row, 38, 5), c.before ? " NO  " : " YES ");
+    EXPECT_EQ(cursor_row(), c.row);
+    settings = RunSettings();
+    run_form_on(to_row(c.row) + "<Space><Space>");
+    EXPECT_EQ(settings.*c.setting, c.before);
+    EXPECT_EQ(text_at(c.row, 38, 5), c.before ? " YES " : " NO  ");
+  }
+}
+
+TEST_F(OptionsForm, SortingShowsItsTwoTexts) {
+  run_form_on("<PgDn><Space>");
+  EXPECT_EQ(settings.case_sensitive_sort, 1);
+  EXPECT_EQ(text_at(20, 38, 23), " CASE SENSITIVE        ");
+  settings = RunSettings();
+  run_form_on("<PgDn><Space><Space>");
+  EXPECT_EQ(settings.case_sensitive_sort, 0);
+  EXPECT_EQ(text_at(20, 38, 23), " CASE INSENSITIVE      ");
+}
+
+TEST_F(OptionsForm, LetterOnAToggleChangesNothing) {
+  run_form_on("");
+  std::string before = screen();
+  run_form_on("x");
+  EXPECT_EQ(screen(), before);
+  EXPECT_EQ(settings.produce_identifier_list, 0);
+  EXPECT_EQ(cursor_row(), 2);
+}
+
+TEST_F(OptionsForm, LinesPerPageEntries) {
+  struct Case {
+    std::string typed;
+    int value;
+    std::string shown;  // columns 38-50
+  };
+  const Case cases[] = {
+      {kClearNumber + "1001", 60, " 60          "},
+      {kClearNumber + "0", 0, " 0           "},
+      {kClearNumber, 60, " 60          "},
+      {kClearNumber + "12a", 60, " 60          "},
+      {kClearNumber + "0060", 60, " 0060        "},
+      {kClearNumber + "1000", 1000, " 1000        "},
+      {"1", 10, " 10          "},
+      {"<End>5", 605, " 605         "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    settings = RunSettings();
+    run_form_on(to_row(5) + c.typed + "<Enter>");
+    EXPECT_EQ(settings.lines_per_page, c.value);
+    EXPECT_EQ(text_at(5, 38, 13), c.shown);
+    EXPECT_EQ(cursor_row(), 6);
+  }
+}
+
+TEST_F(OptionsForm, NumberFieldRanges) {
+  struct Case {
+    int row;
+    int RunSettings::*setting;
+    const char* highest;
+    int highest_value;
+    const char* too_high;
+    int default_value;
+    const char* reset_text;
+  };
+  const Case cases[] = {
+      {6, &RunSettings::left_margin, "80", 80, "81", 0, " 0 "},
+      {7, &RunSettings::right_margin, "500", 500, "501", 80, " 80 "},
+      {11, &RunSettings::listing_indent_level, "10", 10, "11", 3, " 3 "},
+      {12, &RunSettings::indent_style, "2", 2, "3", 0, " 0 "},
+      {18, &RunSettings::id_list_indent_level, "80", 80, "81", 5, " 5 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("row " + std::to_string(c.row));
+    settings = RunSettings();
+    run_form_on(to_row(c.row) + kClearNumber + c.highest + "<Enter>");
+    EXPECT_EQ(settings.*c.setting, c.highest_value);
+    EXPECT_EQ(trim_right(text_at(c.row, 39, 12)), c.highest);
+
+    settings = RunSettings();
+    run_form_on(to_row(c.row) + kClearNumber + c.too_high + "<Enter>");
+    EXPECT_EQ(settings.*c.setting, c.default_value);
+    EXPECT_EQ(text_at(c.row, 38, 13), c.reset_text + std::string(13 - std::string(c.reset_text).size(), ' '));
+  }
+}
+
+TEST_F(OptionsForm, IndentationStyleSampleOnF2) {
+  run_form_on(to_row(12) + "2<F2>");
+  EXPECT_EQ(settings.indent_style, 2);
+  EXPECT_EQ(text_at(7, 35, 9), " STYLE 2 ");
+  EXPECT_EQ(text_at(10, 22, 4), "   {");
+
+  settings = RunSettings();
+  run_form_on(to_row(12) + "1<F2>");
+  EXPECT_EQ(text_at(7, 35, 9), " STYLE 1 ");
+
+  // A key closes the sample and the form waits on the same row.
+  settings = RunSettings();
+  run_form_on(to_row(12) + "1<F2>x");
+  EXPECT_EQ(cursor_row(), 12);
+  EXPECT_EQ(text_at(7, 2, 36), "RIGHT MARGIN                      : ");
+}
+
+TEST_F(OptionsForm, F2ShowsNothingWithStyleZeroOrOnAnotherRow) {
+  run_form_on(to_row(12));
+  std::string form = screen();
+  settings = RunSettings();
+  run_form_on(to_row(12) + "<F2>");
+  EXPECT_EQ(screen(), form);
+  EXPECT_EQ(cursor_row(), 12);
+
+  run_form_on("");
+  form = screen();
+  settings = RunSettings();
+  settings.indent_style = 2;
+  run_form_on("<F2>");
+  EXPECT_EQ(screen(), form);
+
+  settings = RunSettings();
+  run_form_on(to_row(11));
+  form = screen();
+  settings = RunSettings();
+  settings.indent_style = 2;
+  run_form_on(to_row(11) + "<F2>");
+  EXPECT_EQ(screen(), form);
+}
+
+TEST_F(OptionsForm, F1ShowsTheFieldHelpAndAnyKeyRestoresTheForm) {
+  run_form_on(to_row(5));
+  std::string form = screen();
+  settings = RunSettings();
+  run_form_on(to_row(5) + "<F1>");
+  EXPECT_EQ(trim_right(text_at(6, 15, 46)), "Enter the number of lines per page.  Enter a 0");
+  settings = RunSettings();
+  run_form_on(to_row(5) + "<F1>x");
+  EXPECT_EQ(screen(), form);
+  EXPECT_EQ(cursor_row(), 5);
+  EXPECT_EQ(settings.lines_per_page, 60);
+
+  // On a toggle the F1 is still waiting when the help opens; it is dropped.
+  settings = RunSettings();
+  run_form_on("<F1>");
+  EXPECT_EQ(trim_right(text_at(6, 15, 46)), "Answering 'Yes' causes QUORLIN to produce a");
+}
+
+TEST_F(OptionsForm, OutputFileSpaceCyclesScreenAndPrinter) {
+  const char* shown[] = {" SCREEN  ", " PRINTER ", " SCREEN  ", " PRINTER "};
+  const char* target[] = {"SCREEN", "PRINTER", "SCREEN", "PRINTER"};
+  for (int n = 1; n <= 3; ++n) {
+    settings = RunSettings();
+    run_form_on(to_row(4) + repeat("<Space>", n));
+    EXPECT_EQ(settings.output_target, target[n]);
+    EXPECT_EQ(text_at(4, 38, 9), shown[n]);
+    EXPECT_EQ(cursor_row(), 4);
+  }
+}
+
+TEST_F(OptionsForm, SearchForSpaceCyclesTheFourModes) {
+  const char* modes[] = {"ALL IDENTIFIERS", "FUNCTIONS", "VARIABLES", "#DEFINED VARIABLES", "ALL IDENTIFIERS"};
+  for (int n = 1; n <= 4; ++n) {
+    settings = RunSettings();
+    run_form_on(to_row(19) + repeat("<Space>", n));
+    EXPECT_EQ(settings.search_for, modes[n]);
+    std::string expected = std::string(" ") + modes[n];
+    EXPECT_EQ(text_at(19, 38, 38), expected + std::string(38 - expected.size(), ' '));
+  }
+}
+
+TEST_F(OptionsForm, SearchForKeepsATypedNameInItsCase) {
+  std::string clear = repeat("<Del>", 15);
+  type_keys(to_row(19) + clear + "main<F10>");
+  run_options_form(settings);
+  EXPECT_EQ(settings.search_for, "main");
+  EXPECT_EQ(text_at(19, 38, 6), " main ");
+
+  // Space on a typed name gives ALL IDENTIFIERS again.
+  settings = RunSettings();
+  run_form_on(to_row(19) + clear + "main<Enter><Up><Space>");
+  EXPECT_EQ(settings.search_for, "ALL IDENTIFIERS");
+  EXPECT_EQ(text_at(19, 38, 17), " ALL IDENTIFIERS ");
+}
+
+TEST_F(OptionsForm, EscEndsTheProgramOnAClearedScreen) {
+  type_keys("<Space><Esc>");
+  EXPECT_EQ(run_to_exit([this] { run_options_form(settings); }), 0);
+  EXPECT_EQ(screen(), "");
+  EXPECT_EQ(attr(12, 40), 0x07);
+  EXPECT_EQ(screen_state().current_attribute, 0x07);
+  EXPECT_EQ(cursor_row(), 0);
+  EXPECT_EQ(pc().video.cursor_column(), 0);
+  EXPECT_TRUE(pc().video.cursor_visible());
+  EXPECT_FALSE(pc().keyboard.has_key());
+  EXPECT_EQ(settings.produce_identifier_list, 1);
+}
+
+TEST_F(OptionsForm, EscWhileANumberIsEditedStoresItFirst) {
+  type_keys(to_row(5) + kClearNumber + "75<Esc>");
+  EXPECT_EQ(run_to_exit([this] { run_options_form(settings); }), 0);
+  EXPECT_EQ(settings.lines_per_page, 75);
+  EXPECT_EQ(screen(), "");
+
+  settings = RunSettings();
+  type_keys(to_row(5) + kClearNumber + "2000<Esc>");
+  EXPECT_EQ(run_to_exit([this] { run_options_form(settings); }), 0);
+  EXPECT_EQ(settings.lines_per_page, 60);
+}
+
+TEST_F(OptionsForm, F10RightAfterEditingKeepsTheValueAndTheForm) {
+  type_keys(to_row(5) + kClearNumber + "75<F10>");
+  run_options_form(settings);
+  EXPECT_EQ(settings.lines_per_page, 75);
+  EXPECT_EQ(text_at(5, 2, 40), "LINES PER PAGE                    :  75 ");
+
+  // On a toggle the F10 is still waiting; the form takes it away.
+  settings = RunSettings();
+  type_keys("<Space><Down><Space><F10>");
+  run_options_form(settings);
+  EXPECT_EQ(settings.produce_identifier_list, 1);
+  EXPECT_EQ(settings.print_source_listing, 1);
+  EXPECT_FALSE(pc().keyboard.has_key());
+}
+
+TEST_F(OptionsForm, TypedAheadKeysAreDropped) {
+  // A key already waiting when the form starts is dropped unread.
+  press_now("<Space>");
+  run_form_on("");
+  EXPECT_EQ(settings.produce_identifier_list, 0);
+  EXPECT_EQ(text_at(2, 38, 5), " NO  ");
+}
+
+TEST(NumberText, IntToTextAndHasNonDigit) {
+  EXPECT_EQ(int_to_text(0), "0");
+  EXPECT_EQ(int_to_text(1000), "1000");
+  EXPECT_EQ(int_to_text(-32768), "-32768");
+  EXPECT_TRUE(has_non_digit(""));
+  EXPECT_TRUE(has_non_digit("12a"));
+  EXPECT_TRUE(has_non_digit(" 1"));
+  EXPECT_TRUE(has_non_digit("-1"));
+  EXPECT_FALSE(has_non_digit("0060"));
+}
