@@ -1,0 +1,48 @@
+#include "files/command_line_files.h"
+
+#include "files/path_rules.h"
+#include "platform/machine.h"
+#include "screen/text_screen.h"
+
+namespace {
+
+[[noreturn]] void stop_with_message(const std::string& message) {
+  blank_span(0, 0, 24, 79, 7);
+  print_centred(10, message, 80, kCurrentAttr);
+  move_cursor(0, 0);
+  platform::end_program(0);
+}
+
+}  // namespace
+
+int collect_from_argument(ProgramState& state, const std::string& argument) {
+  platform::Dos& dos = platform::machine().dos;
+  std::string path = platform::read_slashes_as_backslashes(argument);
+  if (has_wildcard(path)) {
+    expand_pattern(state, path);
+    return state.source_files.source_count();
+  }
+
+  // A Linux list file ends its lines in a bare LF; it reads as CR LF.
+  auto list = dos.open_read(path, platform::LineEnds::BareLfAsCrLf);
+  if (!list) stop_with_message("Couldn't open " + argument + " to read in source files");
+
+  std::string line;
+  for (int c = list->read_byte(); c != platform::kEndOfFile; c = list->read_byte()) {
+    if (c != '\r') {
+      line += static_cast<char>(c);
+      continue;
+    }
+    list->read_byte();  // the line feed of the CR LF pair
+    std::string entry = platform::read_slashes_as_backslashes(line);
+    if (has_wildcard(entry)) {
+      expand_pattern(state, entry);
+    } else if (!entry.empty()) {
+      if (!dos.open_read(entry, platform::LineEnds::Raw))
+        stop_with_message(line + " source file does not exist or could not be opened");
+      state.source_files.source_names.push_back(make_full_name(state, entry));
+    }
+    line.clear();
+  }
+  return state.source_files.source_count();
+}

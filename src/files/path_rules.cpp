@@ -1,0 +1,99 @@
+#include "files/path_rules.h"
+
+#include "platform/machine.h"
+
+namespace {
+
+platform::Dos& dos() { return platform::machine().dos; }
+
+bool has_drive(std::string_view path) { return path.size() >= 2 && path[1] == ':'; }
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// drive, a colon, the directory, a backslash unless the directory is the
+// root, and the name.
+std::string qualified(char drive, const std::string& directory, std::string_view name) {
+  std::string out = std::string(1, drive) + ":" + directory;
+  if (directory != "\\") out += '\\';
+  out += name;
+  return out;
+}
+
+}  // namespace
+
+bool has_wildcard(std::string_view text) { return find_char('*', text) >= 0 || find_char('?', text) >= 0; }
+
+int find_char(char c, std::string_view text) {
+  size_t at = text.find(c);
+  return at == std::string_view::npos ? -1 : static_cast<int>(at);
+}
+
+void split_path(std::string_view path, char& drive, std::string& directory, std::string& name) {
+  drive = dos().current_drive();
+  if (has_drive(path)) {
+    drive = path[0];
+    path.remove_prefix(2);
+  }
+  if (path.empty() || path.front() != '\\') {
+    directory = "\\";
+    name = std::string(path);
+    return;
+  }
+  size_t last = path.rfind('\\');
+  directory = last == 0 ? "\\" : std::string(path.substr(0, last));
+  name = std::string(path.substr(last + 1));
+}
+
+std::string make_full_name(const ProgramState& state, std::string_view entry) {
+  if (!has_drive(entry) && find_char('\\', entry) < 0)
+    return std::string(1, dos().current_drive()) + ":" + state.saved_directory + "\\" + std::string(entry);
+  char drive;
+  std::string directory, name;
+  split_path(entry, drive, directory, name);
+  return qualified(drive, directory, name);
+}
+
+void change_drive(char letter) { dos().run_command(std::string(1, letter) + ":"); }
+
+int expand_pattern(ProgramState& state, std::string_view pattern) {
+  char start_drive = dos().current_drive();
+  bool located = has_drive(pattern) || find_char('\\', pattern) >= 0;
+  char drive = start_drive;
+  std::string directory, name_pattern(pattern);
+  if (located) {
+    split_path(pattern, drive, directory, name_pattern);
+    // A directory without a leading backslash is taken from the root, and
+    // the names found are stored with it (SRC\*.C gives C:\SRC\A.C).
+    size_t last = name_pattern.rfind('\\');
+    if (last != std::string::npos) {
+      directory = (directory == "\\" ? "" : directory) + "\\" + name_pattern.substr(0, last);
+      name_pattern.erase(0, last + 1);
+    }
+    change_drive(drive);
+    // An unmapped drive leaves the drive unchanged: its names would be
+    // found on the wrong drive.
+    if (dos().current_drive() != upper(drive) || dos().change_directory(directory) != platform::kDosOk) {
+      change_drive(start_drive);
+      return -1;
+    }
+  }
+
+  int added = 0;
+  platform::FindState search;
+  platform::DirectoryEntry entry;
+  auto& names = state.source_files.source_names;
+  for (int result = dos().find_first(name_pattern, platform::SearchMask::All, search, entry);
+       result == platform::kDosOk; result = dos().find_next(search, entry)) {
+    // A directory cannot be read as a source file.
+    if (entry.is_directory) continue;
+    if (located)
+      names.push_back(qualified(drive, directory, entry.name));
+    else
+      names.push_back(std::string(1, start_drive) + ":" + state.saved_directory + "\\" + entry.name);
+    ++added;
+  }
+
+  change_drive(start_drive);
+  dos().change_directory(state.saved_directory);
+  return added;
+}

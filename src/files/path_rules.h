@@ -1,0 +1,37 @@
+// The path rules shared by the command-line file list and the entry screen:
+// the wildcard test, the pattern expansion into the source file list, the
+// path split and the stored, drive-qualified names (C:\SRC\MAIN.C).
+// Paths use "\"; a person's "/" is read as "\" before they get here.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "driver/program_state.h"
+
+// True when the text holds "*" or "?" anywhere, drive and directory included.
+bool has_wildcard(std::string_view text);
+
+// Index of the first c in text, or -1.
+int find_char(char c, std::string_view text);
+
+// Splits a path into its drive (the current drive's letter when none is
+// given), its directory ("\" alone for the root, else "\SRC\SUB") and its
+// name. A path without a leading backslash after the drive is taken from
+// the root: SRC\MAIN.C gives directory "\" and name "SRC\MAIN.C".
+void split_path(std::string_view path, char& drive, std::string& directory, std::string& name);
+
+// The stored name of one file name as typed: with neither drive nor
+// backslash, the current drive, saved_directory and the entry (C:\WORK\MAIN.C);
+// otherwise drive, directory and name from split_path. Case is kept.
+std::string make_full_name(const ProgramState& state, std::string_view entry);
+
+// Adds every file matching the pattern to the source file list, in the
+// order of the directory search; subdirectories that match are left out.
+// Returns the number added, or -1 when the pattern's drive or directory
+// cannot be made current (nothing added). Afterwards the drive current
+// before the call is current again, with saved_directory as its directory.
+int expand_pattern(ProgramState& state, std::string_view pattern);
+
+// Makes the drive current through the command processor's drive command.
+void change_drive(char letter);

@@ -1,0 +1,168 @@
+#include "files/path_rules.h"
+
+#include <algorithm>
+
+#include "test_support.h"
+
+class PathRules : public HeadlessTest {
+ protected:
+  ProgramState state;
+  platform::Dos& dos() { return pc().dos; }
+  const std::vector<std::string>& names() { return state.source_files.source_names; }
+
+  // Starts in the directory with saved_directory set as the driver sets it.
+  void start(std::string_view dos_directory) {
+    start_in(dos_directory);
+    std::string current = dos().current_directory();
+    state.saved_directory = current.empty() ? "" : "\\" + current;
+  }
+
+  void expect_back_at_start(char drive, const std::string& directory) {
+    EXPECT_EQ(dos().current_drive(), drive);
+    EXPECT_EQ(dos().current_directory(), directory);
+  }
+};
+
+TEST_F(PathRules, WildcardAndCharacterSearch) {
+  EXPECT_TRUE(has_wildcard("*.C"));
+  EXPECT_TRUE(has_wildcard("\\SR?\\X.C"));
+  EXPECT_FALSE(has_wildcard("C:\\SRC\\X.C"));
+  EXPECT_EQ(find_char('\\', "SRC\\X.C"), 3);
+  EXPECT_EQ(find_char(':', "X.C"), -1);
+  EXPECT_EQ(find_char('a', ""), -1);
+}
+
+TEST_F(PathRules, SplitPath) {
+  struct Case {
+    const char* path;
+    char drive;
+    const char* directory;
+    const char* name;
+  } cases[] = {
+      {"C:\\SRC\\SUB\\A.C", 'C', "\\SRC\\SUB", "A.C"},
+      {"\\A.C", 'C', "\\", "A.C"},
+      {"\\SRC\\A.C", 'C', "\\SRC", "A.C"},
+      {"D:A.C", 'D', "\\", "A.C"},               // a drive without a backslash means the root
+      {"SRC\\MAIN.C", 'C', "\\", "SRC\\MAIN.C"},  // taken from the root, backslash kept in the name
+      {"d:\\x\\", 'd', "\\x", ""},
+      {"A.C", 'C', "\\", "A.C"},
+  };
+  for (const Case& c : cases) {
+    char drive = 0;
+    std::string directory, name;
+    split_path(c.path, drive, directory, name);
+    EXPECT_EQ(drive, c.drive) << c.path;
+    EXPECT_EQ(directory, c.directory) << c.path;
+    EXPECT_EQ(name, c.name) << c.path;
+  }
+}
+
+TEST_F(PathRules, MakeFullName) {
+  struct Case {
+    const char* saved_directory;
+    const char* entry;
+    const char* stored;
+  } cases[] = {
+      {"\\WORK", "MAIN.C", "C:\\WORK\\MAIN.C"},
+      {"", "MAIN.C", "C:\\MAIN.C"},
+      {"\\WORK", "main.c", "C:\\WORK\\main.c"},  // typed case is kept
+      {"\\WORK", "\\directory\\file.ext", "C:\\directory\\file.ext"},
+      {"\\WORK", "SRC\\MAIN.C", "C:\\SRC\\MAIN.C"},  // from the root whatever the current directory
+      {"\\WORK", "D:X.C", "D:\\X.C"},
+      {"\\WORK", "D:\\X.C", "D:\\X.C"},  // no doubled backslash
+      {"\\WORK", "d:\\src\\x.c", "d:\\src\\x.c"},
+  };
+  for (const Case& c : cases) {
+    state.saved_directory = c.saved_directory;
+    EXPECT_EQ(make_full_name(state, c.entry), c.stored) << c.entry;
+  }
+}
+
+TEST_F(PathRules, PatternInTheCurrentDirectoryIsQualifiedWithSavedDirectory) {
+  start("C:\\WORK");
+  write_host_file("C:\\WORK\\A.C", "");
+  write_host_file("C:\\WORK\\B.C", "");
+  write_host_file("C:\\WORK\\b.h", "");
+  EXPECT_EQ(expand_pattern(state, "*.C"), 2);
+  EXPECT_EQ(names(), (std::vector<std::string>{"C:\\WORK\\A.C", "C:\\WORK\\B.C"}));
+  expect_back_at_start('C', "WORK");
+}
+
+TEST_F(PathRules, PatternInTheRootHasNoDoubledBackslash) {
+  start("C:\\WORK");
+  write_host_file("C:\\A.C", "");
+  EXPECT_EQ(expand_pattern(state, "\\*.C"), 1);
+  EXPECT_EQ(names(), std::vector<std::string>{"C:\\A.C"});
+  expect_back_at_start('C', "WORK");
+}
+
+TEST_F(PathRules, DriveWithoutBackslashSearchesItsRoot) {
+  start("C:\\WORK");
+  write_host_file("C:\\A.C", "");
+  write_host_file("C:\\WORK\\W.C", "");
+  EXPECT_EQ(expand_pattern(state, "C:*.C"), 1);
+  EXPECT_EQ(names(), std::vector<std::string>{"C:\\A.C"});
+  expect_back_at_start('C', "WORK");
+}
+
+TEST_F(PathRules, PatternOnAnotherDriveLeavesThatDrivesDirectory) {
+  start("C:\\WORK");
+  write_host_file("D:\\SRC\\X.C", "");
+  write_host_file("D:\\SRC\\y.c", "");
+  EXPECT_EQ(expand_pattern(state, "D:\\SRC\\*.C"), 2);
+  EXPECT_EQ(names(), (std::vector<std::string>{"D:\\SRC\\X.C", "D:\\SRC\\y.c"}));
+  expect_back_at_start('C', "WORK");
+  EXPECT_EQ(dos().current_directory('D'), "SRC");
+}
+
+TEST_F(PathRules, MissingOrWildcardDirectoryAddsNothing) {
+  start("C:\\WORK");
+  write_host_file("C:\\SRC\\X.C", "");
+  for (const char* pattern : {"\\NODIR\\*.C", "\\SR*\\X.C", "D:\\NODIR\\*.C", "Q:\\*.C"}) {
+    EXPECT_EQ(expand_pattern(state, pattern), -1) << pattern;
+    expect_back_at_start('C', "WORK");
+  }
+  EXPECT_TRUE(names().empty());
+}
+
+TEST_F(PathRules, NoMatchAddsNothing) {
+  start("C:\\WORK");
+  EXPECT_EQ(expand_pattern(state, "*.C"), 0);
+  EXPECT_EQ(expand_pattern(state, "\\WORK\\*.C"), 0);
+  EXPECT_TRUE(names().empty());
+  expect_back_at_start('C', "WORK");
+}
+
+TEST_F(PathRules, MatchingDirectoriesAreNotTakenHiddenFilesAre) {
+  start("C:\\");
+  write_host_file("C:\\main.c", "");
+  write_host_file("C:\\.hidden.c", "");
+  make_host_directory("C:\\lib.c");
+  EXPECT_EQ(expand_pattern(state, "*.c"), 2);
+  EXPECT_EQ(names(), (std::vector<std::string>{"C:\\.hidden.c", "C:\\main.c"}));
+}
+
+TEST_F(PathRules, DirectoryWithoutLeadingBackslashIsTakenFromTheRootAndStored) {
+  start("C:\\WORK");
+  write_host_file("C:\\SRC\\A.C", "");
+  write_host_file("C:\\WORK\\SRC\\B.C", "");
+  EXPECT_EQ(expand_pattern(state, "SRC\\*.C"), 1);
+  EXPECT_EQ(names(), std::vector<std::string>{"C:\\SRC\\A.C"});
+  expect_back_at_start('C', "WORK");
+}
+
+TEST_F(PathRules, TheListGrowsPastFiveHundred) {
+  start("C:\\MANY");
+  for (int i = 0; i < 600; ++i) write_host_file("C:\\MANY\\F" + std::to_string(1000 + i) + ".C", "");
+  EXPECT_EQ(expand_pattern(state, "*.C"), 600);
+  ASSERT_EQ(state.source_files.source_count(), 600);
+  EXPECT_EQ(names().front(), "C:\\MANY\\F1000.C");
+  EXPECT_EQ(names().back(), "C:\\MANY\\F1599.C");
+}
+
+TEST_F(PathRules, ChangeDriveGoesThroughTheCommandProcessor) {
+  change_drive('d');
+  EXPECT_EQ(dos().current_drive(), 'D');
+  change_drive('Q');  // not mapped: nothing changes
+  EXPECT_EQ(dos().current_drive(), 'D');
+}
