@@ -1,8 +1,13 @@
 #include "xref/identifier_report.h"
 
+#include <memory>
 #include <string>
 
+#include "platform/dos.h"
+#include "platform/machine.h"
+#include "screen/text_screen.h"
 #include "xref/identifier_block.h"
+#include "xref/identifier_list_viewer.h"
 
 namespace {
 
@@ -33,7 +38,75 @@ void write_header(platform::OutputFile& out, const ProgramState& state) {
   out.write(std::string(hyphens, '-') + "\n\n");
 }
 
+constexpr ScreenAttr kScreenAttr = 0x17;
+
+[[noreturn]] void cannot_open(const std::string& output_target) {
+  clear_screen(kScreenAttr);
+  print_centred(10, "Couldn't open " + output_target + " as the output file", 80, kCurrentAttr);
+  move_cursor(0, 0);
+  platform::end_program(0);
+}
+
+// Returns once the printer is ready; Esc ends the program.
+void wait_for_printer() {
+  while (printer_status() != 0) {
+    clear_screen(kScreenAttr);
+    print_centred(10, " PRINTER IS NOT READY.  PRESS ANY KEY WHEN READY OR < ESC > TO QUIT.", 80, kCurrentAttr);
+    if (read_key() == key::kEsc) {
+      clear_screen(kScreenAttr);
+      move_cursor(0, 0);
+      platform::end_program(0);
+    }
+  }
+  clear_screen(kScreenAttr);
+  print_centred(10, "Printing...", 80, kCurrentAttr);
+}
+
+// The readiness test comes before the opening: here PRN cannot be opened
+// while no printer is attached, and that case must reach the not-ready
+// prompt rather than end with "Couldn't open".
+std::unique_ptr<platform::OutputFile> open_printer(const std::string& output_target) {
+  wait_for_printer();
+  auto out = platform::machine().dos.open_write("PRN", platform::WriteMode::Create, platform::Translation::Text);
+  if (!out) cannot_open(output_target);
+  return out;
+}
+
+// After a listing the report is appended to the listing's file.
+std::unique_ptr<platform::OutputFile> open_file(const ProgramState& state) {
+  const std::string& output_target = state.settings.output_target;
+  bool append = state.settings.print_source_listing != 0;
+  auto out = platform::machine().dos.open_write(platform::read_slashes_as_backslashes(output_target),
+                                                append ? platform::WriteMode::Append : platform::WriteMode::Create,
+                                                platform::Translation::Text);
+  if (!out) cannot_open(output_target);
+  if (append) out->write("\n\n\n");
+  print_centred_boxed(10, "Placing variable/function names into " + output_target, 80, kDoubleBox, kCurrentAttr);
+  move_cursor(0, 0);
+  return out;
+}
+
 }  // namespace
+
+void write_identifier_report(ProgramState& state) {
+  std::unique_ptr<platform::OutputFile> out;
+  switch (output_channel(state.settings.output_target)) {
+    case OutputChannel::Screen:
+      show_identifier_list(state);
+    case OutputChannel::Printer:
+      out = open_printer(state.settings.output_target);
+      break;
+    case OutputChannel::File:
+      out = open_file(state);
+      break;
+  }
+  write_report_text(*out, state);
+  out->close();
+  clear_screen(kScreenAttr);
+  print_centred_boxed(10, " *** FINISHED *** ", 80, kDoubleBox, kCurrentAttr);
+  move_cursor(0, 0);
+  show_cursor();
+}
 
 void write_report_text(platform::OutputFile& out, const ProgramState& state) {
   const RunSettings& settings = state.settings;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "test_support.h"
 #include "xref/xref_test_support.h"
 
 namespace {
@@ -220,6 +224,169 @@ TEST(ReportText, CountsBeyondSixteenBits) {
   EXPECT_EQ(report_of(state), crlf("600 input files -- 123456 total lines of code\n"
                                    "Searched for all identifiers\n" +
                                    std::string(79, '-') + "\n\n"));
+}
+
+// The whole report, as the file, the printer and the list of the two-file
+// run's defaults give it.
+const std::string kDefaultReport = crlf(header(80) +
+                                        "count : Variable\n"
+                                        "     C:\\WORK\\MAIN.C 3 10 C:\\WORK\\UTIL.C 4 \n"
+                                        "helper : Function\n"
+                                        "     C:\\WORK\\MAIN.C 12 C:\\WORK\\UTIL.C >>2 9 \n"
+                                        "main : Function\n"
+                                        "     C:\\WORK\\MAIN.C >>8 \n"
+                                        "MAX : #defined\n"
+                                        "     C:\\WORK\\MAIN.C 1 10 C:\\WORK\\UTIL.C 5 \n"
+                                        "\f");
+
+const std::string kNotReady = " PRINTER IS NOT READY.  PRESS ANY KEY WHEN READY OR < ESC > TO QUIT.";
+
+class ReportRun : public HeadlessTest {
+ protected:
+  ReportRun() {
+    start_in("C:\\WORK");
+    state_.saved_directory = "\\WORK";
+  }
+
+  int report_to(const std::string& output_target) {
+    state_.settings.output_target = output_target;
+    return run_to_exit([&] { write_identifier_report(state_); });
+  }
+
+  void expect_end_screen() {
+    EXPECT_NE(row(10).find(" *** FINISHED *** "), std::string::npos) << screen();
+    EXPECT_EQ(ch(10, 29), 186) << screen();
+    EXPECT_EQ(attr(0, 0), 0x17);
+    EXPECT_EQ(pc().video.cursor_row(), 0);
+    EXPECT_EQ(pc().video.cursor_column(), 0);
+    EXPECT_TRUE(pc().video.cursor_visible());
+  }
+
+  // The message centred on row 10 of an otherwise blank blue screen.
+  void expect_only_message(const std::string& message) {
+    EXPECT_EQ(screen(), std::string(10, '\n') + std::string(40 - message.size() / 2, ' ') + message + "\n");
+    EXPECT_EQ(attr(24, 79), 0x17);
+  }
+
+  // The same as the program's last screen: the cursor at the top left.
+  void expect_closing_message(const std::string& message) {
+    expect_only_message(message);
+    EXPECT_EQ(pc().video.cursor_row(), 0);
+    EXPECT_EQ(pc().video.cursor_column(), 0);
+  }
+
+  ProgramState state_ = two_file_run();
+};
+
+TEST_F(ReportRun, FileReportIsTheWholeReportAndEmptiesAnOldFile) {
+  write_host_file("C:\\WORK\\XREF.TXT", std::string(5000, 'x'));
+  EXPECT_EQ(report_to("XREF.TXT"), -1);  // returns to the driver
+  EXPECT_EQ(read_host_file("C:\\WORK\\XREF.TXT"), kDefaultReport);
+  expect_end_screen();
+}
+
+TEST_F(ReportRun, ReportAfterAListingIsAppendedAfterThreeEmptyLines) {
+  const std::string listing = "   1 int main(void)\r\n   2 {\r\n   3 }\r\n\f";
+  write_host_file("C:\\WORK\\ALL.LST", listing);
+  state_.settings.print_source_listing = 1;
+  state_.settings.lines_per_page = 6;
+  state_.settings.right_margin = 30;
+  EXPECT_EQ(report_to("all.lst"), -1);
+  EXPECT_EQ(read_host_file("C:\\WORK\\ALL.LST"), listing + "\r\n\r\n\r\n" +
+                                                 crlf(header(30) +
+                                                      "count : Variable\n"
+                                                      "     C:\\WORK\\MAIN.C 3 10 \n"
+                                                      "     \f     C:\\WORK\\UTIL.C 4 \n"
+                                                      "helper : Function\n"
+                                                      "     C:\\WORK\\MAIN.C 12 \n"
+                                                      "     C:\\WORK\\UTIL.C >>2 \n"
+                                                      "     9 \n"
+                                                      "main : Function\n"
+                                                      "     \f     C:\\WORK\\MAIN.C >>8 \n"
+                                                      "MAX : #defined\n"
+                                                      "     C:\\WORK\\MAIN.C 1 10 \n"
+                                                      "     C:\\WORK\\UTIL.C 5 \n"
+                                                      "\f"));
+}
+
+TEST_F(ReportRun, LowerCaseScreenAndPrinterAndSlashedPathsNameFiles) {
+  make_host_directory("C:\\WORK\\OUT");
+  for (const char* target : {"screen", "printer", "out/xref.txt"}) {
+    ProgramState state = two_file_run();
+    state.settings.output_target = target;
+    EXPECT_EQ(run_to_exit([&] { write_identifier_report(state); }), -1) << target;
+  }
+  EXPECT_EQ(read_host_file("C:\\WORK\\screen"), kDefaultReport);
+  EXPECT_EQ(read_host_file("C:\\WORK\\printer"), kDefaultReport);
+  EXPECT_EQ(read_host_file("C:\\WORK\\OUT\\xref.txt"), kDefaultReport);
+  EXPECT_EQ(printed(), "");
+}
+
+TEST_F(ReportRun, OutputThatCannotBeOpenedEndsWithTheMessage) {
+  make_host_directory("C:\\WORK\\SUB");
+  write_host_file("C:\\WORK\\PLAIN.TXT", "keep");
+  for (const char* target : {"SUB", "C:\\WORK", "NODIR\\100%s.TXT", "PLAIN.TXT\\X.TXT", "Q:\\X.TXT", ""}) {
+    ProgramState state = two_file_run();
+    state.settings.output_target = target;
+    EXPECT_EQ(run_to_exit([&] { write_identifier_report(state); }), 0) << target;
+    expect_closing_message("Couldn't open " + std::string(target) + " as the output file");
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(host_file_path("C:\\WORK\\SUB")));
+  EXPECT_EQ(read_host_file("C:\\WORK\\PLAIN.TXT"), "keep");
+  EXPECT_FALSE(host_file_exists("C:\\WORK\\NODIR"));
+}
+
+TEST_F(ReportRun, ReadOnlyFileIsNotWritten) {
+  write_host_file("C:\\WORK\\LOCKED.TXT", "keep");
+  std::filesystem::permissions(host_file_path("C:\\WORK\\LOCKED.TXT"), std::filesystem::perms::owner_read);
+  if (std::ofstream(host_file_path("C:\\WORK\\LOCKED.TXT"), std::ios::app))
+    GTEST_SKIP() << "this user may write read-only files";
+  EXPECT_EQ(report_to("LOCKED.TXT"), 0);
+  expect_closing_message("Couldn't open LOCKED.TXT as the output file");
+  EXPECT_EQ(read_host_file("C:\\WORK\\LOCKED.TXT"), "keep");
+}
+
+TEST_F(ReportRun, PrinterGetsTheSameBytesAsAFile) {
+  attach_printer_file();
+  EXPECT_EQ(report_to("PRINTER"), -1);
+  EXPECT_EQ(printed(), kDefaultReport);
+  expect_end_screen();
+  EXPECT_FALSE(host_file_exists("C:\\WORK\\PRINTER"));
+}
+
+TEST_F(ReportRun, NoPrinterAttachedAsksUntilEsc) {
+  // Any other key looks at the printer again; Esc gives up.
+  when_keys_run_out([&] {
+    expect_only_message(kNotReady);
+    type_keys("x");
+  });
+  when_keys_run_out([&] {
+    expect_only_message(kNotReady);
+    type_keys("<Esc>");
+  });
+  EXPECT_EQ(report_to("PRINTER"), 0);
+  EXPECT_EQ(screen(), "");
+  EXPECT_EQ(attr(10, 40), 0x17);
+  EXPECT_EQ(pc().video.cursor_row(), 0);
+  EXPECT_EQ(pc().video.cursor_column(), 0);
+  EXPECT_EQ(printed(), "");
+}
+
+TEST_F(ReportRun, PrinterThatBecomesReadyGetsTheReport) {
+  when_keys_run_out([&] {
+    expect_only_message(kNotReady);
+    attach_printer_file();
+    type_keys("<Enter>");
+  });
+  EXPECT_EQ(report_to("PRINTER"), -1);
+  EXPECT_EQ(printed(), kDefaultReport);
+  expect_end_screen();
+}
+
+TEST_F(ReportRun, ReadyPrinterThatCannotBeOpenedEndsWithTheMessage) {
+  pc().printer = platform::Printer("|/nonexistent/print-command");
+  EXPECT_EQ(report_to("PRINTER"), 0);
+  expect_closing_message("Couldn't open PRINTER as the output file");
 }
 
 }  // namespace
