@@ -1,0 +1,107 @@
+#include "xref/identifier_list_viewer.h"
+
+#include <string>
+
+#include "driver/program_driver.h"
+#include "platform/dos.h"
+#include "platform/machine.h"
+#include "screen/line_editor.h"
+#include "screen/text_screen.h"
+#include "screen/text_view.h"
+#include "screen/window_kit.h"
+#include "xref/identifier_block.h"
+
+namespace {
+
+constexpr int kListLineLimit = 10000;
+constexpr int kListLineWidth = 79;
+constexpr ScreenAttr kScreenAttr = 0x17;
+constexpr ScreenAttr kHelpAttr = 0x30;
+constexpr ScreenAttr kNameFieldAttr = 0x79;
+constexpr int kNameLength = 80;
+
+platform::Dos& dos() { return platform::machine().dos; }
+
+// Created new, so that the list never goes through a file or link that is
+// already there; false when it cannot be created.
+bool write_list_file(const ProgramState& state) {
+  auto out = dos().create_new(state.list_file_name, platform::Translation::Text);
+  if (!out) return false;
+  write_identifier_blocks(*out, state.table, state.settings, state.source_files, nullptr);
+  out->close();
+  return true;
+}
+
+// The memory goes to the text view.
+void release_collected_data(ProgramState& state) {
+  clear_identifier_table(state.table);
+  state.source_files.source_names.clear();
+  state.source_files.source_names.shrink_to_fit();
+}
+
+[[noreturn]] void keep_list_on_disk(ProgramState& state) {
+  print_at(17, 5, "Please enter a file name or press <ENTER> and one will be supplied", kCurrentAttr);
+  print_at(18, 5, "----> ", kCurrentAttr);
+  std::string name;
+  int length = 0;
+  edit_field(name, length, 18, 11, kNameLength, 'F', kNameFieldAttr);
+  if (!name.empty()) {
+    // A failed rename leaves the list under its temporary name.
+    dos().rename_file(state.list_file_name, platform::read_slashes_as_backslashes(name));
+    restore_directory_and_end(state);
+  }
+  clear_region(9, 1, 19, 78, kScreenAttr);
+  print_centred(9, "The file has been named < " + state.list_file_name + " >", 80, kCurrentAttr);
+  press_space_prompt(24, kNameFieldAttr);
+  restore_directory_and_end(state);
+}
+
+[[noreturn]] void offer_to_keep_list(ProgramState& state) {
+  clear_screen(kScreenAttr);
+  print_at(9, 5, "Your system does not have enough memory to display all of the identifiers", kCurrentAttr);
+  print_at(10, 5, "found.  However, they can be written to your disk. Do you wish to do so?", kCurrentAttr);
+  print_at(12, 5, "Enter ( Y/N ): ", kCurrentAttr);
+  int answer_row, answer_column;
+  read_cursor(answer_row, answer_column);
+  for (;;) {
+    KeyCode answer = read_key();
+    if (answer == 'Y' || answer == 'y') keep_list_on_disk(state);
+    if (answer == 'N' || answer == 'n') {
+      dos().delete_file(state.list_file_name);
+      restore_directory_and_end(state);
+    }
+    move_cursor(answer_row, answer_column);
+  }
+}
+
+[[noreturn]] void browse_list(ProgramState& state, TextWindow& window) {
+  clear_screen(kScreenAttr);
+  show_cursor();
+  clear_region(23, 0, 24, colour_adapter_present() ? 79 : 78, kHelpAttr);
+  print_at(23, 0, "Press the <\x19/\x18> or <PgUp/PgDn> keys to scroll.", kHelpAttr);
+  print_at(24, 0, "Press <F10> to QUIT, <HOME> for top or <END> for bottom.", kHelpAttr);
+  browse_window(key::kF10, window);
+  dos().delete_file(state.list_file_name);
+  restore_directory_and_end(state);
+}
+
+}  // namespace
+
+void show_identifier_list(ProgramState& state) {
+  restore_directory_and_exit(state, 0);
+  if (!write_list_file(state)) restore_directory_and_end(state);
+  release_collected_data(state);
+  TextView view;
+  bool prepared = init_text_view(view, state.list_file_name, kListLineLimit, kListLineWidth) == 1;
+  TextWindow window;
+  define_window(window, 0, 0, 23, 80);
+  window.text_attr = kWindowTextPalette;
+  window.border_attr = kWindowBorderPalette;
+  window.save_under = 1;
+  window.view = &view;
+  window.end_markers = false;
+  bool loaded = prepared && load_text_view(view) == 1;
+  show_cursor();
+  if (!loaded) offer_to_keep_list(state);
+  browse_list(state, window);
+}
