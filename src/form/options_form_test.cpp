@@ -398,3 +398,139 @@ TEST(NumberText, IntToTextAndHasNonDigit) {
   EXPECT_TRUE(has_non_digit("-1"));
   EXPECT_FALSE(has_non_digit("0060"));
 }
+
+class OutputFileName : public OptionsForm {
+ protected:
+  void SetUp() override {
+    start_in("C:\\WORK");
+    write_host_file("C:\\WORK\\prog.c", "int x;\r\n");
+    make_host_directory("C:\\WORK\\SUB");
+  }
+  // The box's text area: screen rows 7-12, columns 18-63.
+  std::string box_line(int window_row) { return trim_right(text_at(7 + window_row, 18, 46)); }
+  static std::string clear_name() { return repeat("<Del>", 6); }
+};
+
+TEST_F(OutputFileName, NewFileInAnExistingDirectoryIsStoredUpperCased) {
+  run_form_on(to_row(4) + "out.txt<Enter>");
+  EXPECT_EQ(settings.output_target, "OUT.TXT");
+  EXPECT_EQ(text_at(4, 38, 10), " OUT.TXT  ");
+  EXPECT_EQ(cursor_row(), 5);
+  EXPECT_FALSE(host_file_exists("C:\\WORK\\out.txt"));
+}
+
+TEST_F(OutputFileName, SlashesAreReadAsBackslashes) {
+  run_form_on(to_row(4) + clear_name() + "sub/new.txt<Enter>");
+  EXPECT_EQ(settings.output_target, "SUB\\NEW.TXT");
+  EXPECT_EQ(text_at(4, 39, 11), "SUB\\NEW.TXT");
+}
+
+TEST_F(OutputFileName, ScreenAndPrinterTypedExactlyAreTakenAsTyped) {
+  run_form_on(to_row(4) + "PRINTER<Enter>");
+  EXPECT_EQ(settings.output_target, "PRINTER");
+  EXPECT_EQ(cursor_row(), 5);
+}
+
+TEST_F(OutputFileName, ExistingFileWarnings) {
+  struct Case {
+    const char* typed;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"prog.c", "You will be overwriting an existing C file."},
+      {"PROG.C", "This file exists and will be overwritten."},
+      {"Prog.C", "This file exists and will be overwritten."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    settings = RunSettings();
+    run_form_on(to_row(4) + c.typed + "<Enter>");
+    EXPECT_EQ(box_line(1), std::string(11, ' ') + " *** W A R N I N G ***");
+    EXPECT_EQ(box_line(3), c.message);
+    EXPECT_EQ(box_line(4), "Do you wish to continue (Y/N)?");
+    EXPECT_EQ(ch(6, 16), 201);
+    EXPECT_EQ(ch(13, 65), 188);
+    EXPECT_EQ(attr(10, 18), 0x17);
+    EXPECT_EQ(attr(6, 16), 0x14);
+    // The cursor follows the window's cursor, after the question.
+    EXPECT_EQ(cursor_row(), 11);
+    EXPECT_EQ(pc().video.cursor_column(), 18 + 31);
+  }
+}
+
+TEST_F(OutputFileName, AnswersToTheWarning) {
+  run_form_on(to_row(4));
+  const std::string form_rows_6_to_13 = [this] {
+    std::string rows;
+    for (int r = 6; r <= 13; ++r) rows += text_at(r, 0, 80) + "\n";
+    return rows;
+  }();
+  struct Case {
+    const char* keys;  // the answer, then the key that ended the entry acts
+    const char* target;
+    int row;
+  };
+  const Case cases[] = {
+      {"prog.c<Enter>n", "SCREEN", 4},   {"prog.c<Enter>N", "SCREEN", 4}, {"prog.c<Down>n", "SCREEN", 4},
+      {"prog.c<Enter>Y", "PROG.C", 5},   {"prog.c<Enter>y", "PROG.C", 5}, {"prog.c<Enter><Esc>", "PROG.C", 5},
+      {"prog.c<Enter>x", "PROG.C", 5},   {"prog.c<PgDn>n", "SCREEN", 20}, {"prog.c<Up>n", "SCREEN", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    settings = RunSettings();
+    run_form_on(to_row(4) + c.keys);
+    EXPECT_EQ(settings.output_target, c.target);
+    EXPECT_EQ(cursor_row(), c.row);
+    if (std::string(c.target) == "SCREEN") {
+      EXPECT_EQ(text_at(4, 38, 33), " SCREEN" + std::string(26, ' '));
+    } else {
+      EXPECT_EQ(text_at(4, 38, 8), " PROG.C ");
+    }
+    std::string rows;
+    for (int r = 6; r <= 13; ++r) rows += text_at(r, 0, 80) + "\n";
+    EXPECT_EQ(rows, form_rows_6_to_13);
+  }
+}
+
+TEST_F(OutputFileName, F1AfterARejectedNameShowsTheOutputFileHelp) {
+  run_form_on(to_row(4) + "prog.c<F1>n");
+  EXPECT_EQ(settings.output_target, "SCREEN");
+  EXPECT_EQ(trim_right(text_at(6, 15, 46)), "Press the <SPACE BAR> to toggle between");
+}
+
+TEST_F(OutputFileName, MissingDirectoryShowsTheErrorAndPutsScreenBack) {
+  when_keys_run_out([this] {
+    EXPECT_EQ(box_line(1), std::string(13, ' ') + " *** E R R O R ***");
+    EXPECT_EQ(box_line(3), "Subdirectory does not exist.  Press any key");
+    EXPECT_EQ(box_line(4), "to continue...");
+    EXPECT_FALSE(pc().video.cursor_visible());
+    type_keys("x");
+  });
+  run_form_on(to_row(4) + clear_name() + "nodir/x.txt<Enter>");
+  EXPECT_EQ(settings.output_target, "SCREEN");
+  EXPECT_EQ(text_at(4, 38, 33), " SCREEN" + std::string(26, ' '));
+  EXPECT_EQ(cursor_row(), 4);
+  EXPECT_TRUE(pc().video.cursor_visible());
+  EXPECT_EQ(text_at(8, 2, 41), "INITIAL FORM FEED?                :  NO  ");
+}
+
+TEST_F(OutputFileName, MovingThroughAnAcceptedExistingNameWarnsAgain) {
+  run_form_on(to_row(4) + "prog.c<Enter>y<Up><Down>");
+  EXPECT_EQ(box_line(3), "This file exists and will be overwritten.");
+}
+
+TEST_F(OutputFileName, SpaceOnAFileNameGivesScreen) {
+  run_form_on(to_row(4) + "out.txt<Enter><Up><Space>");
+  EXPECT_EQ(settings.output_target, "SCREEN");
+  EXPECT_EQ(text_at(4, 38, 33), " SCREEN" + std::string(26, ' '));
+  EXPECT_EQ(cursor_row(), 4);
+}
+
+TEST_F(OutputFileName, EmptyNameGoesThroughTheSearchLikeAnyName) {
+  // No file answers to an empty name, so it is taken as a new file; the run
+  // later reports that it cannot open it.
+  run_form_on(to_row(4) + clear_name() + "<Enter>");
+  EXPECT_EQ(settings.output_target, "");
+  EXPECT_EQ(trim_right(text_at(4, 38, 33)), "");
+  EXPECT_EQ(cursor_row(), 5);
+}
