@@ -1,0 +1,211 @@
+#include "driver/program_driver.h"
+
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace {
+
+class DriverTest : public HeadlessTest {
+ protected:
+  ProgramState state;
+
+  DriverTest() {
+    start_in("C:\\WORK");
+    state.saved_directory = "\\WORK";
+  }
+
+  void add_source(const std::string& dos_path, const std::string& bytes) {
+    write_host_file(dos_path, bytes);
+    state.source_files.source_names.push_back(dos_path);
+  }
+
+  int run(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "QUORLIN");
+    std::vector<char*> argv;
+    for (std::string& a : arguments) argv.push_back(a.data());
+    return run_to_exit([&] { run_program(state, static_cast<int>(argv.size()), argv.data()); });
+  }
+
+  int scan() { return run_to_exit([&] { scan_source_files(state); }); }
+
+  // Row r of the status window's text area, trimmed.
+  std::string status_row(int r) { return trim_right(text_at(1 + r, 2, 76)); }
+
+  // After the sort names are no longer where their hash puts them.
+  const IdentifierEntry& entry(const std::string& name) {
+    for (const IdentifierEntry& e : state.table.slots)
+      if (e.name && e.name == name) return e;
+    ADD_FAILURE() << name << " is not recorded";
+    return state.table.slots[0];
+  }
+
+  std::vector<std::string> sorted_names() {
+    std::vector<std::string> out;
+    for (const IdentifierEntry& e : state.table.slots)
+      if (e.name) out.emplace_back(e.name);
+    return out;
+  }
+};
+
+TEST_F(DriverTest, NoFilesEntered) {
+  EXPECT_EQ(run({}), 0);
+  EXPECT_EQ(row(10), std::string(32, ' ') + "No Files Entered");
+  EXPECT_EQ(attr(0, 0), 0x17);
+  EXPECT_EQ(attr(24, 79), 0x17);
+  EXPECT_EQ(pc().video.cursor_row(), 0);
+  EXPECT_EQ(pc().video.cursor_column(), 0);
+}
+
+TEST_F(DriverTest, NoFilesFoundShowsTheArgumentAsTypedAndIgnoresTheRest) {
+  EXPECT_EQ(run({"src/*.xyz", "other"}), 0);
+  const std::string message = "src/*.xyz -- No Files Found";
+  EXPECT_EQ(row(10), std::string(40 - message.size() / 2, ' ') + message);
+}
+
+TEST_F(DriverTest, WithoutIdentifierListTheRunEndsInTheStartDirectory) {
+  add_source("c:\\work\\main.c", "int main(void) { return 0; }\n");
+  write_host_file("C:\\WORK\\QZT10000.DAT", "");
+  EXPECT_EQ(run({"*.C"}), 0);
+  EXPECT_EQ(state.saved_directory, "\\WORK");
+  EXPECT_EQ(state.list_file_name, "QZT10001.DAT");
+  EXPECT_EQ(state.source_files.source_names[0], "C:\\WORK\\MAIN.C");
+  EXPECT_EQ(state.settings.output_target, "SCREEN");
+  EXPECT_EQ(state.settings.search_for, "ALL IDENTIFIERS");
+  EXPECT_EQ(screen(), "");
+  EXPECT_EQ(attr(12, 40), 7);
+  EXPECT_EQ(pc().video.cursor_row(), 0);
+  EXPECT_EQ(pc().video.cursor_column(), 0);
+  EXPECT_EQ(pc().dos.current_directory(), "WORK");
+}
+
+TEST_F(DriverTest, StartDirectoryInTheRootIsABackslash) {
+  start_in("C:\\");
+  EXPECT_EQ(run({}), 0);
+  EXPECT_EQ(state.saved_directory, "\\");
+}
+
+TEST_F(DriverTest, ListFileNameIsTheFirstFreeOne) {
+  EXPECT_EQ(choose_list_file_name(), "QZT10000.DAT");
+  write_host_file("C:\\WORK\\qzt10000.dat", "");
+  EXPECT_EQ(choose_list_file_name(), "QZT10001.DAT") << "names are case-insensitive";
+  write_host_file("C:\\WORK\\QZT10002.DAT", "");
+  EXPECT_EQ(choose_list_file_name(), "QZT10001.DAT");
+  for (int n = 10000; n < 11000; ++n) write_host_file("C:\\WORK\\QZT" + std::to_string(n) + ".DAT", "");
+  EXPECT_EQ(choose_list_file_name(), "QZT10999.DAT") << "the last one when all exist";
+}
+
+TEST_F(DriverTest, RestoreDirectory) {
+  pc().dos.change_directory("\\");
+  restore_directory_and_exit(state, 0);
+  EXPECT_EQ(pc().dos.current_directory(), "WORK");
+  print_at(3, 3, "text", 0x17);
+  pc().dos.change_directory("\\");
+  EXPECT_EQ(run_to_exit([&] { restore_directory_and_exit(state, 1); }), 0);
+  EXPECT_EQ(pc().dos.current_directory(), "WORK");
+  EXPECT_EQ(screen(), "");
+  EXPECT_EQ(attr(3, 3), 7);
+}
+
+TEST_F(DriverTest, StatusDisplayAfterTwoFilesThenAFileThatCannotBeOpened) {
+  add_source("C:\\WORK\\A.C", "int main(void)\n{\n  return helper(1);\n}\n");
+  add_source("C:\\WORK\\DEFS.H", "#define X 1\n{\n");
+  state.source_files.source_names.push_back("C:\\WORK\\MISSING.C");
+  pc().dos.change_directory("\\");
+  EXPECT_EQ(scan(), 0);
+
+  EXPECT_EQ(status_row(0), "C:\\WORK\\A.C : 5 lines");
+  EXPECT_EQ(status_row(1), "C:\\WORK\\DEFS.H : 3 lines ( MISMATCHED BRACES IN SOURCE )");
+  EXPECT_EQ(status_row(2), "") << "a file that cannot be opened is not named in the window";
+  const std::string message = "Cannot open C:\\WORK\\MISSING.C";
+  EXPECT_EQ(text_at(10, 40 - static_cast<int>(message.size()) / 2, static_cast<int>(message.size())), message);
+
+  EXPECT_EQ(row(23), "Total source files :       2" + std::string(17, ' ') + "Identifier Count:      3");
+  EXPECT_EQ(row(24), "Total lines of code:       5") << "a header's lines do not count";
+  EXPECT_EQ(attr(23, 0), 0x30);
+  EXPECT_EQ(attr(23, 79), 0x30);
+  EXPECT_EQ(attr(24, 27), 0x30);
+  EXPECT_EQ(ch(0, 0), 201) << "double border";
+  EXPECT_EQ(ch(22, 78), 188);
+  EXPECT_EQ(ch(5, 79), ' ');
+  EXPECT_EQ(attr(1, 2), 0x17);
+  EXPECT_EQ(attr(0, 10), 0x14);
+  EXPECT_FALSE(pc().video.cursor_visible());
+  EXPECT_EQ(pc().dos.current_directory(), "") << "not changed back";
+}
+
+TEST_F(DriverTest, OnlyAFinalDotHIsAHeader) {
+  add_source("C:\\WORK\\DEFS.HPP", "a\nb\n");
+  add_source("C:\\WORK\\X.h", "c\nd\n");
+  add_source("C:\\WORK\\H", "e\n");
+  state.source_files.source_names.push_back("C:\\WORK\\MISSING.C");
+  EXPECT_EQ(scan(), 0);
+  EXPECT_EQ(row(24), "Total lines of code:       4");
+}
+
+TEST_F(DriverTest, ScanSortsTheTableAfterTheLastFile) {
+  state.settings.search_for = "FUNCTIONS";
+  state.settings.case_sensitive_sort = 1;
+  add_source("C:\\WORK\\A.C", "int zeta(void)\n{\n  alpha(1);\n  Beta();\n}\n");
+  add_source("C:\\WORK\\B.C", "void alpha(int n)\n{\n}\n");
+  EXPECT_EQ(scan(), 0);
+  EXPECT_EQ(state.settings.search_mode, SearchMode::Functions);
+  EXPECT_EQ(sorted_names(), (std::vector<std::string>{"Beta", "alpha", "zeta"}));
+  EXPECT_STREQ(state.table.slots[kTableSlots - 3].name, "Beta");
+  const Occurrence* alpha = state.table.slots[kTableSlots - 2].occurrences;
+  ASSERT_NE(alpha, nullptr);
+  EXPECT_EQ(alpha->file, 0);
+  EXPECT_EQ(alpha->line, 3);
+  ASSERT_NE(alpha->next, nullptr);
+  EXPECT_EQ(alpha->next->file, 1);
+  EXPECT_EQ(alpha->next->line, -1);
+  EXPECT_EQ(state.scan.file_index, 2);
+}
+
+TEST_F(DriverTest, SortingScreen) {
+  add_source("C:\\WORK\\A.C", "x\n");
+  EXPECT_EQ(scan(), 0);
+  // The text centred at column 32, its box from column 30 to 51.
+  EXPECT_EQ(row(10), std::string(30, ' ') + "║  --- SORTING ---   ║");
+  EXPECT_EQ(text_at(9, 30, 22), "╔════════════════════╗");
+  EXPECT_EQ(row(1), "") << "the status window is closed and its rows cleared";
+  EXPECT_EQ(attr(1, 1), 0x17);
+  EXPECT_EQ(row(23), "Total source files :       1" + std::string(17, ' ') + "Identifier Count:      1");
+}
+
+TEST_F(DriverTest, SortingScreenOnMonochrome) {
+  use_monochrome();
+  add_source("C:\\WORK\\A.C", "x\n");
+  EXPECT_EQ(scan(), 0);
+  EXPECT_EQ(attr(1, 1), 7);
+  EXPECT_EQ(attr(10, 33), 7);
+}
+
+TEST_F(DriverTest, SeventyThousandLineLfFileKeepsTrueLinesAndMarks) {
+  std::string source = "int first(void)\n{\n}\n";
+  while (source.size() < 3 * 69990) source += "v;\n";
+  int line = 1;
+  for (char c : source)
+    if (c == '\n') ++line;
+  source += "int late(int x)\n{\n  return x;\n}\n";
+  add_source("C:\\WORK\\BIG.C", source);
+  EXPECT_EQ(scan(), 0);
+  EXPECT_GT(line, 65535);
+  EXPECT_EQ(entry("late").occurrences->line, -line);
+  EXPECT_EQ(entry("x").last->line, line + 2);
+  EXPECT_EQ(row(24), "Total lines of code: " + format_count(line + 4, 7, 0));
+}
+
+TEST_F(DriverTest, StatusValuesHaveCommas) {
+  state.scan.file_index = 11;
+  state.scan.identifier_count = 4000;
+  state.scan.total_lines = 1234;
+  update_status_line(state);
+  EXPECT_EQ(text_at(23, 21, 7), "     12");
+  EXPECT_EQ(text_at(23, 63, 6), " 4,000");
+  EXPECT_EQ(text_at(24, 21, 7), "  1,234");
+  EXPECT_EQ(attr(24, 21), 0x30);
+}
+
+}  // namespace
