@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds quorlin and starts it. Arguments are
+# passed to quorlin; with none it starts on the bundled examples, as
+#   quorlin 'examples/*.c'
+# would. (quorlin itself, started with no argument, shows its entry screen.)
+set -euo pipefail
+cd "$(dirname "$0")"
+
+tools/ensure_packages.sh cmake g++ ninja-build libncurses-dev libgtest-dev libbenchmark-dev
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORLIN_BENCH=OFF >/dev/null
+cmake --build build/release --target quorlin
+
+if [ $# -eq 0 ]; then
+  set -- 'examples/*.c'
+fi
+exec build/release/quorlin "$@"
