@@ -55,24 +55,6 @@ bool list_directory(const std::string& host_dir, std::vector<std::string>& names
   return true;
 }
 
-// The host name in host_dir that a DOS name component stands for: the
-// exact name, else the first case-insensitive match in byte order, else
-// the name whose 8.3 alias it is. Empty when there is none.
-std::string find_host_name(const std::string& host_dir, const std::string& component) {
-  struct stat st;
-  std::string exact = host_dir == "/" ? "/" + component : host_dir + "/" + component;
-  if (::lstat(exact.c_str(), &st) == 0) return component;
-  std::vector<std::string> names;
-  if (!list_directory(host_dir, names)) return "";
-  for (const std::string& name : names)
-    if (equal_ignoring_case(name, component)) return name;
-  if (component.find('~') == std::string::npos) return "";
-  std::vector<std::string> shorts = short_names(names);
-  for (size_t i = 0; i < names.size(); ++i)
-    if (shorts[i] != names[i] && equal_ignoring_case(shorts[i], component)) return names[i];
-  return "";
-}
-
 bool is_printer_name(std::string_view dos_path) {
   size_t cut = dos_path.find_last_of("\\:");
   std::string_view last = cut == std::string_view::npos ? dos_path : dos_path.substr(cut + 1);
@@ -163,6 +145,42 @@ std::string Dos::current_directory(char drive) const {
   return it == drives_.end() ? "" : it->second.current;
 }
 
+std::string Dos::host_name_in(const std::string& host_dir, const std::string& component) const {
+  struct stat st;
+  std::string exact = host_dir == "/" ? "/" + component : host_dir + "/" + component;
+  if (::lstat(exact.c_str(), &st) == 0) return component;
+  struct stat dir_st;
+  if (!host_stat(host_dir, dir_st)) return "";
+  // Names stored in upper case miss the exact test on every open, so the
+  // directories looked up last are kept while their modification time
+  // stays; a name a kept listing does not hold, or holds no more, is looked
+  // up afresh.
+  constexpr size_t kListingsKept = 16;
+  auto it = listings_.find(host_dir);
+  bool kept = it != listings_.end() && it->second.modified.tv_sec == dir_st.st_mtim.tv_sec &&
+              it->second.modified.tv_nsec == dir_st.st_mtim.tv_nsec;
+  for (int attempt = kept ? 0 : 1; attempt < 2; ++attempt) {
+    if (attempt == 1) {
+      if (listings_.size() >= kListingsKept) listings_.clear();
+      it = listings_.insert_or_assign(host_dir, Listing{dir_st.st_mtim, {}, {}}).first;
+      list_directory(host_dir, it->second.names);
+    }
+    Listing& listing = it->second;
+    const std::vector<std::string>& names = listing.names;
+    for (const std::string& name : names) {
+      if (!equal_ignoring_case(name, component)) continue;
+      std::string host = host_dir == "/" ? "/" + name : host_dir + "/" + name;
+      if (::lstat(host.c_str(), &st) == 0) return name;
+      break;
+    }
+    if (component.find('~') == std::string::npos) continue;
+    if (listing.shorts.size() != names.size()) listing.shorts = short_names(names);
+    for (size_t i = 0; i < names.size(); ++i)
+      if (listing.shorts[i] != names[i] && equal_ignoring_case(listing.shorts[i], component)) return names[i];
+  }
+  return "";
+}
+
 std::optional<Dos::Resolved> Dos::resolve(std::string_view dos_path, bool allow_new) const {
   Resolved r;
   r.drive = current_;
@@ -190,7 +208,7 @@ std::optional<Dos::Resolved> Dos::resolve(std::string_view dos_path, bool allow_
     }
     // A host separator or NUL inside a name would reach outside the drive.
     if (component.find_first_of(std::string_view("/\0", 2)) != std::string::npos) return std::nullopt;
-    std::string host_name = find_host_name(join_host(drive->second.host_root, r.components), component);
+    std::string host_name = host_name_in(join_host(drive->second.host_root, r.components), component);
     if (host_name.empty()) {
       if (!last || !allow_new) return std::nullopt;
       host_name = component;
@@ -321,7 +339,7 @@ int Dos::search(std::string_view pattern, bool hidden_too, bool directories_too,
   // A name without wildcards is resolved like any name (aliases too);
   // wildcards match the long names.
   std::string single;
-  if (!has_wildcard_characters(name_pattern)) single = find_host_name(dir->host, std::string(name_pattern));
+  if (!has_wildcard_characters(name_pattern)) single = host_name_in(dir->host, std::string(name_pattern));
   for (size_t i = 0; i < names.size(); ++i) {
     const std::string& name = names[i];
     if (has_wildcard_characters(name_pattern) ? !wildcard_match(name_pattern, name) : name != single) continue;

@@ -119,8 +119,20 @@ class Dos {
   int search(std::string_view pattern, bool hidden_too, bool directories_too,
              std::vector<DirectoryEntry>& entries, std::string* listed_directory = nullptr) const;
 
+  // The host name in host_dir that a DOS name component stands for: the
+  // exact name, else the first case-insensitive match in byte order, else
+  // the name whose 8.3 alias it is. Empty when there is none.
+  std::string host_name_in(const std::string& host_dir, const std::string& component) const;
+
   std::map<char, Drive> drives_;
   char current_ = 'C';
+  // The names of a directory looked up lately, in byte order.
+  struct Listing {
+    timespec modified{};
+    std::vector<std::string> names;
+    std::vector<std::string> shorts;  // filled when an alias is looked up
+  };
+  mutable std::map<std::string, Listing> listings_;  // by host directory
 };
 
 // A person's "/" read as "\".

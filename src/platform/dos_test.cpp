@@ -165,6 +165,16 @@ TEST_F(DosTest, UpperCasedStoredNameOpensTheLowerCaseHostFile) {
   EXPECT_EQ(line, "int x;");
 }
 
+TEST_F(DosTest, NamesCreatedOrRemovedAfterALookupAreSeen) {
+  write_host_file("C:\\D\\one.c", "one");
+  EXPECT_EQ(dos_read("C:\\D\\ONE.C"), "one");
+  write_host_file("C:\\D\\two.c", "two");
+  EXPECT_EQ(dos_read("C:\\D\\TWO.C"), "two");
+  std::filesystem::rename(host_file_path("C:\\D\\one.c"), host_file_path("C:\\D\\uno.c"));
+  EXPECT_EQ(dos_read("C:\\D\\ONE.C"), "<none>");
+  EXPECT_EQ(dos_read("C:\\D\\UNO.C"), "one");
+}
+
 TEST(DosNames, ShortNames) {
   std::vector<std::string> names = {"longfilename.c", "LONGFI~1.C", "longfile_two.c", "a.tar.gz", "readme",
                                     ".profile",       "x+y.c",      "my file.c",      "main.c", "verylongname",
