@@ -336,6 +336,18 @@ TEST_F(ReportRun, OutputThatCannotBeOpenedEndsWithTheMessage) {
   EXPECT_FALSE(host_file_exists("C:\\WORK\\NODIR"));
 }
 
+TEST_F(ReportRun, ScreenHandsOverToTheListViewer) {
+  state_.list_file_name = "QZT10000.DAT";
+  when_keys_run_out([&] {
+    EXPECT_EQ(trim_right(text_at(1, 0, 79)), "\u2551 count : Variable");
+    EXPECT_TRUE(host_file_exists("C:\\WORK\\QZT10000.DAT"));
+    type_keys("<F10>");
+  });
+  EXPECT_EQ(report_to("SCREEN"), 0);
+  EXPECT_FALSE(host_file_exists("C:\\WORK\\QZT10000.DAT"));
+  EXPECT_FALSE(host_file_exists("C:\\WORK\\SCREEN"));
+}
+
 TEST_F(ReportRun, ReadOnlyFileIsNotWritten) {
   write_host_file("C:\\WORK\\LOCKED.TXT", "keep");
   std::filesystem::permissions(host_file_path("C:\\WORK\\LOCKED.TXT"), std::filesystem::perms::owner_read);
