@@ -5,9 +5,12 @@
 #include "analysis/identifier_recognition.h"
 #include "analysis/identifier_table.h"
 #include "analysis/scanner.h"
+#include "files/command_line_files.h"
+#include "form/options_form.h"
 #include "platform/machine.h"
 #include "screen/text_screen.h"
 #include "screen/window_kit.h"
+#include "xref/identifier_report.h"
 
 namespace {
 
@@ -27,11 +30,9 @@ bool is_header_name(const std::string& name) {
 }
 
 [[noreturn]] void sort_and_report(ProgramState& state) {
-  close_window(state.status_window);
-  bool colour = colour_adapter_present();
-  clear_region(0, 0, 22, 79, colour ? 0x17 : 7);
-  print_centred_boxed(10, " --- SORTING --- ", 80, kDoubleBox, colour ? kCurrentAttr : 7);
+  show_sorting_screen(state);
   sort_identifier_table(state.table, state.settings.case_sensitive_sort);
+  write_identifier_report(state);
   platform::end_program(0);
 }
 
@@ -50,12 +51,14 @@ void run_program(ProgramState& state, int argc, char** argv) {
   init_window_kit();
   state.saved_directory = "\\" + dos().current_directory();
 
-  if (state.source_files.source_count() == 0) end_with_no_files(argc, argv);
+  int count = argc > 1 ? collect_from_argument(state, argv[1]) : 0;
+  if (count == 0) end_with_no_files(argc, argv);
 
   state.list_file_name = choose_list_file_name();
   for (std::string& name : state.source_files.source_names) upper_case(name);
   state.settings.output_target = "SCREEN";
   state.settings.search_for = "ALL IDENTIFIERS";
+  run_options_form(state.settings);
   if (state.settings.produce_identifier_list == 0) restore_directory_and_end(state);
   scan_source_files(state);
 }

@@ -14,6 +14,7 @@ class DriverTest : public HeadlessTest {
   DriverTest() {
     start_in("C:\\WORK");
     state.saved_directory = "\\WORK";
+    state.settings.output_target = "C:\\WORK\\XREF.TXT";
   }
 
   void add_source(const std::string& dos_path, const std::string& bytes) {
@@ -65,19 +66,48 @@ TEST_F(DriverTest, NoFilesFoundShowsTheArgumentAsTypedAndIgnoresTheRest) {
 }
 
 TEST_F(DriverTest, WithoutIdentifierListTheRunEndsInTheStartDirectory) {
-  add_source("c:\\work\\main.c", "int main(void) { return 0; }\n");
+  write_host_file("C:\\WORK\\main.c", "int main(void) { return 0; }\n");
   write_host_file("C:\\WORK\\QZT10000.DAT", "");
+  type_keys("<F10>");
   EXPECT_EQ(run({"*.C"}), 0);
   EXPECT_EQ(state.saved_directory, "\\WORK");
   EXPECT_EQ(state.list_file_name, "QZT10001.DAT");
-  EXPECT_EQ(state.source_files.source_names[0], "C:\\WORK\\MAIN.C");
-  EXPECT_EQ(state.settings.output_target, "SCREEN");
-  EXPECT_EQ(state.settings.search_for, "ALL IDENTIFIERS");
+  ASSERT_EQ(state.source_files.source_count(), 1);
+  EXPECT_EQ(state.source_files.source_names[0], "C:\\WORK\\MAIN.C") << "upper-cased";
   EXPECT_EQ(screen(), "");
   EXPECT_EQ(attr(12, 40), 7);
   EXPECT_EQ(pc().video.cursor_row(), 0);
   EXPECT_EQ(pc().video.cursor_column(), 0);
   EXPECT_EQ(pc().dos.current_directory(), "WORK");
+}
+
+TEST_F(DriverTest, FormStartsWithScreenOutputAndAllIdentifiers) {
+  write_host_file("C:\\WORK\\A.C", "x\n");
+  state.settings.search_for = "main";
+  when_keys_run_out([&] {
+    EXPECT_EQ(state.settings.output_target, "SCREEN");
+    EXPECT_EQ(state.settings.search_for, "ALL IDENTIFIERS");
+    type_keys("<Esc>");
+  });
+  EXPECT_EQ(run({"*.C"}), 0);
+}
+
+TEST_F(DriverTest, WholeRunFromPatternToTheListOnTheScreen) {
+  write_host_file("C:\\WORK\\A.C", "int main(void)\n{\n  helper(1);\n}\n");
+  write_host_file("C:\\WORK\\B.C", "int helper(int n)\n{\n  return n;\n}\n");
+  type_keys("<Space><F10>");
+  std::string list;
+  when_keys_run_out([&] {
+    list = screen();
+    EXPECT_TRUE(host_file_exists("C:\\WORK\\QZT10000.DAT"));
+    type_keys("<F10>");
+  });
+  EXPECT_EQ(run({"*.C"}), 0);
+  EXPECT_NE(list.find("helper"), std::string::npos) << list;
+  EXPECT_NE(list.find("main"), std::string::npos) << list;
+  EXPECT_FALSE(host_file_exists("C:\\WORK\\QZT10000.DAT")) << "the list file is removed";
+  EXPECT_EQ(pc().dos.current_directory(), "WORK");
+  EXPECT_EQ(state.scan.file_index, 2);
 }
 
 TEST_F(DriverTest, StartDirectoryInTheRootIsABackslash) {
@@ -161,30 +191,35 @@ TEST_F(DriverTest, ScanSortsTheTableAfterTheLastFile) {
   EXPECT_EQ(alpha->next->file, 1);
   EXPECT_EQ(alpha->next->line, -1);
   EXPECT_EQ(state.scan.file_index, 2);
+  EXPECT_NE(read_host_file("C:\\WORK\\XREF.TXT").find("alpha"), std::string::npos) << "reported";
+  EXPECT_NE(row(10).find("*** FINISHED ***"), std::string::npos) << screen();
 }
 
 TEST_F(DriverTest, SortingScreen) {
-  add_source("C:\\WORK\\A.C", "x\n");
-  EXPECT_EQ(scan(), 0);
+  open_status_display(state);
+  state.scan.file_index = 0;
+  update_status_line(state);
+  show_sorting_screen(state);
   // The text centred at column 32, its box from column 30 to 51.
   EXPECT_EQ(row(10), std::string(30, ' ') + "║  --- SORTING ---   ║");
   EXPECT_EQ(text_at(9, 30, 22), "╔════════════════════╗");
-  EXPECT_EQ(row(1), "") << "the status window is closed and its rows cleared";
+  EXPECT_EQ(row(0), "") << "the status window is closed and its rows cleared";
   EXPECT_EQ(attr(1, 1), 0x17);
-  EXPECT_EQ(row(23), "Total source files :       1" + std::string(17, ' ') + "Identifier Count:      1");
+  EXPECT_EQ(row(23), "Total source files :       1" + std::string(17, ' ') + "Identifier Count:      0");
+  EXPECT_EQ(attr(23, 0), 0x30);
 }
 
 TEST_F(DriverTest, SortingScreenOnMonochrome) {
   use_monochrome();
-  add_source("C:\\WORK\\A.C", "x\n");
-  EXPECT_EQ(scan(), 0);
+  open_status_display(state);
+  show_sorting_screen(state);
   EXPECT_EQ(attr(1, 1), 7);
   EXPECT_EQ(attr(10, 33), 7);
 }
 
 TEST_F(DriverTest, SeventyThousandLineLfFileKeepsTrueLinesAndMarks) {
   std::string source = "int first(void)\n{\n}\n";
-  while (source.size() < 3 * 69990) source += "v;\n";
+  while (source.size() < 3 * 70000) source += "v;\n";
   int line = 1;
   for (char c : source)
     if (c == '\n') ++line;
@@ -194,7 +229,8 @@ TEST_F(DriverTest, SeventyThousandLineLfFileKeepsTrueLinesAndMarks) {
   EXPECT_GT(line, 65535);
   EXPECT_EQ(entry("late").occurrences->line, -line);
   EXPECT_EQ(entry("x").last->line, line + 2);
-  EXPECT_EQ(row(24), "Total lines of code: " + format_count(line + 4, 7, 0));
+  EXPECT_NE(read_host_file("C:\\WORK\\XREF.TXT").find("1 input files -- " + std::to_string(line + 4) + " total"),
+            std::string::npos);
 }
 
 TEST_F(DriverTest, StatusValuesHaveCommas) {

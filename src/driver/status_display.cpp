@@ -21,6 +21,13 @@ void open_status_display(ProgramState& state) {
   print_at(24, 0, "Total lines of code: ", kStatusAttr);
 }
 
+void show_sorting_screen(ProgramState& state) {
+  close_window(state.status_window);
+  bool colour = colour_adapter_present();
+  clear_region(0, 0, 22, 79, colour ? 0x17 : 7);
+  print_centred_boxed(10, " --- SORTING --- ", 80, kDoubleBox, colour ? kCurrentAttr : 7);
+}
+
 void update_status_line(const ProgramState& state) {
   print_at(23, 21, format_count(state.scan.file_index + 1, 7, 0), kStatusAttr);
   print_at(23, 63, format_count(state.scan.identifier_count, 6, 0), kStatusAttr);

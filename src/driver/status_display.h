@@ -9,6 +9,10 @@
 // columns 0-78, double border) and writes the status rows' labels.
 void open_status_display(ProgramState& state);
 
+// The end of the scan: closes the status window, clears rows 0-22 and shows
+// " --- SORTING --- " boxed on row 10 above the status rows, which stay.
+void show_sorting_screen(ProgramState& state);
+
 // The three values of the status line, at the end of every file: files
 // finished, identifier_count and total_lines, with commas, attribute 0x30.
 void update_status_line(const ProgramState& state);
