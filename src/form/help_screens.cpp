@@ -88,18 +88,10 @@ constexpr PageLine kStyle1[] = {
 };
 
 constexpr PageLine kStyle2[] = {
-    {1, -1, " STYLE 2 "},
-    {3, 0, "function()"},
-    {4, 0, "   {"},
-    {5, 0, "   short temp;"},
-    {6, 0, "   if ( temp == 1 )"},
-    {7, 0, "        do_this();"},
-    {8, 0, "   if ( temp == 4 )"},
-    {9, 0, "        {"},
-    {10, 0, "        do_that();"},
-    {11, 0, "        and_that();"},
-    {12, 0, "        }"},
-    {13, 0, "   }"},
+    {1, -1, " STYLE 2 "},           {3, 0, "function()"},          {4, 0, "   {"},
+    {5, 0, "   short temp;"},       {6, 0, "   if ( temp == 1 )"}, {7, 0, "        do_this();"},
+    {8, 0, "   if ( temp == 4 )"},  {9, 0, "        {"},           {10, 0, "        do_that();"},
+    {11, 0, "        and_that();"}, {12, 0, "        }"},          {13, 0, "   }"},
 };
 
 constexpr PageLine kNoticePage[] = {

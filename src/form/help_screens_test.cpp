@@ -134,8 +134,8 @@ TEST_F(HelpScreens, StyleSamples) {
   const Case cases[] = {
       {1,
        " STYLE 1 ",
-       {"function()", "{", "     short temp;", "     if ( temp == 1 )", "          do_this();",
-        "     if ( temp == 4 )", "     {", "          do_that();", "          and_that();", "     }", "}"}},
+       {"function()", "{", "     short temp;", "     if ( temp == 1 )", "          do_this();", "     if ( temp == 4 )",
+        "     {", "          do_that();", "          and_that();", "     }", "}"}},
       {2,
        " STYLE 2 ",
        {"function()", "   {", "   short temp;", "   if ( temp == 1 )", "        do_this();", "   if ( temp == 4 )",

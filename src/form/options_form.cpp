@@ -22,7 +22,7 @@ enum class FieldKind { Toggle, Number, OutputFile, SearchFor, Sorting };
 
 struct FormField {
   int row;
-  const char* label;  // 36 characters, ending at column 37
+  const char* label;         // 36 characters, ending at column 37
   const char* initial_text;  // written at column 38 on entry
   FieldKind kind;
   int RunSettings::*setting;  // toggles, numbers and SORTING
@@ -40,19 +40,18 @@ const FormField kFields[] = {
     {5, "LINES PER PAGE                    : ", " 60 ", FieldKind::Number, &RunSettings::lines_per_page, 1000, 60,
      " 60 "},
     {6, "LEFT MARGIN                       : ", " 0  ", FieldKind::Number, &RunSettings::left_margin, 80, 0, " 0 "},
-    {7, "RIGHT MARGIN                      : ", " 80 ", FieldKind::Number, &RunSettings::right_margin, 500, 80,
-     " 80 "},
+    {7, "RIGHT MARGIN                      : ", " 80 ", FieldKind::Number, &RunSettings::right_margin, 500, 80, " 80 "},
     {8, "INITIAL FORM FEED?                : ", " NO  ", FieldKind::Toggle, &RunSettings::initial_form_feed},
     {9, "POST FORM FEED?                   : ", " YES ", FieldKind::Toggle, &RunSettings::post_form_feed},
-    {11, "SOURCE LISTING INDENTATION LEVEL  : ", " 3  ", FieldKind::Number, &RunSettings::listing_indent_level, 10,
-     3, " 3 "},
+    {11, "SOURCE LISTING INDENTATION LEVEL  : ", " 3  ", FieldKind::Number, &RunSettings::listing_indent_level, 10, 3,
+     " 3 "},
     {12, "INDENTATION STYLE                 : ", " 0 ", FieldKind::Number, &RunSettings::indent_style, 2, 0, " 0 "},
     {13, "SUPPLY LINE NUMBERS               : ", " NO  ", FieldKind::Toggle, &RunSettings::supply_line_numbers},
     {14, "EXTRACTIONS                       : ", " NO  ", FieldKind::Toggle, &RunSettings::extractions},
     {15, "ADD STRUCTURE OUTLINING           : ", " NO  ", FieldKind::Toggle, &RunSettings::structure_outlining},
     {17, "INCLUDE LINE NUMBERS              : ", " YES ", FieldKind::Toggle, &RunSettings::include_line_numbers},
-    {18, "IDENTIFIER LIST INDENTATION LEVEL : ", " 5  ", FieldKind::Number, &RunSettings::id_list_indent_level, 80,
-     5, " 5 "},
+    {18, "IDENTIFIER LIST INDENTATION LEVEL : ", " 5  ", FieldKind::Number, &RunSettings::id_list_indent_level, 80, 5,
+     " 5 "},
     {19, "SEARCH FOR                        : ", " ALL IDENTIFIERS      ", FieldKind::SearchFor, nullptr},
     {20, "SORTING                           : ", " CASE INSENSITIVE ", FieldKind::Sorting,
      &RunSettings::case_sensitive_sort},
@@ -174,11 +173,9 @@ KeyCode search_for_field(RunSettings& settings, const FormField& f, KeyCode acti
       text = "VARIABLES";
     } else if (text == "VARIABLES") {
       text = "#DEFINED VARIABLES";
-    } else if (text == "#DEFINED VARIABLES") {
-      text = "ALL IDENTIFIERS";
     } else if (text == "ALL IDENTIFIERS") {
       text = "FUNCTIONS";
-    } else {
+    } else {  // #DEFINED VARIABLES or a typed name
       text = "ALL IDENTIFIERS";
     }
     clear_region(f.row, 38, f.row, 75, form_attribute());
@@ -230,9 +227,9 @@ KeyCode output_file_box(int kind) {
     show_cursor();
   } else {
     window_print_at(1, -1, " *** W A R N I N G *** ", w);
-    window_print_at(3, 0, kind == 0 ? "You will be overwriting an existing C file."
-                                    : "This file exists and will be overwritten.",
-                    w);
+    const char* message =
+        kind == 0 ? "You will be overwriting an existing C file." : "This file exists and will be overwritten.";
+    window_print_at(3, 0, message, w);
     window_print_at(4, 0, "Do you wish to continue (Y/N)? ", w);
     answer = read_key();
   }
@@ -262,12 +259,8 @@ void run_options_form(RunSettings& settings) {
     const FormField& f = *field_on_row(current_row);
     switch (f.kind) {
       case FieldKind::Toggle:
-      case FieldKind::Sorting:
-        toggle_field(settings, f, acting);
-        break;
-      case FieldKind::Number:
-        acting = number_field(settings, f);
-        break;
+      case FieldKind::Sorting: toggle_field(settings, f, acting); break;
+      case FieldKind::Number: acting = number_field(settings, f); break;
       case FieldKind::OutputFile: {
         bool rejected = false;
         acting = output_file_field(settings, acting, rejected);
@@ -275,25 +268,16 @@ void run_options_form(RunSettings& settings) {
         stay = rejected && (acting == key::kEnter || acting == key::kDown);
         break;
       }
-      case FieldKind::SearchFor:
-        acting = search_for_field(settings, f, acting);
-        break;
+      case FieldKind::SearchFor: acting = search_for_field(settings, f, acting); break;
     }
     if (stay) continue;
 
     switch (acting) {
       case key::kEnter:
-      case key::kDown:
-        current_row = next_row(current_row);
-        break;
-      case key::kUp:
-        current_row = previous_row(current_row);
-        break;
-      case key::kEsc:
-        quit_from_form();
-      case key::kF1:
-        show_field_help(current_row);
-        break;
+      case key::kDown: current_row = next_row(current_row); break;
+      case key::kUp: current_row = previous_row(current_row); break;
+      case key::kEsc: quit_from_form();
+      case key::kF1: show_field_help(current_row); break;
       case key::kF2:
         if (current_row == kIndentStyleRow && (settings.indent_style == 1 || settings.indent_style == 2)) {
           show_style_example(settings);
@@ -302,14 +286,9 @@ void run_options_form(RunSettings& settings) {
       case key::kF10:
         if (peek_key() != key::kNone) read_key();
         return;
-      case key::kPgUp:
-        current_row = kFirstRow;
-        break;
-      case key::kPgDn:
-        current_row = kLastRow;
-        break;
-      default:
-        break;  // Space and every other key: stay
+      case key::kPgUp: current_row = kFirstRow; break;
+      case key::kPgDn: current_row = kLastRow; break;
+      default: break;  // Space and every other key: stay
     }
   }
 }

@@ -471,9 +471,9 @@ TEST_F(OutputFileName, AnswersToTheWarning) {
     int row;
   };
   const Case cases[] = {
-      {"prog.c<Enter>n", "SCREEN", 4},   {"prog.c<Enter>N", "SCREEN", 4}, {"prog.c<Down>n", "SCREEN", 4},
-      {"prog.c<Enter>Y", "PROG.C", 5},   {"prog.c<Enter>y", "PROG.C", 5}, {"prog.c<Enter><Esc>", "PROG.C", 5},
-      {"prog.c<Enter>x", "PROG.C", 5},   {"prog.c<PgDn>n", "SCREEN", 20}, {"prog.c<Up>n", "SCREEN", 3},
+      {"prog.c<Enter>n", "SCREEN", 4}, {"prog.c<Enter>N", "SCREEN", 4}, {"prog.c<Down>n", "SCREEN", 4},
+      {"prog.c<Enter>Y", "PROG.C", 5}, {"prog.c<Enter>y", "PROG.C", 5}, {"prog.c<Enter><Esc>", "PROG.C", 5},
+      {"prog.c<Enter>x", "PROG.C", 5}, {"prog.c<PgDn>n", "SCREEN", 20}, {"prog.c<Up>n", "SCREEN", 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
