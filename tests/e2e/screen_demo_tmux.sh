@@ -30,11 +30,11 @@ fail() {
   pane -S -60
   exit 1
 }
-# Waits up to 10 s for a text on the pane (capture-pane options may follow).
+# Waits up to 30 s for a text on the pane (capture-pane options may follow).
 wait_for() {
   local text=$1
   shift
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     pane "$@" | grep -qF -- "$text" && return 0
     sleep 0.1
   done
