@@ -1,0 +1,36 @@
+// A whole run driven through the options form: the choices made on the
+// form are the ones the run works with.
+#include "driver/program_driver.h"
+#include "test_support.h"
+
+class FormRun : public HeadlessTest {
+ protected:
+  ProgramState state;
+
+  int run_on(std::string pattern) {
+    std::string program = "QUORLIN";
+    char* argv[] = {program.data(), pattern.data()};
+    return run_to_exit([&] { run_program(state, 2, argv); });
+  }
+};
+
+TEST_F(FormRun, ChoicesOnTheFormReachTheReportFile) {
+  start_in("C:\\WORK");
+  write_host_file("C:\\WORK\\a.c", "int tally;\nint main(void)\n{\n  helper(tally);\n}\n");
+  // Identifier list on, a typed output file, the help of LINES PER PAGE on
+  // the way, SEARCH FOR set to FUNCTIONS, then F10.
+  std::string help;
+  when_keys_run_out([&] {
+    help = trim_right(text_at(6, 15, 46));
+    type_keys("x<PgDn><Up><Space><F10>");
+  });
+  type_keys("<Space><Down><Down>report.txt<Enter><F1>");
+  EXPECT_EQ(run_on("*.c"), 0);
+  EXPECT_EQ(help, "Enter the number of lines per page.  Enter a 0");
+  EXPECT_EQ(state.settings.output_target, "REPORT.TXT");
+  EXPECT_EQ(state.settings.search_for, "FUNCTIONS");
+  std::string report = read_host_file("C:\\WORK\\REPORT.TXT");
+  EXPECT_NE(report.find("main"), std::string::npos) << report;
+  EXPECT_NE(report.find("helper"), std::string::npos) << report;
+  EXPECT_EQ(report.find("tally"), std::string::npos) << "only functions are collected\n" << report;
+}
