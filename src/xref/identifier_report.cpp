@@ -12,6 +12,7 @@
 namespace {
 
 constexpr char kFormFeed = '\x0C';
+constexpr ScreenAttr kScreenAttr = 0x17;
 
 std::string search_line(const RunSettings& settings) {
   switch (settings.search_mode) {
@@ -37,8 +38,6 @@ void write_header(platform::OutputFile& out, const ProgramState& state) {
   int hyphens = state.settings.right_margin > 1 ? state.settings.right_margin - 1 : 0;
   out.write(std::string(hyphens, '-') + "\n\n");
 }
-
-constexpr ScreenAttr kScreenAttr = 0x17;
 
 [[noreturn]] void cannot_open(const std::string& output_target) {
   clear_screen(kScreenAttr);
