@@ -138,6 +138,16 @@ TEST_F(HostRun, StopSignalEndsTheRunAtTheNextPoll) {
   EXPECT_EQ(errors_.rfind("WORKING\nquorlin: stopped by signal 15", 0), 0u) << errors_;
 }
 
+TEST_F(HostRun, SecondSignalEndsTheProcessAtOnce) {
+  // Work that never polls: the second signal does not wait for it.
+  EXPECT_EXIT(run([] {
+                std::raise(SIGTERM);
+                std::raise(SIGTERM);
+                std::abort();
+              }),
+              ::testing::ExitedWithCode(128 + SIGTERM), "");
+}
+
 TEST_F(HostRun, LongScreenWorkPollsTheHost) {
   bool went_on = false;
   int status = run([&] {
