@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "driver/program_driver.h"
 #include "test_support.h"
 #include "xref/xref_test_support.h"
 
@@ -334,6 +335,60 @@ TEST_F(ReportRun, OutputThatCannotBeOpenedEndsWithTheMessage) {
   EXPECT_TRUE(std::filesystem::is_directory(host_file_path("C:\\WORK\\SUB")));
   EXPECT_EQ(read_host_file("C:\\WORK\\PLAIN.TXT"), "keep");
   EXPECT_FALSE(host_file_exists("C:\\WORK\\NODIR"));
+}
+
+// A whole scan of one small source, in CR LF and in LF, gives the same
+// report.
+TEST_F(ReportRun, ScannedSourceGivesTheWholeReport) {
+  const std::string source =
+      "#include <stdio.h>\n"
+      "#define LIMIT 3\n"
+      "\n"
+      "static int total;\n"
+      "\n"
+      "int add(int a, int b)\n"
+      "{\n"
+      "    return a + b;\n"
+      "}\n"
+      "\n"
+      "int main(void)\n"
+      "{\n"
+      "    int i;\n"
+      "    for (i = 0; i < LIMIT; i++)\n"
+      "        total = add(total, i);\n"
+      "    printf(\"%d\\n\", total);\n"
+      "    return 0;\n"
+      "}\n";
+  const std::string expected = crlf("1 input files -- 19 total lines of code\n"
+                                    "Searched for all identifiers\n" +
+                                    std::string(79, '-') + "\n\n" +
+                                    "a : Variable\n"
+                                    "     C:\\WORK\\MAIN.C 6 8 \n"
+                                    "add : Function\n"
+                                    "     C:\\WORK\\MAIN.C >>6 15 \n"
+                                    "b : Variable\n"
+                                    "     C:\\WORK\\MAIN.C 6 8 \n"
+                                    "i : Variable\n"
+                                    "     C:\\WORK\\MAIN.C 13 14 15 \n"
+                                    "LIMIT : #defined\n"
+                                    "     C:\\WORK\\MAIN.C 2 14 \n"
+                                    "main : Function\n"
+                                    "     C:\\WORK\\MAIN.C >>11 \n"
+                                    "printf : Function\n"
+                                    "     C:\\WORK\\MAIN.C 16 \n"
+                                    "total : Variable\n"
+                                    "     C:\\WORK\\MAIN.C 4 15 16 \n"
+                                    "\f");
+  for (const std::string& bytes : {crlf(source), source}) {
+    write_host_file("C:\\WORK\\MAIN.C", bytes);
+    ProgramState state;
+    state.saved_directory = "\\WORK";
+    state.source_files.source_names = {"C:\\WORK\\MAIN.C"};
+    state.settings.produce_identifier_list = 1;
+    state.settings.output_target = "XREF.TXT";
+    EXPECT_EQ(run_to_exit([&] { scan_source_files(state); }), 0);
+    EXPECT_EQ(read_host_file("C:\\WORK\\XREF.TXT"), expected) << (bytes == source ? "LF" : "CR LF");
+  }
 }
 
 TEST_F(ReportRun, ScreenHandsOverToTheListViewer) {
