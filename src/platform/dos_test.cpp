@@ -450,9 +450,11 @@ TEST_F(DosTest, PrinterFileIsAppendedToAndPrnGoesToIt) {
   EXPECT_FALSE(host_file_exists("C:\\PRN"));
   EXPECT_FALSE(dos().open_read("PRN", LineEnds::Raw));
 
-  pc().printer = platform::Printer("/nonexistent-dir/printer");
-  EXPECT_EQ(pc().printer.status(), platform::kPrinterIoError);
-  EXPECT_FALSE(pc().printer.open(Translation::Text));
+  for (std::string unwritable : {std::string("/nonexistent-dir/printer"), temp_root()}) {
+    pc().printer = platform::Printer(unwritable);
+    EXPECT_EQ(pc().printer.status(), platform::kPrinterIoError) << unwritable;
+    EXPECT_FALSE(pc().printer.open(Translation::Text)) << unwritable;
+  }
 }
 
 TEST_F(DosTest, PrinterCommandRunsWithoutAShell) {

@@ -29,7 +29,8 @@ std::vector<std::string> split_at_blanks(std::string_view text) {
 }
 
 bool path_writable(const std::string& path) {
-  if (::access(path.c_str(), F_OK) == 0) return ::access(path.c_str(), W_OK) == 0;
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0) return !S_ISDIR(st.st_mode) && ::access(path.c_str(), W_OK) == 0;
   std::string parent = std::filesystem::path(path).parent_path().string();
   return ::access(parent.empty() ? "." : parent.c_str(), W_OK) == 0;
 }
