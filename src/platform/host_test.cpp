@@ -148,6 +148,17 @@ TEST_F(HostRun, SecondSignalEndsTheProcessAtOnce) {
               ::testing::ExitedWithCode(128 + SIGTERM), "");
 }
 
+TEST_F(HostRun, ClosedOutputPipeEndsTheRunInOrder) {
+  // Every write into the closed pipe raises SIGPIPE again; the run still
+  // leaves through the exit path.
+  int status = run([] {
+    std::raise(SIGPIPE);
+    std::raise(SIGPIPE);
+    machine().poll();
+  });
+  EXPECT_EQ(status, 128 + SIGPIPE);
+}
+
 TEST_F(HostRun, LongScreenWorkPollsTheHost) {
   bool went_on = false;
   int status = run([&] {

@@ -12,7 +12,10 @@
 namespace platform {
 namespace {
 
-constexpr std::array<int, 3> kStopSignals = {SIGINT, SIGTERM, SIGHUP};
+// SIGPIPE comes from standard output into a pipe whose reader has gone;
+// every later write raises it again, so a repeat of it is not a second
+// signal.
+constexpr std::array<int, 4> kStopSignals = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 // A first stop signal the program does not act on within this many seconds
 // (stuck in work that never polls) ends it as a second signal would.
 constexpr unsigned kGraceSeconds = 2;
@@ -55,6 +58,7 @@ void wake() {
 }
 
 void on_stop_signal(int number) {
+  if (pending_signal != 0 && number == SIGPIPE) return;
   if (pending_signal != 0) restore_and_exit(pending_signal);
   int saved_errno = errno;
   pending_signal = number;

@@ -1,7 +1,7 @@
-// The host's signals. SIGINT, SIGTERM and SIGHUP only set a flag; the
-// keyboard wait and Machine::poll act on it by throwing HostSignal, so the
-// program leaves through the host's one exit path and the terminal is
-// restored there. A second signal, or a first one not acted on within two
+// The host's signals. SIGINT, SIGTERM, SIGHUP and SIGPIPE (standard output
+// into a closed pipe) only set a flag; the keyboard wait and Machine::poll
+// act on it by throwing HostSignal, so the program leaves through the
+// host's one exit path and the terminal is restored there. A second signal, or a first one not acted on within two
 // seconds, restores the terminal from inside the handler (async-signal-safe:
 // the saved terminal modes and the reset sequences) and ends the process.
 // SIGWINCH only marks that the terminal's size changed.
