@@ -26,9 +26,10 @@ constexpr int kDosNoMoreFiles = 18;
 
 // Attribute masks of find first.
 enum class SearchMask {
-  Normal,  // regular files that are not hidden
-  All,     // also hidden and system files and subdirectories
+  Normal,  // regular files that are not hidden (host names starting with ".")
+  All,     // also hidden files and subdirectories; the host has no system files
 };
+// Neither mask gives FIFOs, sockets or devices: they are not DOS files.
 
 struct DirectoryEntry {
   std::string name;       // the host's (long) name
@@ -73,26 +74,33 @@ class Dos {
 
   // Find first / find next. find_first returns kDosOk with the first entry
   // in state, kDosFileNotFound when nothing matches, kDosPathNotFound when
-  // the directory does not exist. "." and ".." are never returned.
+  // the directory does not exist; find_next kDosNoMoreFiles at the end.
+  // Directory order is the byte order of the host names. Wildcards match
+  // the long names; a name without wildcards is resolved like any name.
+  // "." and ".." are never returned.
   int find_first(std::string_view pattern, SearchMask mask, FindState& state, DirectoryEntry& entry) const;
   int find_next(FindState& state, DirectoryEntry& entry) const;
 
-  bool file_exists(std::string_view dos_path) const;  // a normal file of that name
+  bool file_exists(std::string_view dos_path) const;  // a regular file of that name, hidden or not
 
-  // Files. Null when the file cannot be opened. "PRN" names the printer.
+  // Files. Null when the file cannot be opened. Only regular files open
+  // for reading. A last component "PRN" names the printer: writes go to
+  // it (null when no printer is attached), reads fail.
   std::unique_ptr<InputFile> open_read(std::string_view dos_path, LineEnds line_ends) const;
   std::unique_ptr<OutputFile> open_write(std::string_view dos_path, WriteMode mode, Translation translation) const;
   // Creates a new file, never through an existing file or a link.
   std::unique_ptr<OutputFile> create_new(std::string_view dos_path, Translation translation) const;
+  // Fails rather than replace an existing file.
   bool rename_file(std::string_view from, std::string_view to) const;
-  bool delete_file(std::string_view dos_path) const;
-  uint64_t free_space(char drive = 0) const;
+  bool delete_file(std::string_view dos_path) const;  // files only
+  uint64_t free_space(char drive = 0) const;          // bytes; 0 for an unmapped drive
   std::optional<std::time_t> file_time(std::string_view dos_path) const;
 
-  // The built-in command processor: "X:" and "dir PATTERN > FILE". Never
-  // starts a host shell or program.
-  // False when the command is not one of the two (it then does nothing)
-  // or its output file could not be created.
+  // The built-in command processor: "X:" and "dir PATTERN > FILE" (also
+  // "dir PATTERN >FILE"; the file is the text after the last ">", created
+  // new, never through an existing file or link). Never starts a host shell
+  // or program. False when the command is not one of the two (it then does
+  // nothing) or its output file could not be created.
   bool run_command(std::string_view command_line);
   // The entries the dir command lists for a pattern (files that are not
   // hidden and subdirectories), in directory order; a DOS error code.
