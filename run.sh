@@ -11,6 +11,9 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORLIN_BENCH=
 cmake --build build/release --target quorlin
 
 if [ $# -eq 0 ]; then
+  # As on DOS, a directory in a pattern is taken from the root of the
+  # drive; drive C: is this folder here, so examples/*.c names the examples.
+  export QUORLIN_DRIVE_C="$PWD"
   set -- 'examples/*.c'
 fi
 exec build/release/quorlin "$@"
