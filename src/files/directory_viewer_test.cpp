@@ -227,3 +227,163 @@ TEST_F(DirectoryViewer, EmptyDirectoryNameListsTheRootOfTheCurrentDrive) {
   EXPECT_EQ(dos().current_drive(), 'C');
   EXPECT_EQ(dos().current_directory(), "WORK");
 }
+
+TEST_F(DirectoryViewer, DirectoryWithF1PatternListsItsCFiles) {
+  start("C:\\WORK");
+  for (const char* name : {"a.c", "b.h", "c.c"}) write_host_file(std::string("C:\\SRC\\") + name, "x");
+  type_keys("<F1>\\src<Enter><F1>");
+  view({
+      [&] {
+        EXPECT_TRUE(title().starts_with("Directory of  C:\\SRC\\*.C   2 file(s)  ")) << title();
+        EXPECT_EQ(entry_name_at(4, 1), listed("a", "c"));
+        EXPECT_EQ(entry_name_at(5, 1), listed("c", "c"));
+        EXPECT_EQ(trim_right(text_at(6, 1, 78)), "");
+        EXPECT_FALSE(host_file_exists("C:\\SRC\\qzt00009.219"));
+        type_keys("<Esc>");
+      },
+  });
+  EXPECT_EQ(dos().current_drive(), 'C');
+  EXPECT_EQ(dos().current_directory(), "WORK");
+}
+
+TEST_F(DirectoryViewer, OtherDriveIsListedAndTheStartDriveRestored) {
+  start("C:\\WORK");
+  write_host_file("D:\\WORK\\other.c", "x");
+  type_keys("<F1>d:/work<Enter><Enter>");
+  view({
+      [&] {
+        EXPECT_TRUE(title().starts_with("Directory of  D:\\WORK\\*.*   2 file(s)  ")) << title();
+        EXPECT_EQ(entry_name_at(4, 1), listed("other", "c"));
+        EXPECT_EQ(entry_name_at(5, 1), listed("qzt00009", "219"));
+        EXPECT_EQ(dos().current_drive(), 'C');
+        EXPECT_EQ(dos().current_directory(), "WORK");
+        type_keys("<Esc>");
+      },
+  });
+  // Only the listed drive's own directory stays where F1 put it.
+  EXPECT_EQ(dos().current_directory('D'), "WORK");
+  EXPECT_FALSE(host_file_exists("D:\\WORK\\qzt00009.219"));
+}
+
+TEST_F(DirectoryViewer, ChangeErrorsShowTheirMessageInPlaceOfTheListing) {
+  struct Case {
+    const char* keys;
+    const char* message;
+  } cases[] = {
+      {"<F1>A:<Enter>", "*** DISK DRIVE IS NOT READY ***"},
+      {"<F1>b:\\<Enter>", "*** DISK DRIVE IS NOT READY ***"},
+      {"<F1>Q:\\SRC<Enter>", "*** DISK DRIVE IS NOT READY ***"},  // a drive that is not there
+      {"<F1>\\NODIR<Enter>", "*** SUBDIRECTORY DOES NOT EXIST ***"},
+      {"<F1>\\SRC<Enter>*.xyz<Enter>", "*** NO FILES FOUND ***"},
+      {"<F1>\\SRC<Enter><Esc>", "*** NO FILES FOUND ***"},  // an empty pattern
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    start("C:\\WORK");
+    make_numbered_files("C:\\SRC", 40);
+    type_keys(c.keys);
+    view({
+        [&] {
+          int column = 39 - static_cast<int>(std::string_view(c.message).size()) / 2;
+          EXPECT_EQ(trim_right(text_at(10, 1, 78)), std::string(column - 1, ' ') + c.message);
+          for (int r = 2; r <= 22; ++r) {
+            if (r == 10) continue;
+            EXPECT_EQ(trim_right(text_at(r, 1, 78)), "") << r;
+          }
+          expect_key_line(" ESC:FINISHED  F1:CHANGE DIRECTORY ", 7);
+          EXPECT_EQ(dos().current_drive(), 'C');
+          EXPECT_EQ(dos().current_directory(), "WORK");
+          type_keys("<PgDn><PgUp>");
+        },
+        [&] {
+          EXPECT_NE(row(10).find(c.message), std::string::npos);
+          // F1 clears the error and lists again.
+          type_keys("<F1>\\SRC<Enter><F1>");
+        },
+        [&] {
+          EXPECT_TRUE(title().starts_with("Directory of  C:\\SRC\\*.C   40 file(s)  ")) << title();
+          EXPECT_EQ(entry_name_at(4, 1), listed("f001", "c"));
+          EXPECT_EQ(text_at(10, 1, 21), listed("f007", "c") + "        1");
+          expect_key_line(kFirstPageKeys);
+          type_keys("<Esc>");
+        },
+    });
+  }
+}
+
+TEST_F(DirectoryViewer, MappedDiskDriveIsReady) {
+  make_host_directory("A:\\");
+  write_host_file("A:\\DISK.C", "x");
+  pc().dos = platform::Dos(
+      {{'A', temp_root() + "/a"}, {'C', temp_root() + "/c"}, {'D', temp_root() + "/d"}}, host_file_path("C:\\"));
+  type_keys("<F1>a:<Enter><F1>");
+  view({
+      [&] {
+        EXPECT_TRUE(title().starts_with("Directory of  A:\\*.C   1 file(s)  ")) << title();
+        EXPECT_EQ(entry_name_at(4, 1), listed("disk", "c"));
+        type_keys("<Esc>");
+      },
+  });
+  EXPECT_EQ(dos().current_drive(), 'C');
+}
+
+TEST_F(DirectoryViewer, ChangeFromTheSecondPageStartsOnTheFirstPage) {
+  start("C:\\WORK");
+  make_numbered_files("C:\\WORK", 39);
+  make_numbered_files("C:\\SRC", 3);
+  type_keys("<PgDn>");
+  view({
+      [&] {
+        expect_key_line(kLastPageKeys);
+        type_keys("<F1>\\SRC<Enter><F1>");
+      },
+      [&] {
+        // A shorter title leaves nothing of the longer one.
+        EXPECT_TRUE(title().starts_with("Directory of  C:\\SRC\\*.C   3 file(s)  ")) << title();
+        EXPECT_TRUE(title().ends_with(" bytes free")) << title();
+        EXPECT_EQ(entry_name_at(4, 1), listed("f001", "c"));
+        EXPECT_EQ(entry_name_at(6, 1), listed("f003", "c"));
+        expect_key_line(kLastPageKeys);
+        std::string shown = screen();
+        type_keys("<PgUp>");
+        when_keys_run_out([&, shown] {
+          EXPECT_EQ(screen(), shown);
+          type_keys("<Esc>");
+        });
+      },
+  });
+}
+
+TEST_F(DirectoryViewer, ListingsBeyondFiveHundredEntriesPageToTheEndAndBack) {
+  start("C:\\WORK");
+  // 600 files and the listing file: 16 full pages of 36 and 25 on the 17th.
+  make_numbered_files("C:\\WORK", 600);
+  std::string first_page;
+  std::vector<std::function<void()>> checks;
+  checks.push_back([&] {
+    EXPECT_TRUE(title().starts_with("Directory of  C:\\WORK\\*.*   601 file(s)  ")) << title();
+    first_page = screen();
+    type_keys("<PgDn>");
+  });
+  for (int page = 1; page < 17; ++page) {
+    checks.push_back([&, page] {
+      EXPECT_EQ(entry_name_at(4, 1), listed(numbered(page * 36 + 1), "c")) << page;
+      expect_key_line(page < 16 ? " PGDN:MORE  PGUP:PREVIOUS PAGE  ESC:FINISHED  F1:CHANGE DIRECTORY " : kLastPageKeys);
+      type_keys(page < 16 ? "<PgDn>" : "<PgDn><PgUp>");
+    });
+  }
+  checks.push_back([&] {
+    EXPECT_EQ(entry_name_at(4, 1), listed(numbered(541), "c"));
+    EXPECT_EQ(entry_name_at(21, 40), listed(numbered(576), "c"));
+    type_keys("<PgUp><PgUp><PgUp><PgUp><PgUp><PgUp><PgUp><PgUp><PgUp><PgUp><PgUp><PgUp><PgUp><PgUp><PgUp><PgUp>");
+  });
+  checks.push_back([&] {
+    EXPECT_EQ(screen(), first_page);
+    type_keys("<PgDn>");
+  });
+  checks.push_back([&] {
+    EXPECT_EQ(entry_name_at(4, 1), listed(numbered(37), "c"));
+    type_keys("<Esc>");
+  });
+  view(checks);
+}
