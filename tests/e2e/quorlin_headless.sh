@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The quorlin binary end to end with no terminal: the bundled examples in a
+# temporary drive C:, the options form and the identifier list driven by a
+# key script, the last screen read from standard error.
+# Usage: quorlin_headless.sh QUORLIN EXAMPLES_DIR
+set -u
+quorlin=$(realpath "$1")
+examples=$(realpath "$2")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/examples"
+cp "$examples"/*.c "$examples"/*.h "$work/examples/"
+cd "$work"
+failures=0
+check() {  # check DESCRIPTION CONDITION...
+  local what=$1
+  shift
+  if "$@"; then
+    echo "ok: $what"
+  else
+    echo "FAIL: $what"
+    echo "--- standard error ---"
+    cat "$work/err"
+    failures=$((failures + 1))
+  fi
+}
+# run KEYS: runs quorlin 'examples/*.c' on drive C: = the work folder.
+run() {
+  rm -f "$work"/QZT*  # a run stopped by the platform leaves its list file
+  printf '%s' "$1" >"$work/keys"
+  env -u NO_COLOR QUORLIN_DISPLAY=none QUORLIN_DRIVE_C="$work" QUORLIN_KEYS="$work/keys" \
+    "$quorlin" 'examples/*.c' >"$work/out" 2>"$work/err" </dev/null
+  status=$?
+}
+
+# The list is left on the screen when the script runs out in the viewer.
+run ' <F10>'
+check "the run stops in the identifier list with status 2" [ "$status" -eq 2 ]
+check "the list shows argc" grep -qF "║ argc : Variable" "$work/err"
+check "with its files and lines" grep -qF "C:\\EXAMPLES\\HEXDUMP.C 23 30 C:\\EXAMPLES\\WORDCOUNT.C 37" "$work/err"
+check "a defined name is marked as such" grep -qF "║ BYTES_PER_LINE : #defined" "$work/err"
+
+run ' <F10><F10>'
+check "leaving the list ends the program with status 0" [ "$status" -eq 0 ]
+check "nothing is said about the key script" bash -c "! grep -qF 'key script' '$work/err'"
+check "no temporary list file is left behind" bash -c "! ls '$work' | grep -qi '^qzt'"
+
+run '<Esc>'
+check "Esc on the options form ends the program with status 0" [ "$status" -eq 0 ]
+
+[ "$failures" -eq 0 ] && echo "quorlin headless: all checks passed"
+exit $((failures > 0))
