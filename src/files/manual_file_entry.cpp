@@ -1,0 +1,140 @@
+#include "files/manual_file_entry.h"
+
+#include <cstdio>
+#include <string>
+
+#include "files/directory_viewer.h"
+#include "files/path_rules.h"
+#include "form/help_screens.h"
+#include "platform/machine.h"
+#include "screen/line_editor.h"
+#include "screen/window_kit.h"
+
+namespace {
+
+constexpr int kEntryLines = 44;
+constexpr int kEntryLength = 80;
+constexpr ScreenAttr kFieldAttr = 0x79;
+constexpr ScreenAttr kSeparatorAttr = 0x14;
+constexpr ScreenAttr kKeyLineAttr = 0x17;
+
+void draw_entry_screen(TextWindow& window) {
+  clear_screen(0x17);
+  define_window(window, 1, 1, 23, 79);
+  window.text_attr = kWindowTextPalette;
+  window.border_attr = kWindowBorderPalette;
+  open_window(window);
+  print_at(2, 3, "Enter all source files below.  Pressing <F2> displays a help screen", screen_colour());
+  print_at(3, 3, "explaining the various methods possible for entering source files.", screen_colour());
+  draw_hline(5, 1, 79, 205, kSeparatorAttr);
+  put_char_at(5, 1, 204, kSeparatorAttr);
+  put_char_at(5, 79, 185, kSeparatorAttr);
+  print_centred(23, " ESC/F10:RETURN TO DOS  F1:INPUT COMPLETED  F5:VIEW DIRECTORY ", 80, kKeyLineAttr);
+}
+
+// Where an entry line's prompt stands: lines 1-16 at rows 7-22 of column 3,
+// the later ones at rows 7-22 of column 40, lines 33-44 over lines 17-28.
+struct EntryPosition {
+  int row = 6;
+  int column = 3;
+  void advance() {
+    if (++row > 22) {
+      row = 7;
+      column = 40;
+    }
+  }
+};
+
+// Tests the typed text and adds it to the list; false, after the error
+// pop-up, when it is rejected.
+bool accept_entry(ProgramState& state, const std::string& typed) {
+  std::string name = platform::read_slashes_as_backslashes(typed);
+  if (has_wildcard(name)) {
+    int added = expand_pattern(state, name);
+    if (added < 0) {
+      show_entry_error(2);
+      return false;
+    }
+    char count[32];
+    std::snprintf(count, sizeof count, " ( %d files )", added);
+    int row, column;
+    read_cursor(row, column);
+    print_at_tty(row, column, count, kCurrentAttr);
+    return true;
+  }
+  if (!platform::machine().dos.open_read(name, platform::LineEnds::Raw)) {
+    show_entry_error(1);
+    return false;
+  }
+  state.source_files.source_names.push_back(make_full_name(state, name));
+  return true;
+}
+
+// One entry line until an entry is accepted (true) or F1 finishes the
+// input (false).
+bool take_entry_line(ProgramState& state, int number, const EntryPosition& at) {
+  std::string text;
+  for (;;) {
+    char prompt[16];
+    std::snprintf(prompt, sizeof prompt, "#%2d -- ", number);
+    print_at(at.row, at.column, prompt, kCurrentAttr);
+    int row, column;
+    read_cursor(row, column);
+
+    wait_for_key();
+    KeyCode key = peek_key();
+    if (key == key::kEsc || key == key::kF10) {
+      read_key();
+      clear_screen(7);
+      move_cursor(0, 0);
+      platform::end_program(0);
+    }
+    if (key == key::kF1) {
+      read_key();
+      return false;
+    }
+    if (key == key::kF5 || key == key::kF2) {
+      read_key();
+      if (key == key::kF5)
+        view_directory(state);
+      else
+        show_file_entry_help();
+      continue;
+    }
+
+    // Whichever key ends the field, the text is taken as typed.
+    int length = 0;
+    edit_field(text, length, row, column, kEntryLength, 'F', kFieldAttr);
+    if (accept_entry(state, text)) return true;
+  }
+}
+
+}  // namespace
+
+int enter_files_manually(ProgramState& state) {
+  TextWindow window;
+  draw_entry_screen(window);
+  EntryPosition at;
+  for (int number = 1; number <= kEntryLines; ++number) {
+    at.advance();
+    if (!take_entry_line(state, number, at)) break;
+  }
+  return state.source_files.source_count();
+}
+
+void show_entry_error(int kind) {
+  TextWindow w;
+  define_window(w, 6, 16, 8, 50);
+  w.save_under = 1;
+  w.text_attr = kWindowTextPalette;
+  w.border_attr = kWindowBorderPalette;
+  open_window(w);
+  platform::machine().video.teletype(7);
+  hide_cursor();
+  window_print_at(1, -1, " *** E R R O R *** ", w);
+  window_print_at(3, -1, kind == 1 ? "FILE DOES NOT EXIST OR CANNOT BE OPENED." : "SUBDIRECTORY DOES NOT EXIST.", w);
+  window_print_at(4, -1, "PRESS ANY KEY TO CONTINUE...", w);
+  read_key();
+  close_window(w);
+  show_cursor();
+}

@@ -1,0 +1,18 @@
+// The entry screen shown when the program is started without an argument:
+// numbered entry lines on which source file names and wildcard patterns are
+// typed, each tested at once and added to the source file list, with the
+// file-entry help on F2 and the directory viewer on F5.
+#pragma once
+
+#include "driver/program_state.h"
+
+// Shows the entry screen and fills the source file list in the order of
+// entry. Returns the number of names it holds when the user presses F1 at a
+// prompt or after the 44th accepted entry line. Esc or F10 at a prompt
+// clears the screen and ends the program with status 0.
+int enter_files_manually(ProgramState& state);
+
+// The error pop-up of a rejected entry: kind 1, the file cannot be opened;
+// kind 2, the pattern's directory does not exist. Rings the bell, waits for
+// any key and puts the screen below back.
+void show_entry_error(int kind);
