@@ -223,3 +223,14 @@ TEST_F(ManualFileEntry, F5AndF2ReturnToTheSamePromptWithTheSameText) {
   EXPECT_EQ(count, 1);
   EXPECT_EQ(names(), std::vector<std::string>{"C:\\WORK\\later.c"});
 }
+
+TEST_F(ManualFileEntry, MonochromeScreenUsesTheMonochromeAttributes) {
+  use_monochrome();
+  enter("", {[&] {
+          EXPECT_EQ(attr(2, 3), 7);
+          EXPECT_EQ(attr(5, 40), 0x70);
+          EXPECT_EQ(attr(23, 9), 0x70);
+          EXPECT_EQ(attr(12, 40), 7);
+          type_keys("<F1>");
+        }});
+}
