@@ -13,8 +13,8 @@ namespace {
 platform::Dos& dos() { return platform::machine().dos; }
 
 constexpr int kHeaderLines = 4;
-constexpr size_t kLineRead = 40;     // an entry line of the dir layout and its line feed
-constexpr size_t kEntryLength = 39;  // what is kept of it
+constexpr size_t kLineRead = 40;                   // an entry line of the dir layout and its line feed
+constexpr size_t kEntryLength = 39;                // what is kept of it
 constexpr size_t kRemovedBlanks[] = {31, 22, 12};  // highest first, so each counts in the line as read
 
 constexpr int kFirstEntryRow = 4;
@@ -93,6 +93,7 @@ std::vector<std::string> listing_lines_direct(std::string_view pattern) {
   std::vector<platform::DirectoryEntry> found;
   dos().dir_entries(pattern, found);
   std::vector<std::string> lines;
+  lines.reserve(found.size() + 1);
   for (const platform::DirectoryEntry& entry : found) lines.push_back(platform::dir_line(entry) + "\n");
   char summary[64];
   std::snprintf(summary, sizeof summary, "%9d File(s) %9llu bytes free\n", static_cast<int>(found.size()),
@@ -114,6 +115,7 @@ DirectoryEntry entry_of(std::string line) {
 // rest sorted except the last entry, which keeps its place.
 std::vector<DirectoryEntry> tidied(const std::vector<std::string>& lines) {
   std::vector<DirectoryEntry> entries;
+  entries.reserve(lines.size());
   for (const std::string& line : lines) entries.push_back(entry_of(line));
   if (!entries.empty()) entries.pop_back();
   if (entries.size() > 1) std::sort(entries.begin(), entries.end() - 1);

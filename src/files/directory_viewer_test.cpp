@@ -64,8 +64,8 @@ class DirectoryViewer : public HeadlessTest {
 
   // Runs the viewer; each check runs when the viewer waits with the keys
   // typed so far used up, and the last must type <Esc>.
-  void view(std::vector<std::function<void()>> checks) {
-    for (auto& check : checks) when_keys_run_out(check);
+  void view(const std::vector<std::function<void()>>& checks) {
+    for (const auto& check : checks) when_keys_run_out(check);
     view_directory(state);
   }
 };
@@ -74,7 +74,7 @@ TEST_F(DirectoryViewer, ListingReadsThroughTheTextReaderRules) {
   std::string bytes = kHeader;
   bytes += dir_layout("ZETA", "C", "5", "12-20-26   1:53a") + "\r\n";  // upper case lowered
   std::string alp = dir_layout("ALP", "C", "12", "12-20-26  12:00p");
-  alp[2] = '\xD0';                    // reduced to 7 bits: 'P'
+  alp[2] = '\xD0';                      // reduced to 7 bits: 'P'
   alp.insert(2, std::string(1, '\0'));  // NUL skipped
   bytes += alp + "\r\n";
   bytes += dir_layout("MID", "H", "300", " 3-07-26   9:05a") + "\r\n";
@@ -314,8 +314,8 @@ TEST_F(DirectoryViewer, ChangeErrorsShowTheirMessageInPlaceOfTheListing) {
 TEST_F(DirectoryViewer, MappedDiskDriveIsReady) {
   make_host_directory("A:\\");
   write_host_file("A:\\DISK.C", "x");
-  pc().dos = platform::Dos(
-      {{'A', temp_root() + "/a"}, {'C', temp_root() + "/c"}, {'D', temp_root() + "/d"}}, host_file_path("C:\\"));
+  pc().dos = platform::Dos({{'A', temp_root() + "/a"}, {'C', temp_root() + "/c"}, {'D', temp_root() + "/d"}},
+                           host_file_path("C:\\"));
   type_keys("<F1>a:<Enter><F1>");
   view({
       [&] {

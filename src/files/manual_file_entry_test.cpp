@@ -18,8 +18,8 @@ class ManualFileEntry : public HeadlessTest {
 
   // Runs the entry screen with the keys; each check runs when the screen
   // waits with the keys typed so far used up. Returns its result.
-  int enter(std::string_view keys, std::vector<std::function<void()>> checks = {}) {
-    for (auto& check : checks) when_keys_run_out(check);
+  int enter(std::string_view keys, const std::vector<std::function<void()>>& checks = {}) {
+    for (const auto& check : checks) when_keys_run_out(check);
     type_keys(keys);
     return enter_files_manually(state);
   }
@@ -29,27 +29,26 @@ class ManualFileEntry : public HeadlessTest {
 };
 
 TEST_F(ManualFileEntry, ScreenLayoutAndF1AtTheFirstPromptReturnsNothing) {
-  int count = enter("", {[&] {
-                      EXPECT_EQ(text_at(2, 3, 67),
-                                "Enter all source files below.  Pressing <F2> displays a help screen");
-                      EXPECT_EQ(text_at(3, 3, 66),
-                                "explaining the various methods possible for entering source files.");
-                      EXPECT_EQ(attr(2, 3), 23);
-                      EXPECT_EQ(ch(5, 1), 204);
-                      EXPECT_EQ(ch(5, 40), 205);
-                      EXPECT_EQ(ch(5, 79), 185);
-                      EXPECT_EQ(attr(5, 40), 0x14);
-                      EXPECT_EQ(ch(1, 1), 201);
-                      EXPECT_EQ(ch(24, 0), ' ');
-                      EXPECT_EQ(attr(24, 0), 0x17);
-                      const char* keys = " ESC/F10:RETURN TO DOS  F1:INPUT COMPLETED  F5:VIEW DIRECTORY ";
-                      EXPECT_EQ(text_at(23, 9, 62), keys);
-                      EXPECT_EQ(attr(23, 9), 0x17);
-                      EXPECT_EQ(text_at(7, 3, 7), "# 1 -- ");
-                      EXPECT_EQ(cursor_row(), 7);
-                      EXPECT_EQ(cursor_column(), 10);
-                      type_keys("<F1>");
-                    }});
+  int count =
+      enter("", {[&] {
+              EXPECT_EQ(text_at(2, 3, 67), "Enter all source files below.  Pressing <F2> displays a help screen");
+              EXPECT_EQ(text_at(3, 3, 66), "explaining the various methods possible for entering source files.");
+              EXPECT_EQ(attr(2, 3), 23);
+              EXPECT_EQ(ch(5, 1), 204);
+              EXPECT_EQ(ch(5, 40), 205);
+              EXPECT_EQ(ch(5, 79), 185);
+              EXPECT_EQ(attr(5, 40), 0x14);
+              EXPECT_EQ(ch(1, 1), 201);
+              EXPECT_EQ(ch(24, 0), ' ');
+              EXPECT_EQ(attr(24, 0), 0x17);
+              const char* keys = " ESC/F10:RETURN TO DOS  F1:INPUT COMPLETED  F5:VIEW DIRECTORY ";
+              EXPECT_EQ(text_at(23, 9, 62), keys);
+              EXPECT_EQ(attr(23, 9), 0x17);
+              EXPECT_EQ(text_at(7, 3, 7), "# 1 -- ");
+              EXPECT_EQ(cursor_row(), 7);
+              EXPECT_EQ(cursor_column(), 10);
+              type_keys("<F1>");
+            }});
   EXPECT_EQ(count, 0);
   EXPECT_TRUE(names().empty());
 }
@@ -90,11 +89,9 @@ TEST_F(ManualFileEntry, RejectedEntriesShowTheirPopUpAndKeepTheLine) {
     const char* typed;
     const char* message;
   } cases[] = {
-      {"", "FILE DOES NOT EXIST OR CANNOT BE OPENED."},
-      {"nofile.c", "FILE DOES NOT EXIST OR CANNOT BE OPENED."},
+      {"", "FILE DOES NOT EXIST OR CANNOT BE OPENED."},       {"nofile.c", "FILE DOES NOT EXIST OR CANNOT BE OPENED."},
       {"\\WORK", "FILE DOES NOT EXIST OR CANNOT BE OPENED."},  // a directory
-      {"\\NODIR\\*.C", "SUBDIRECTORY DOES NOT EXIST."},
-      {"q:*.c", "SUBDIRECTORY DOES NOT EXIST."},
+      {"\\NODIR\\*.C", "SUBDIRECTORY DOES NOT EXIST."},       {"q:*.c", "SUBDIRECTORY DOES NOT EXIST."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -151,18 +148,19 @@ TEST_F(ManualFileEntry, RejectedEntryCorrectedOnTheSameLine) {
 TEST_F(ManualFileEntry, PatternAddsItsFilesAndShowsTheCount) {
   start("C:\\WORK");
   for (const char* name : {"A.C", "B.C", "C.C", "D.H"}) write_host_file(std::string("C:\\TEST\\") + name, "x");
-  int count = enter("\\TEST\\*.C<Enter>", {[&] {
-                      EXPECT_EQ(row(7), " \u2551 # 1 -- \\TEST\\*.C ( 3 files )" + std::string(48, ' ') + "\u2551");
-                      EXPECT_EQ(attr(7, 20), 0x17);
-                      EXPECT_EQ(text_at(8, 3, 7), "# 2 -- ");
-                      type_keys("/work/*.c<Enter>");
-                    },
-                                           [&] {
-                                             // No match is accepted with its count.
-                                             EXPECT_EQ(text_at(8, 3, 28), "# 2 -- /work/*.c ( 0 files )");
-                                             EXPECT_EQ(text_at(9, 3, 7), "# 3 -- ");
-                                             type_keys("<F1>");
-                                           }});
+  int count = enter("\\TEST\\*.C<Enter>",
+                    {[&] {
+                       EXPECT_EQ(row(7), " \u2551 # 1 -- \\TEST\\*.C ( 3 files )" + std::string(48, ' ') + "\u2551");
+                       EXPECT_EQ(attr(7, 20), 0x17);
+                       EXPECT_EQ(text_at(8, 3, 7), "# 2 -- ");
+                       type_keys("/work/*.c<Enter>");
+                     },
+                     [&] {
+                       // No match is accepted with its count.
+                       EXPECT_EQ(text_at(8, 3, 28), "# 2 -- /work/*.c ( 0 files )");
+                       EXPECT_EQ(text_at(9, 3, 7), "# 3 -- ");
+                       type_keys("<F1>");
+                     }});
   EXPECT_EQ(count, 3);
   EXPECT_EQ(names(), (std::vector<std::string>{"C:\\TEST\\A.C", "C:\\TEST\\B.C", "C:\\TEST\\C.C"}));
   EXPECT_EQ(dos().current_drive(), 'C');
@@ -175,16 +173,16 @@ TEST_F(ManualFileEntry, LaterLinesUseTheSecondColumnAndLines33To44OverwriteIt) {
   std::string sixteen;
   for (int i = 0; i < 16; ++i) sixteen += "a.c<Enter>";
   int count = enter(sixteen, {[&] {
-                      EXPECT_EQ(text_at(22, 3, 10), "#16 -- a.c");
-                      EXPECT_EQ(text_at(7, 40, 7), "#17 -- ");
-                      EXPECT_EQ(cursor_row(), 7);
-                      EXPECT_EQ(cursor_column(), 47);
-                      type_keys(sixteen);
-                    },
+                                EXPECT_EQ(text_at(22, 3, 10), "#16 -- a.c");
+                                EXPECT_EQ(text_at(7, 40, 7), "#17 -- ");
+                                EXPECT_EQ(cursor_row(), 7);
+                                EXPECT_EQ(cursor_column(), 47);
+                                type_keys(sixteen);
+                              },
                               [&] {
                                 EXPECT_EQ(text_at(22, 40, 10), "#32 -- a.c");
                                 EXPECT_EQ(text_at(7, 40, 10), "#33 -- a.c");  // line 17's text still after it
-                                type_keys(sixteen.substr(0, 12 * 10));
+                                type_keys(sixteen.substr(0, std::string("a.c<Enter>").size() * 12));
                               }});
   // The 44th accepted line ends the entry without F1.
   EXPECT_EQ(count, 44);
