@@ -72,8 +72,7 @@ class ListingReader {
 std::vector<std::string> listing_lines(platform::InputFile& listing) {
   ListingReader reader(listing);
   std::string line;
-  for (int i = 0; i < kHeaderLines && reader.read_line(line); ++i) {
-  }
+  for (int i = 0; i < kHeaderLines; ++i) reader.read_line(line);
   std::vector<std::string> lines;
   while (reader.read_line(line)) lines.push_back(line);
   return lines;
