@@ -1,6 +1,8 @@
 #include "analysis/scanner.h"
 
 #include <array>
+#include <cstring>
+#include <string_view>
 
 #include "analysis/lexical_error_screens.h"
 #include "driver/program_driver.h"
@@ -13,12 +15,15 @@ using platform::InputFile;
 // The character reader's end of the file, apart from every byte value.
 constexpr int kEnd = 256;
 
-// What the character reader and the word reader make of a byte.
+// What the character reader and the word reader make of a byte. The order
+// matters: the classes up to kUnderscore are skipped before a word, those
+// from kDigit to kLetter are identifier characters.
 enum CharClass : uint8_t {
   kOther,
-  kLetter,
-  kDigit,
+  kDigit,  // 1-9
   kUnderscore,
+  kZero,
+  kLetter,
   kLineFeed,
   kDoubleQuote,
   kSingleQuote,
@@ -32,7 +37,8 @@ constexpr std::array<uint8_t, 256> make_classes() {
   std::array<uint8_t, 256> classes{};
   for (int c = 'A'; c <= 'Z'; ++c) classes[c] = kLetter;
   for (int c = 'a'; c <= 'z'; ++c) classes[c] = kLetter;
-  for (int c = '0'; c <= '9'; ++c) classes[c] = kDigit;
+  for (int c = '1'; c <= '9'; ++c) classes[c] = kDigit;
+  classes['0'] = kZero;
   classes['_'] = kUnderscore;
   classes['\n'] = kLineFeed;
   classes['"'] = kDoubleQuote;
@@ -45,12 +51,68 @@ constexpr std::array<uint8_t, 256> make_classes() {
 }
 constexpr std::array<uint8_t, 256> kClasses = make_classes();
 
-bool is_identifier_char(int c) {
-  uint8_t k = kClasses[c];
-  return k == kLetter || k == kDigit || k == kUnderscore;
-}
+uint8_t class_of(char c) { return kClasses[static_cast<uint8_t>(c)]; }
+
+bool is_identifier_class(uint8_t k) { return k >= kDigit && k <= kLetter; }
+bool is_identifier_char(int c) { return is_identifier_class(kClasses[c]); }
 
 bool is_hex_digit(int c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// The reading position over the file's buffer while a word is read: bytes
+// come straight from the buffered span (the word reader's loops keep p in a
+// register), and the file itself is asked only when the span is used up.
+// sync() hands the position back to the file before anyone else reads it.
+struct Cursor {
+  explicit Cursor(InputFile& f) : file(f) { load(); }
+
+  int next() {
+    if (p < end) return static_cast<uint8_t>(*p++);
+    return refill_next();
+  }
+  // Pushes back the byte just read.
+  void back() {
+    if (p > start) {
+      --p;
+      return;
+    }
+    sync();
+    file.unread_byte();
+    load();
+  }
+  // Moves past the next carriage return; false at the end of the file.
+  bool skip_past_cr() {
+    for (;;) {
+      if (const void* hit = std::memchr(p, '\r', end - p)) {
+        p = static_cast<const char*>(hit) + 1;
+        return true;
+      }
+      p = end;
+      int c = refill_next();
+      if (c == platform::kEndOfFile) return false;
+      if (c == '\r') return true;
+    }
+  }
+  void sync() {
+    file.skip_buffered(p - start);
+    start = p;
+  }
+  int refill_next() {
+    sync();
+    int c = file.read_byte();
+    load();
+    return c;
+  }
+  void load() {
+    std::string_view span = file.buffered();
+    start = p = span.data();
+    end = span.data() + span.size();
+  }
+
+  InputFile& file;
+  const char* start;
+  const char* p;
+  const char* end;
+};
 
 void count_line_feed(ScanState& scan) {
   ++scan.current_line;
@@ -59,77 +121,74 @@ void count_line_feed(ScanState& scan) {
 
 // Line feeds inside a literal are not counted; a backslash takes the byte
 // after it into the literal.
-void skip_literal(ProgramState& state, InputFile& file, char quote) {
+void skip_literal(ProgramState& state, Cursor& in, char quote) {
   for (;;) {
-    int c = file.read_byte();
-    if (c == platform::kEndOfFile) show_literal_error(state, quote);
+    int c = in.next();
     if (c == quote) return;
-    if (c == '\\' && file.read_byte() == platform::kEndOfFile) show_literal_error(state, quote);
+    if (c == '\\') c = in.next();
+    if (c == platform::kEndOfFile) show_literal_error(state, quote);
   }
 }
 
 // After "/*". A "/" directly after the opening "/*" does not end the
 // comment; "/*" inside it is the nesting error.
-void skip_comment(ProgramState& state, InputFile& file) {
+void skip_comment(ProgramState& state, Cursor& in) {
   ScanState& scan = state.scan;
   uint32_t first_line = scan.current_line;
   int previous = -1;
   for (;;) {
-    int c = file.read_byte();
-    if (c == platform::kEndOfFile) show_comment_error(state, CommentError::EndNotFound, first_line);
-    if (c != '/') {
-      previous = c;
-      if (c == '\n') count_line_feed(scan);
+    int c = in.next();
+    if (c == '/') {
+      if (previous == '*') return;
+      if (in.next() == '*') show_comment_error(state, CommentError::Nesting, first_line);
+      in.back();
       continue;
     }
-    if (previous == '*') return;
-    if (file.read_byte() == '*') show_comment_error(state, CommentError::Nesting, first_line);
-    file.unread_byte();
+    if (c == platform::kEndOfFile) show_comment_error(state, CommentError::EndNotFound, first_line);
+    if (c == '\n') count_line_feed(scan);
+    previous = c;
   }
 }
 
 // After "#": "#d" marks the next word as the name after "#define" and drops
 // the six bytes after the "d"; any other directive is dropped up to and
 // including its carriage return, its line feeds uncounted.
-void skip_directive(ScanState& scan, InputFile& file) {
-  int c = file.read_byte();
+void skip_directive(ScanState& scan, Cursor& in) {
+  int c = in.next();
   if (c == 'd') {
     scan.after_define = 1;
-    for (int i = 0; i < 6 && file.read_byte() != platform::kEndOfFile; ++i) {
+    for (int i = 0; i < 6 && in.next() != platform::kEndOfFile; ++i) {
     }
-    return;
-  }
-  while (c != platform::kEndOfFile) {
-    c = file.read_byte();
-    if (c == '\r') return;
+  } else if (c != platform::kEndOfFile) {
+    in.skip_past_cr();
   }
 }
 
 // The character reader on a byte already read: hides line feeds, literals,
 // directives, comments and braces and returns the first other byte, or kEnd.
-int significant_from(ProgramState& state, InputFile& file, int c) {
+int significant_from(ProgramState& state, Cursor& in, int c) {
   ScanState& scan = state.scan;
-  for (;; c = file.read_byte()) {
+  for (;; c = in.next()) {
     if (c == platform::kEndOfFile) return kEnd;
     switch (kClasses[c]) {
       case kLineFeed:
         count_line_feed(scan);
         break;
       case kDoubleQuote:
-        skip_literal(state, file, '"');
+        skip_literal(state, in, '"');
         break;
       case kSingleQuote:
-        skip_literal(state, file, '\'');
+        skip_literal(state, in, '\'');
         break;
       case kHash:
-        skip_directive(scan, file);
+        skip_directive(scan, in);
         break;
       case kSlash:
-        if (file.read_byte() != '*') {
-          file.unread_byte();
+        if (in.next() != '*') {
+          in.back();
           return '/';
         }
-        skip_comment(state, file);
+        skip_comment(state, in);
         break;
       case kOpenBrace:
         ++scan.brace_depth;
@@ -143,19 +202,15 @@ int significant_from(ProgramState& state, InputFile& file, int c) {
   }
 }
 
-int next_significant_char(ProgramState& state, InputFile& file) {
-  return significant_from(state, file, file.read_byte());
-}
-
 // A "0" has just been read: "0x" and the hexadecimal digits and capital L
 // after it are no word. These reads bypass the character reader.
-void skip_hex_number(InputFile& file) {
-  int c = file.read_byte();
+void skip_hex_number(Cursor& in) {
+  int c = in.next();
   if (c == 'x' || c == 'X') {
-    do c = file.read_byte();
+    do c = in.next();
     while (c != platform::kEndOfFile && (is_hex_digit(c) || c == 'L'));
   }
-  file.unread_byte();
+  in.back();
 }
 
 // Runs once per file, when the end of the file is met at the start of a word.
@@ -174,19 +229,28 @@ void end_of_file(ProgramState& state) {
   scan.current_file.reset();
 }
 
-// The first letter of a word, or kEnd. Once the file has ended (and been
-// closed) every call gives kEnd at once.
-int read_word_start(ProgramState& state) {
-  if (!state.scan.current_file) return kEnd;
-  InputFile& file = *state.scan.current_file;
+// read_word_start: the first letter of the next word, or kEnd at the end
+// of the file. Bytes that are skipped anyway, and line feeds, are passed over
+// in a tight loop; everything else goes through the character reader.
+int read_word_start(ProgramState& state, Cursor& in) {
   for (;;) {
-    int c = next_significant_char(state, file);
-    if (c == kEnd) {
-      end_of_file(state);
-      return kEnd;
+    const char* p = in.p;
+    const char* end = in.end;
+    for (; p < end; ++p) {
+      uint8_t k = class_of(*p);
+      if (k <= kUnderscore) continue;
+      if (k != kLineFeed) break;
+      count_line_feed(state.scan);
     }
+    in.p = p;
+    if (p < end && class_of(*p) == kLetter) {
+      in.p = p + 1;
+      return static_cast<uint8_t>(*p);
+    }
+    int c = significant_from(state, in, in.next());
+    if (c == kEnd) return kEnd;
     if (c == '0')
-      skip_hex_number(file);
+      skip_hex_number(in);
     else if (kClasses[c] == kLetter)
       return c;
   }
@@ -197,23 +261,34 @@ int read_word_start(ProgramState& state) {
 const std::string& next_word(ProgramState& state) {
   ScanState& scan = state.scan;
   scan.word_buffer.clear();
-  int c = read_word_start(state);
-  if (c == kEnd) return scan.word_buffer;
+  // Once the file has ended (and been closed) every call gives the empty word.
+  if (!scan.current_file) return scan.word_buffer;
+  Cursor in(*scan.current_file);
+  int c = read_word_start(state, in);
+  if (c == kEnd) {
+    end_of_file(state);
+    return scan.word_buffer;
+  }
 
   char word[kWordLimit];
   int length = 0;
   word[length++] = static_cast<char>(c);
-  InputFile& file = *scan.current_file;
   for (;;) {
     // read_word_char: identifier characters pass the character reader
-    // unchanged, so they are taken straight from the file.
-    c = file.read_byte();
+    // unchanged, so they are taken as they come.
+    const char* p = in.p;
+    const char* end = in.end;
+    for (; p < end && is_identifier_class(class_of(*p)); ++p)
+      if (length < kWordLimit) word[length++] = *p;
+    in.p = p;
+    c = in.next();
     if (c == platform::kEndOfFile || !is_identifier_char(c)) {
-      c = significant_from(state, file, c);
+      c = significant_from(state, in, c);
       if (c == kEnd || !is_identifier_char(c)) break;
     }
     if (length < kWordLimit) word[length++] = static_cast<char>(c);
   }
+  in.sync();
   scan.terminator = c == kEnd ? kEndTerminator : c;
   scan.word_buffer.assign(word, length);
   return scan.word_buffer;

@@ -100,6 +100,31 @@ TEST_F(ScannerTest, WordStream) {
   }
 }
 
+TEST_F(ScannerTest, WordsAreTheSameWhereverTheReadBufferEnds) {
+  const char* constructs[] = {"a/b c", "x/*c*/y", "p/*/ * / */q", "0x1FL z", "s\"q\\\"\"t", "#if 1\nw",
+                              "#define D 1\nv", "long_name_here", "a\nb"};
+  const size_t chunk = InputFile::kBufferSize;
+  for (const char* construct : constructs) {
+    Words alone = words_of(construct, LineEnds::BareLfAsCrLf);
+    for (size_t filler = chunk - 8; filler <= chunk + 2; ++filler) {
+      std::string source = std::string(filler, ' ') + construct;
+      EXPECT_EQ(words_of(source, LineEnds::BareLfAsCrLf), alone) << construct << " after " << filler;
+      EXPECT_EQ(words_of(crlf(source), LineEnds::Raw), alone) << construct << " after " << filler;
+    }
+  }
+}
+
+TEST_F(ScannerTest, CheckDefinitionLineAcrossTheReadBuffer) {
+  for (size_t filler = InputFile::kBufferSize - 6; filler <= InputFile::kBufferSize + 2; ++filler) {
+    state.scan.definition_seen = 0;
+    open_bytes(std::string(filler, ' ') + "f(int a)\nnext", LineEnds::BareLfAsCrLf);
+    EXPECT_EQ(next_word(state), "f");
+    check_definition_line(state.scan);
+    EXPECT_EQ(state.scan.definition_seen, 1) << filler;
+    EXPECT_EQ(next_word(state), "int");
+  }
+}
+
 TEST_F(ScannerTest, BareLfReadRawJoinsLinesAndHidesTheRestAfterADirective) {
   // What a bare-LF file would give without its line ends read as CR LF.
   EXPECT_EQ(words_of("else\nname", LineEnds::Raw), (Words{{"elsename", 2}}));

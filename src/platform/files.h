@@ -36,6 +36,13 @@ class InputFile {
     if (pos_ < end_) return static_cast<uint8_t>(buffer_[pos_++]);
     return refill_and_read();
   }
+  // The bytes already buffered from the reading position on (empty when the
+  // next read refills), for readers that look at many bytes at once;
+  // skip_buffered(n) moves the reading position past n of them, as n reads
+  // would.
+  std::string_view buffered() const { return std::string_view(buffer_.data() + pos_, end_ - pos_); }
+  void skip_buffered(size_t n) { pos_ += n; }
+
   // Pushes back the byte just read, so that it is read next. After an end
   // of file it does nothing (the next read is the end again).
   void unread_byte();
