@@ -47,6 +47,13 @@ bool followed_by_open_paren(ScanState& scan) {
   if (scan.terminator == '(') return true;
   if (scan.terminator != ' ') return false;
   platform::InputFile& file = *scan.current_file;
+  // Mostly the blanks and the byte after them are already buffered.
+  std::string_view buffered = file.buffered();
+  size_t blanks = buffered.find_first_not_of(' ');
+  if (blanks != std::string_view::npos) {
+    file.skip_buffered(blanks);
+    return buffered[blanks] == '(';
+  }
   int c;
   do c = file.read_byte();
   while (c == ' ');

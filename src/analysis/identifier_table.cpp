@@ -1,5 +1,6 @@
 #include "analysis/identifier_table.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -9,7 +10,10 @@
 namespace {
 
 bool holds_name(const IdentifierEntry& entry, std::string_view name) {
-  return std::strncmp(entry.name, name.data(), name.size()) == 0 && entry.name[name.size()] == '\0';
+  const char* stored = entry.name;
+  for (char c : name)
+    if (*stored++ != c) return false;
+  return *stored == '\0';
 }
 
 // The occurrence of the word at the scan's place, with the definition mark
@@ -18,9 +22,10 @@ bool holds_name(const IdentifierEntry& entry, std::string_view name) {
 Occurrence* new_occurrence(IdentifierTable& table, const ScanState& scan) {
   if (table.occurrences_left_in_block == 0) {
     table.occurrence_blocks.push_back(std::make_unique<Occurrence[]>(kOccurrenceBlock));
+    table.free_occurrences = table.occurrence_blocks.back().get();
     table.occurrences_left_in_block = kOccurrenceBlock;
   }
-  Occurrence* occurrence = &table.occurrence_blocks.back()[kOccurrenceBlock - table.occurrences_left_in_block];
+  Occurrence* occurrence = table.free_occurrences++;
   --table.occurrences_left_in_block;
   auto line = static_cast<int32_t>(scan.current_line);
   bool definition =
@@ -31,13 +36,37 @@ Occurrence* new_occurrence(IdentifierTable& table, const ScanState& scan) {
   return occurrence;
 }
 
+// Name copies are packed into blocks; a name longer than a block gets a
+// block of its own.
+const char* copy_name(IdentifierTable& table, std::string_view word) {
+  size_t size = word.size() + 1;
+  if (size > table.name_space_left) {
+    size_t block = std::max(size, kNameBlockBytes);
+    table.names.push_back(std::make_unique<char[]>(block));
+    table.free_name_space = table.names.back().get();
+    table.name_space_left = block;
+  }
+  char* copy = table.free_name_space;
+  std::memcpy(copy, word.data(), word.size());
+  copy[word.size()] = '\0';
+  table.free_name_space += size;
+  table.name_space_left -= size;
+  return copy;
+}
+
+void add_occurrence(IdentifierTable& table, IdentifierEntry& entry, const ScanState& scan) {
+  Occurrence* occurrence = new_occurrence(table, scan);
+  if (entry.last)
+    entry.last->next = occurrence;
+  else
+    entry.occurrences = occurrence;
+  entry.last = occurrence;
+  entry.last_line = occurrence->line;
+}
+
 void add_new_identifier(ProgramState& state, IdentifierEntry& entry, std::string_view word) {
   ScanState& scan = state.scan;
-  auto copy = std::make_unique<char[]>(word.size() + 1);
-  std::memcpy(copy.get(), word.data(), word.size());
-  copy[word.size()] = '\0';
-  state.table.names.push_back(std::move(copy));
-  entry.name = state.table.names.back().get();
+  entry.name = copy_name(state.table, word);
   ++scan.identifier_count;
   if (scan.followed_by_paren == 1) {
     entry.kind = IdentifierKind::Function;
@@ -48,7 +77,7 @@ void add_new_identifier(ProgramState& state, IdentifierEntry& entry, std::string
     entry.kind = IdentifierKind::Variable;
   }
   entry.occurrences = entry.last = nullptr;
-  if (state.settings.include_line_numbers == 1) entry.occurrences = entry.last = new_occurrence(state.table, scan);
+  if (state.settings.include_line_numbers == 1) add_occurrence(state.table, entry, scan);
 }
 
 void add_known_identifier(ProgramState& state, IdentifierEntry& entry) {
@@ -58,14 +87,10 @@ void add_known_identifier(ProgramState& state, IdentifierEntry& entry) {
   // One occurrence per line and file. Occurrences are recorded in file and
   // line order, so a record for this line and file can only be the last
   // one; a definition mark (a negative line) never matches.
-  const Occurrence* last = entry.last;
-  if (last && last->line == static_cast<int32_t>(scan.current_line) && last->file == scan.file_index) return;
-  Occurrence* occurrence = new_occurrence(state.table, scan);
-  if (last)
-    entry.last->next = occurrence;
-  else
-    entry.occurrences = occurrence;
-  entry.last = occurrence;
+  if (entry.last && entry.last_line == static_cast<int32_t>(scan.current_line) &&
+      entry.last->file == scan.file_index)
+    return;
+  add_occurrence(state.table, entry, scan);
 }
 
 int upper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
@@ -76,6 +101,9 @@ void clear_identifier_table(IdentifierTable& table) {
   table.slots.fill(IdentifierEntry{});
   table.names.clear();
   table.occurrence_blocks.clear();
+  table.free_name_space = nullptr;
+  table.name_space_left = 0;
+  table.free_occurrences = nullptr;
   table.occurrences_left_in_block = 0;
 }
 

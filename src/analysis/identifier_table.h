@@ -28,19 +28,28 @@ struct Occurrence {
 struct IdentifierEntry {
   const char* name = nullptr;  // null: the slot is empty
   IdentifierKind kind = IdentifierKind::Variable;
+  // During the scan: last->line, kept here so that the one-occurrence-per-
+  // line test need not reach into the occurrence records.
+  int32_t last_line = 0;
   Occurrence* occurrences = nullptr;  // first, in recording order; null without line numbers
   Occurrence* last = nullptr;         // the end of that list
 };
 
 struct IdentifierTable {
   std::array<IdentifierEntry, kTableSlots> slots{};
-  // Storage of the name copies and occurrence records, released together.
+  // Storage of the name copies and occurrence records, in blocks, released
+  // together. New copies and records go into the free space of the newest
+  // block of each kind.
   std::deque<std::unique_ptr<char[]>> names;
   std::deque<std::unique_ptr<Occurrence[]>> occurrence_blocks;
+  char* free_name_space = nullptr;
+  size_t name_space_left = 0;
+  Occurrence* free_occurrences = nullptr;
   int occurrences_left_in_block = 0;
 };
 
-// Occurrence records are allocated this many at a time.
+// Storage is taken from the heap this much at a time.
+constexpr size_t kNameBlockBytes = 4096;
 constexpr int kOccurrenceBlock = 4096;
 
 // Empties all slots and releases every name copy and occurrence record.

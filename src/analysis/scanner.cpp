@@ -270,23 +270,23 @@ const std::string& next_word(ProgramState& state) {
     return scan.word_buffer;
   }
 
-  char word[kWordLimit];
-  int length = 0;
+  constexpr size_t kLimit = kWordLimit;
+  char word[kLimit];
+  size_t length = 0;
   word[length++] = static_cast<char>(c);
   for (;;) {
     // read_word_char: identifier characters pass the character reader
     // unchanged, so they are taken as they come.
     const char* p = in.p;
-    const char* end = in.end;
-    for (; p < end && is_identifier_class(class_of(*p)); ++p)
-      if (length < kWordLimit) word[length++] = *p;
+    for (const char* end = in.end; p < end && is_identifier_class(class_of(*p)); ++p)
+      if (length < kLimit) word[length++] = *p;
     in.p = p;
     c = in.next();
     if (c == platform::kEndOfFile || !is_identifier_char(c)) {
       c = significant_from(state, in, c);
       if (c == kEnd || !is_identifier_char(c)) break;
     }
-    if (length < kWordLimit) word[length++] = static_cast<char>(c);
+    if (length < kLimit) word[length++] = static_cast<char>(c);
   }
   in.sync();
   scan.terminator = c == kEnd ? kEndTerminator : c;
