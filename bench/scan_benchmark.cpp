@@ -140,18 +140,19 @@ void BM_Scan(benchmark::State& bench) {
   label(bench);
 }
 
+// The sort of a scanned table; each pass sorts a fresh copy of its slots
+// (the names stay where the scan put them).
 void BM_Sort(benchmark::State& bench) {
   corpus();
+  auto state = fresh_state(bench);
+  scan_all_files(*state);
+  auto table = std::make_unique<IdentifierTable>();
   for (auto _ : bench) {
     bench.PauseTiming();
-    auto state = fresh_state(bench);
-    scan_all_files(*state);
+    table->slots = state->table.slots;
     bench.ResumeTiming();
-    sort_identifier_table(state->table, 0);
-    benchmark::DoNotOptimize(state->table.slots[kTableSlots - 1].name);
-    bench.PauseTiming();
-    state.reset();
-    bench.ResumeTiming();
+    sort_identifier_table(*table, 0);
+    benchmark::DoNotOptimize(table->slots[kTableSlots - 1].name);
   }
   label(bench);
 }

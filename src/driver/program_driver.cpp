@@ -49,7 +49,10 @@ std::string choose_list_file_name() {
 
 void run_program(ProgramState& state, int argc, char** argv) {
   init_window_kit();
-  state.saved_directory = "\\" + dos().current_directory();
+  // In the root the backslash is left out: the names composed from it then
+  // read C:\NAME, and an empty path changes back to the root.
+  std::string start = dos().current_directory();
+  state.saved_directory = start.empty() ? "" : "\\" + start;
 
   int count = argc > 1 ? collect_from_argument(state, argv[1]) : 0;
   if (count == 0) end_with_no_files(argc, argv);

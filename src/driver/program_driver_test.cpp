@@ -110,10 +110,15 @@ TEST_F(DriverTest, WholeRunFromPatternToTheListOnTheScreen) {
   EXPECT_EQ(state.scan.file_index, 2);
 }
 
-TEST_F(DriverTest, StartDirectoryInTheRootIsABackslash) {
+TEST_F(DriverTest, StartInTheRoot) {
   start_in("C:\\");
-  EXPECT_EQ(run({}), 0);
-  EXPECT_EQ(state.saved_directory, "\\");
+  write_host_file("C:\\A.C", "x\n");
+  pc().dos.change_directory("\\");
+  type_keys("<F10>");
+  EXPECT_EQ(run({"*.C"}), 0);
+  EXPECT_EQ(state.saved_directory, "");
+  EXPECT_EQ(state.source_files.source_names, std::vector<std::string>{"C:\\A.C"});
+  EXPECT_EQ(pc().dos.current_directory(), "");
 }
 
 TEST_F(DriverTest, ListFileNameIsTheFirstFreeOne) {
