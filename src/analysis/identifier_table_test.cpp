@@ -117,6 +117,43 @@ TEST_F(IdentifierTableTest, DefinitionMarkAndSecondUseOnItsLine) {
   EXPECT_EQ(places("f"), (Places{{0, -7}, {0, -7}, {0, 7}, {0, 8}}));
 }
 
+TEST_F(IdentifierTableTest, SameLineTestGivesTheListWalksResult) {
+  // Uses in file and line order, some marked: the occurrences must be those
+  // of walking the whole list for a record of the same line and file.
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245 + 12345;
+    return (seed >> 16) % n;
+  };
+  std::vector<std::pair<int, int>> expected;
+  int file = 0;
+  uint32_t line = 1;
+  state.scan.definition_seen = 1;
+  for (int use = 0; use < 3000; ++use) {
+    switch (next(4)) {
+      case 0:
+        ++line;
+        break;
+      case 1:
+        if (next(8) == 0) {
+          ++file;
+          line = 1;
+        }
+        break;
+      default:
+        break;
+    }
+    int paren = static_cast<int>(next(2));
+    state.scan.brace_depth = static_cast<int>(next(2));
+    int stored = paren == 1 && state.scan.brace_depth == 0 ? -static_cast<int>(line) : static_cast<int>(line);
+    bool found = false;
+    for (const auto& [f, l] : expected) found = found || (f == file && l == static_cast<int>(line));
+    if (!found) expected.emplace_back(file, stored);
+    record("w", line, file, paren);
+  }
+  EXPECT_EQ(places("w"), expected);
+}
+
 TEST_F(IdentifierTableTest, NoMarkWithoutEveryCondition) {
   struct Case {
     int brace_depth, definition_seen, followed_by_paren, header_file;
