@@ -6,6 +6,7 @@
 #include "analysis/identifier_table.h"
 #include "analysis/scanner.h"
 #include "files/command_line_files.h"
+#include "files/manual_file_entry.h"
 #include "form/options_form.h"
 #include "platform/machine.h"
 #include "screen/text_screen.h"
@@ -54,7 +55,7 @@ void run_program(ProgramState& state, int argc, char** argv) {
   std::string start = dos().current_directory();
   state.saved_directory = start.empty() ? "" : "\\" + start;
 
-  int count = argc > 1 ? collect_from_argument(state, argv[1]) : 0;
+  int count = argc > 1 ? collect_from_argument(state, argv[1]) : enter_files_manually(state);
   if (count == 0) end_with_no_files(argc, argv);
 
   state.list_file_name = choose_list_file_name();

@@ -51,12 +51,21 @@ class DriverTest : public HeadlessTest {
 };
 
 TEST_F(DriverTest, NoFilesEntered) {
+  type_keys("<F1>");  // the entry screen returns with nothing entered
   EXPECT_EQ(run({}), 0);
   EXPECT_EQ(row(10), std::string(32, ' ') + "No Files Entered");
   EXPECT_EQ(attr(0, 0), 0x17);
   EXPECT_EQ(attr(24, 79), 0x17);
   EXPECT_EQ(pc().video.cursor_row(), 0);
   EXPECT_EQ(pc().video.cursor_column(), 0);
+}
+
+TEST_F(DriverTest, WithoutArgumentTheFilesAreEnteredOnTheEntryScreen) {
+  write_host_file("C:\\WORK\\A.C", "x\n");
+  type_keys("a.c<Enter><F1><F10>");
+  EXPECT_EQ(run({}), 0);
+  EXPECT_EQ(state.source_files.source_names, std::vector<std::string>{"C:\\WORK\\A.C"});
+  EXPECT_EQ(state.list_file_name, "QZT10000.DAT");
 }
 
 TEST_F(DriverTest, NoFilesFoundShowsTheArgumentAsTypedAndIgnoresTheRest) {
