@@ -19,5 +19,10 @@ void* operator new(size_t size) {
   throw std::bad_alloc();
 }
 
+// Array forms too: with the sanitizers, new[] does not go through new.
+void* operator new[](size_t size) { return operator new(size); }
+
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
