@@ -63,16 +63,36 @@ bool InputFile::refill() {
   if (line_ends_ == LineEnds::Raw) {
     buffer_.append(raw_.data(), n);
   } else {
-    buffer_.reserve(buffer_.size() + 2 * n);
-    for (size_t i = 0; i < n; ++i) {
-      char c = raw_[i];
-      if (c == '\n' && !last_raw_was_cr_) buffer_ += '\r';
-      buffer_ += c;
-      last_raw_was_cr_ = c == '\r';
-    }
+    append_translated(raw_.data(), n);
   }
   end_ = buffer_.size();
   return true;
+}
+
+// A bare LF gets the CR before it; the runs between line feeds are copied
+// whole.
+void InputFile::append_translated(const char* raw, size_t n) {
+  size_t old_size = buffer_.size();
+  buffer_.resize(old_size + 2 * n);
+  char* out = buffer_.data() + old_size;
+  const char* end = raw + n;
+  while (raw < end) {
+    const char* lf = static_cast<const char*>(std::memchr(raw, '\n', end - raw));
+    const char* run_end = lf ? lf : end;
+    size_t run = run_end - raw;
+    std::memcpy(out, raw, run);
+    out += run;
+    if (!lf) {
+      last_raw_was_cr_ = run > 0 ? raw[run - 1] == '\r' : last_raw_was_cr_;
+      break;
+    }
+    bool cr_before = run > 0 ? lf[-1] == '\r' : last_raw_was_cr_;
+    if (!cr_before) *out++ = '\r';
+    *out++ = '\n';
+    last_raw_was_cr_ = false;
+    raw = lf + 1;
+  }
+  buffer_.resize(out - buffer_.data());
 }
 
 int InputFile::refill_and_read() {
@@ -114,6 +134,9 @@ void InputFile::restart() {
 void InputFile::seek(int64_t position) {
   returned_eof_ = false;
   position = std::max<int64_t>(position, 0);
+  // The seek uses up the position told last: later refills need not keep
+  // the bytes behind it.
+  mark_ = -1;
   if (position >= buffer_start_ && position <= buffer_start_ + static_cast<int64_t>(end_)) {
     pos_ = static_cast<size_t>(position - buffer_start_);
     return;

@@ -65,6 +65,7 @@ class InputFile {
   // the end of the file.
   bool refill();
   size_t read_raw(char* into, size_t capacity);
+  void append_translated(const char* raw, size_t n);
   void restart();
 
   std::string buffer_;        // translated bytes; [0, end_) valid
