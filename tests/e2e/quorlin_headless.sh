@@ -11,19 +11,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir "$work/examples"
 cp "$examples"/*.c "$examples"/*.h "$work/examples/"
 cd "$work"
-failures=0
-check() {  # check DESCRIPTION CONDITION...
-  local what=$1
-  shift
-  if "$@"; then
-    echo "ok: $what"
-  else
-    echo "FAIL: $what"
-    echo "--- standard error ---"
-    cat "$work/err"
-    failures=$((failures + 1))
-  fi
-}
+. "$(dirname "$0")/check.sh"
 # run KEYS: runs quorlin 'examples/*.c' on drive C: = the work folder.
 run() {
   rm -f "$work"/QZT*  # a run stopped by the platform leaves its list file

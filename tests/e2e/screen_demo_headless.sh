@@ -8,19 +8,7 @@ set -u
 demo=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-check() {  # check DESCRIPTION CONDITION...
-  local what=$1
-  shift
-  if "$@"; then
-    echo "ok: $what"
-  else
-    echo "FAIL: $what"
-    echo "--- standard error ---"
-    cat "$work/err"
-    failures=$((failures + 1))
-  fi
-}
+. "$(dirname "$0")/check.sh"
 
 printf 'first line\r\nsecond line\n' >"$work/sample.txt"
 # keys: KEYS [ARGS...]; runs the demo and leaves status, err and out.
