@@ -72,5 +72,9 @@ class HeadlessTest : public ::testing::Test {
   std::deque<std::function<void()>> key_checks_;
 };
 
+// The text with every "\n" as CR LF, the way DOS files and the output
+// streams end lines.
+std::string crlf(std::string_view text);
+
 // The row of a screen text (as screen_text gives it), for messages.
 std::string trim_right(std::string text);

@@ -13,15 +13,6 @@ namespace {
 using platform::InputFile;
 using platform::LineEnds;
 
-std::string crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
 class RecognitionTest : public HeadlessTest {
  protected:
   ProgramState state;

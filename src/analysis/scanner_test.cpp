@@ -11,16 +11,6 @@ namespace {
 using platform::InputFile;
 using platform::LineEnds;
 
-// The text with every "\n" as CR LF, the way a DOS source stores it.
-std::string crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
 struct Word {
   std::string text;
   uint32_t line;

@@ -48,12 +48,16 @@ std::string choose_list_file_name() {
   return name;
 }
 
-void run_program(ProgramState& state, int argc, char** argv) {
-  init_window_kit();
+std::string current_saved_directory() {
   // In the root the backslash is left out: the names composed from it then
   // read C:\NAME, and an empty path changes back to the root.
-  std::string start = dos().current_directory();
-  state.saved_directory = start.empty() ? "" : "\\" + start;
+  std::string current = dos().current_directory();
+  return current.empty() ? "" : "\\" + current;
+}
+
+void run_program(ProgramState& state, int argc, char** argv) {
+  init_window_kit();
+  state.saved_directory = current_saved_directory();
 
   int count = argc > 1 ? collect_from_argument(state, argv[1]) : enter_files_manually(state);
   if (count == 0) end_with_no_files(argc, argv);

@@ -23,6 +23,10 @@ void restore_directory_and_exit(ProgramState& state, int exit_request);
 // restore_directory_and_exit with the exit request 1.
 [[noreturn]] void restore_directory_and_end(ProgramState& state);
 
+// The current directory of the current drive as saved_directory holds it:
+// "\WORK", or empty in the root.
+std::string current_saved_directory();
+
 // The first of QZT10000.DAT to QZT10999.DAT that does not exist in the
 // current directory; QZT10999.DAT when all of them exist.
 std::string choose_list_file_name();

@@ -1,5 +1,6 @@
 #include "files/command_line_files.h"
 
+#include "driver/program_driver.h"
 #include "test_support.h"
 
 class CommandLineFiles : public HeadlessTest {
@@ -9,8 +10,7 @@ class CommandLineFiles : public HeadlessTest {
 
   void start(std::string_view dos_directory) {
     start_in(dos_directory);
-    std::string current = pc().dos.current_directory();
-    state.saved_directory = current.empty() ? "" : "\\" + current;
+    state.saved_directory = current_saved_directory();
   }
 
   // Runs the collection; the exit status when it ended the program, else

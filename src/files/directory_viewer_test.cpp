@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "screen/text_screen.h"
+#include "driver/program_driver.h"
 #include "test_support.h"
 
 namespace {
@@ -44,8 +45,7 @@ class DirectoryViewer : public HeadlessTest {
   // Starts in the directory with saved_directory set as the driver sets it.
   void start(std::string_view dos_directory) {
     start_in(dos_directory);
-    std::string current = dos().current_directory();
-    state.saved_directory = current.empty() ? "" : "\\" + current;
+    state.saved_directory = current_saved_directory();
   }
 
   // Files f001.c, f002.c, ... in the directory.

@@ -1,6 +1,7 @@
 #include "files/manual_file_entry.h"
 
 #include "screen/text_screen.h"
+#include "driver/program_driver.h"
 #include "test_support.h"
 
 class ManualFileEntry : public HeadlessTest {
@@ -12,8 +13,7 @@ class ManualFileEntry : public HeadlessTest {
   // Starts in the directory with saved_directory set as the driver sets it.
   void start(std::string_view dos_directory) {
     start_in(dos_directory);
-    std::string current = dos().current_directory();
-    state.saved_directory = current.empty() ? "" : "\\" + current;
+    state.saved_directory = current_saved_directory();
   }
 
   // Runs the entry screen with the keys; each check runs when the screen

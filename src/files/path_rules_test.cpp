@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "driver/program_driver.h"
 #include "test_support.h"
 
 class PathRules : public HeadlessTest {
@@ -13,8 +14,7 @@ class PathRules : public HeadlessTest {
   // Starts in the directory with saved_directory set as the driver sets it.
   void start(std::string_view dos_directory) {
     start_in(dos_directory);
-    std::string current = dos().current_directory();
-    state.saved_directory = current.empty() ? "" : "\\" + current;
+    state.saved_directory = current_saved_directory();
   }
 
   void expect_back_at_start(char drive, const std::string& directory) {

@@ -10,6 +10,7 @@
 
 #include "analysis/identifier_table.h"
 #include "platform/files.h"
+#include "test_support.h"
 
 // One recorded place: a file index and a line, negative for a definition.
 struct Place {
@@ -63,12 +64,3 @@ class CapturedOutput {
   std::unique_ptr<platform::OutputFile> file_;
 };
 
-// The text with every "\n" as CR LF, as the output streams end lines.
-inline std::string crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
