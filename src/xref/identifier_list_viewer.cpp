@@ -85,11 +85,7 @@ void release_collected_data(ProgramState& state) {
   restore_directory_and_end(state);
 }
 
-}  // namespace
-
-void show_identifier_list(ProgramState& state) {
-  restore_directory_and_exit(state, 0);
-  if (!write_list_file(state)) restore_directory_and_end(state);
+[[noreturn]] void show_or_keep_list(ProgramState& state) {
   release_collected_data(state);
   TextView view;
   bool prepared = init_text_view(view, state.list_file_name, kListLineLimit, kListLineWidth) == 1;
@@ -104,4 +100,21 @@ void show_identifier_list(ProgramState& state) {
   show_cursor();
   if (!loaded) offer_to_keep_list(state);
   browse_list(state, window);
+}
+
+}  // namespace
+
+void show_identifier_list(ProgramState& state) {
+  restore_directory_and_exit(state, 0);
+  if (!write_list_file(state)) restore_directory_and_end(state);
+  try {
+    show_or_keep_list(state);
+  } catch (const platform::ProgramExit&) {
+    throw;
+  } catch (...) {
+    // Stopped from outside (a signal, a key script used up) before the user
+    // chose to keep it: the temporary list is not left behind.
+    dos().delete_file(state.list_file_name);
+    throw;
+  }
 }

@@ -126,6 +126,20 @@ TEST_F(ListViewer, BrowsesTheListInTheStartDirectoryAndF10DeletesIt) {
   expect_ended_in_start_directory();
 }
 
+TEST_F(ListViewer, RunStoppedWhileBrowsingLeavesNoListBehind) {
+  fill_names(3);
+  type_keys("<Down>");  // then the script runs out while the window waits
+  EXPECT_THROW(show_identifier_list(state_), platform::KeyScriptEnded);
+  EXPECT_FALSE(host_file_exists(kListFile));
+}
+
+TEST_F(ListViewer, RunStoppedInTheDialogueLeavesNoListBehind) {
+  fill_list_of_lines(10001);
+  type_keys("y");  // stopped while the name is being typed
+  EXPECT_THROW(show_identifier_list(state_), platform::KeyScriptEnded);
+  EXPECT_FALSE(host_file_exists(kListFile));
+}
+
 TEST_F(ListViewer, ScrollKeysEndAndHome) {
   fill_names(60);  // 21 rows show at a time, so the last top line is 39
   // The line shown first, then the keys pressed.
