@@ -3,8 +3,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/machine.h"
 
@@ -15,9 +20,13 @@ namespace {
 constexpr int64_t kMarkKeepLimit = 1024 * 1024;
 }  // namespace
 
-InputFile::InputFile(int fd, LineEnds line_ends) : fd_(fd), line_ends_(line_ends) {}
+// The buffer holds one translated chunk (at most twice the stored bytes)
+// from the start, so that its bytes never lie at a null address.
+InputFile::InputFile(int fd, LineEnds line_ends) : fd_(fd), line_ends_(line_ends) { reserve(2 * kBufferSize); }
 
-InputFile::InputFile(std::string bytes, LineEnds line_ends) : bytes_(std::move(bytes)), line_ends_(line_ends) {}
+InputFile::InputFile(std::string bytes, LineEnds line_ends) : bytes_(std::move(bytes)), line_ends_(line_ends) {
+  reserve(2 * kBufferSize);
+}
 
 InputFile::~InputFile() {
   if (fd_ >= 0) ::close(fd_);
@@ -37,6 +46,15 @@ size_t InputFile::read_raw(char* into, size_t capacity) {
   }
 }
 
+void InputFile::reserve(size_t size) {
+  if (size <= capacity_) return;
+  size_t capacity = std::max(size, 2 * capacity_);
+  auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
+  if (end_ > 0) std::memcpy(bigger.get(), buffer_.get(), end_);
+  buffer_ = std::move(bigger);
+  capacity_ = capacity;
+}
+
 bool InputFile::refill() {
   // Keep the byte just read (for unread_byte) and everything from the
   // position told last (for seek), drop the rest.
@@ -47,52 +65,66 @@ bool InputFile::refill() {
     else
       mark_ = -1;
   }
-  buffer_.erase(0, keep_from);
+  std::memmove(buffer_.get(), buffer_.get() + keep_from, end_ - keep_from);
   buffer_start_ += static_cast<int64_t>(keep_from);
   pos_ -= keep_from;
-  end_ = buffer_.size();
+  end_ -= keep_from;
   if (host_eof_) return false;
 
   if (machine_installed()) machine().poll();
-  raw_.resize(kBufferSize);
-  size_t n = read_raw(raw_.data(), raw_.size());
+  reserve(end_ + 2 * kBufferSize);
+  size_t n;
+  if (line_ends_ == LineEnds::Raw) {
+    n = read_raw(buffer_.get() + end_, kBufferSize);
+    end_ += n;
+  } else {
+    if (!raw_) raw_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    n = read_raw(raw_.get(), kBufferSize);
+    end_ += translate(raw_.get(), n, buffer_.get() + end_);
+  }
   if (n == 0) {
     host_eof_ = true;
     return false;
   }
-  if (line_ends_ == LineEnds::Raw) {
-    buffer_.append(raw_.data(), n);
-  } else {
-    append_translated(raw_.data(), n);
-  }
-  end_ = buffer_.size();
   return true;
 }
 
-// A bare LF gets the CR before it; the runs between line feeds are copied
-// whole.
-void InputFile::append_translated(const char* raw, size_t n) {
-  size_t old_size = buffer_.size();
-  buffer_.resize(old_size + 2 * n);
-  char* out = buffer_.data() + old_size;
+// A bare LF gets the CR before it. With SSE2 the bytes go over in blocks of
+// 16, each stored whole and the output moved on only up to its first line
+// feed (the rest is stored again with the next block); the last bytes, and
+// every byte elsewhere, go one at a time.
+size_t InputFile::translate(const char* raw, size_t n, char* out) {
   const char* end = raw + n;
-  while (raw < end) {
-    const char* lf = static_cast<const char*>(std::memchr(raw, '\n', end - raw));
-    const char* run_end = lf ? lf : end;
-    size_t run = run_end - raw;
-    std::memcpy(out, raw, run);
-    out += run;
-    if (!lf) {
-      last_raw_was_cr_ = run > 0 ? raw[run - 1] == '\r' : last_raw_was_cr_;
-      break;
+  char* o = out;
+  bool cr_before = last_raw_was_cr_;
+#if defined(__SSE2__)
+  const __m128i line_feed = _mm_set1_epi8('\n');
+  while (end - raw >= 16) {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), block);
+    auto feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, line_feed)));
+    if (feeds == 0) {
+      cr_before = raw[15] == '\r';
+      raw += 16;
+      o += 16;
+      continue;
     }
-    bool cr_before = run > 0 ? lf[-1] == '\r' : last_raw_was_cr_;
-    if (!cr_before) *out++ = '\r';
-    *out++ = '\n';
-    last_raw_was_cr_ = false;
-    raw = lf + 1;
+    int run = std::countr_zero(feeds);
+    if (run > 0) cr_before = raw[run - 1] == '\r';
+    raw += run + 1;
+    o += run;
+    if (!cr_before) *o++ = '\r';
+    *o++ = '\n';
+    cr_before = false;
   }
-  buffer_.resize(out - buffer_.data());
+#endif
+  for (; raw < end; ++raw) {
+    if (*raw == '\n' && !cr_before) *o++ = '\r';
+    *o++ = *raw;
+    cr_before = *raw == '\r';
+  }
+  last_raw_was_cr_ = cr_before;
+  return static_cast<size_t>(o - out);
 }
 
 int InputFile::refill_and_read() {
@@ -119,7 +151,6 @@ int64_t InputFile::tell() {
 }
 
 void InputFile::restart() {
-  buffer_.clear();
   pos_ = end_ = 0;
   buffer_start_ = 0;
   last_raw_was_cr_ = false;

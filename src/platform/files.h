@@ -40,7 +40,7 @@ class InputFile {
   // next read refills), for readers that look at many bytes at once;
   // skip_buffered(n) moves the reading position past n of them, as n reads
   // would.
-  std::string_view buffered() const { return std::string_view(buffer_.data() + pos_, end_ - pos_); }
+  std::string_view buffered() const { return std::string_view(buffer_.get() + pos_, end_ - pos_); }
   void skip_buffered(size_t n) { pos_ += n; }
 
   // Pushes back the byte just read, so that it is read next. After an end
@@ -64,16 +64,21 @@ class InputFile {
   // Appends the next chunk of the file, translated, to the buffer; false at
   // the end of the file.
   bool refill();
+  // Makes room for at least size bytes, keeping [0, end_).
+  void reserve(size_t size);
   size_t read_raw(char* into, size_t capacity);
-  void append_translated(const char* raw, size_t n);
+  // Writes the n raw bytes translated to out (room for 2 n bytes); returns
+  // the bytes written.
+  size_t translate(const char* raw, size_t n, char* out);
   void restart();
 
-  std::string buffer_;        // translated bytes; [0, end_) valid
-  size_t pos_ = 0;            // next byte to read
+  std::unique_ptr<char[]> buffer_;  // translated bytes; [0, end_) valid
+  size_t capacity_ = 0;
+  size_t pos_ = 0;                  // next byte to read
   size_t end_ = 0;
-  std::string raw_;           // one chunk of the file as stored
+  std::unique_ptr<char[]> raw_;     // one chunk of the file as stored, when translating
   int fd_ = -1;
-  std::string bytes_;         // the file's bytes when read from memory
+  std::string bytes_;               // the file's bytes when read from memory
   size_t bytes_next_ = 0;
   LineEnds line_ends_;
   int64_t buffer_start_ = 0;  // stream position of buffer_[0]
