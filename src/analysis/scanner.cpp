@@ -1,9 +1,10 @@
 #include "analysis/scanner.h"
 
-#include <array>
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
+#include "analysis/char_classes.h"
 #include "analysis/lexical_error_screens.h"
 #include "driver/program_driver.h"
 #include "screen/window_kit.h"
@@ -15,46 +16,7 @@ using platform::InputFile;
 // The character reader's end of the file, apart from every byte value.
 constexpr int kEnd = 256;
 
-// What the character reader and the word reader make of a byte. The order
-// matters: the classes up to kUnderscore are skipped before a word, those
-// from kDigit to kLetter are identifier characters.
-enum CharClass : uint8_t {
-  kOther,
-  kDigit,  // 1-9
-  kUnderscore,
-  kZero,
-  kLetter,
-  kLineFeed,
-  kDoubleQuote,
-  kSingleQuote,
-  kHash,
-  kSlash,
-  kOpenBrace,
-  kCloseBrace,
-};
-
-constexpr std::array<uint8_t, 256> make_classes() {
-  std::array<uint8_t, 256> classes{};
-  for (int c = 'A'; c <= 'Z'; ++c) classes[c] = kLetter;
-  for (int c = 'a'; c <= 'z'; ++c) classes[c] = kLetter;
-  for (int c = '1'; c <= '9'; ++c) classes[c] = kDigit;
-  classes['0'] = kZero;
-  classes['_'] = kUnderscore;
-  classes['\n'] = kLineFeed;
-  classes['"'] = kDoubleQuote;
-  classes['\''] = kSingleQuote;
-  classes['#'] = kHash;
-  classes['/'] = kSlash;
-  classes['{'] = kOpenBrace;
-  classes['}'] = kCloseBrace;
-  return classes;
-}
-constexpr std::array<uint8_t, 256> kClasses = make_classes();
-
-uint8_t class_of(char c) { return kClasses[static_cast<uint8_t>(c)]; }
-
-bool is_identifier_class(uint8_t k) { return k >= kDigit && k <= kLetter; }
-bool is_identifier_char(int c) { return is_identifier_class(kClasses[c]); }
+bool is_identifier_char(int c) { return is_identifier_class(kCharClasses[c]); }
 
 bool is_hex_digit(int c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
@@ -123,6 +85,7 @@ void count_line_feed(ScanState& scan) {
 // after it into the literal.
 void skip_literal(ProgramState& state, Cursor& in, char quote) {
   for (;;) {
+    in.p = span_search::find_either(in.p, in.end, quote, '\\');
     int c = in.next();
     if (c == quote) return;
     if (c == '\\') c = in.next();
@@ -137,6 +100,11 @@ void skip_comment(ProgramState& state, Cursor& in) {
   uint32_t first_line = scan.current_line;
   int previous = -1;
   for (;;) {
+    // Bytes other than "/" and the line feed only become the previous
+    // character, so a run of them is passed over at once.
+    const char* stop = span_search::find_either(in.p, in.end, '/', '\n');
+    if (stop > in.p) previous = static_cast<uint8_t>(stop[-1]);
+    in.p = stop;
     int c = in.next();
     if (c == '/') {
       if (previous == '*') return;
@@ -170,7 +138,7 @@ int significant_from(ProgramState& state, Cursor& in, int c) {
   ScanState& scan = state.scan;
   for (;; c = in.next()) {
     if (c == platform::kEndOfFile) return kEnd;
-    switch (kClasses[c]) {
+    switch (kCharClasses[c]) {
       case kLineFeed:
         count_line_feed(scan);
         break;
@@ -230,30 +198,46 @@ void end_of_file(ProgramState& state) {
 }
 
 // read_word_start: the first letter of the next word, or kEnd at the end
-// of the file. Bytes that are skipped anyway, and line feeds, are passed over
-// in a tight loop; everything else goes through the character reader.
+// of the file. Bytes that are skipped anyway are passed over by the span
+// search, line feeds counted on the spot; everything else goes through the
+// character reader. When the letter comes from the span, in.p is just past
+// it.
 int read_word_start(ProgramState& state, Cursor& in) {
   for (;;) {
-    const char* p = in.p;
-    const char* end = in.end;
-    for (; p < end; ++p) {
-      uint8_t k = class_of(*p);
-      if (k <= kUnderscore) continue;
-      if (k != kLineFeed) break;
-      count_line_feed(state.scan);
-    }
-    in.p = p;
-    if (p < end && class_of(*p) == kLetter) {
-      in.p = p + 1;
-      return static_cast<uint8_t>(*p);
+    in.p = span_search::find_word_start_candidate(in.p, in.end);
+    if (in.p < in.end) {
+      uint8_t k = class_of(*in.p);
+      if (k == kLetter) return static_cast<uint8_t>(*in.p++);
+      if (k == kLineFeed) {
+        count_line_feed(state.scan);
+        ++in.p;
+        continue;
+      }
     }
     int c = significant_from(state, in, in.next());
     if (c == kEnd) return kEnd;
     if (c == '0')
       skip_hex_number(in);
-    else if (kClasses[c] == kLetter)
+    else if (kCharClasses[c] == kLetter)
       return c;
   }
+}
+
+// The common word: it lies whole in the span after its first letter (just
+// read from the span) and ends at a byte the character reader returns as it
+// is. It is then taken straight from the buffer, together with its
+// terminator; false leaves everything as it was.
+bool take_plain_word(ScanState& scan, Cursor& in) {
+  if (in.p == in.start) return false;
+  const char* first = in.p - 1;
+  const char* stop = span_search::find_identifier_end(in.p, in.end);
+  if (stop == in.end || class_of(*stop) != kOther) return false;
+  size_t length = std::min<size_t>(stop - first, kWordLimit);
+  scan.word_buffer.assign(first, length);
+  scan.terminator = static_cast<uint8_t>(*stop);
+  in.p = stop + 1;
+  in.sync();
+  return true;
 }
 
 }  // namespace
@@ -270,6 +254,10 @@ const std::string& next_word(ProgramState& state) {
     return scan.word_buffer;
   }
 
+  if (take_plain_word(scan, in)) return scan.word_buffer;
+
+  // A word broken by a comment, a literal, a brace or a line feed, or one
+  // that runs to the end of the span: read character by character.
   constexpr size_t kLimit = kWordLimit;
   char word[kLimit];
   size_t length = 0;

@@ -1,0 +1,141 @@
+// The scanner's character classes, and the searches over a span of the read
+// buffer that let it pass over whole runs of bytes at once: to the next byte
+// that can start something for the word reader, to the end of an
+// identifier, to the next of two given bytes. Each search has a plain path
+// and, where the target has SSE2, one that looks at 16 bytes per step; both
+// give the same result for every span.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define QUORLIN_SSE2_SEARCH 1
+#endif
+
+// What the character reader and the word reader make of a byte. The order
+// matters: the classes up to kUnderscore are skipped before a word, those
+// from kDigit to kLetter are identifier characters.
+enum CharClass : uint8_t {
+  kOther,
+  kDigit,  // 1-9
+  kUnderscore,
+  kZero,
+  kLetter,
+  kLineFeed,
+  kDoubleQuote,
+  kSingleQuote,
+  kHash,
+  kSlash,
+  kOpenBrace,
+  kCloseBrace,
+};
+
+constexpr std::array<uint8_t, 256> make_char_classes() {
+  std::array<uint8_t, 256> classes{};
+  for (int c = 'A'; c <= 'Z'; ++c) classes[c] = kLetter;
+  for (int c = 'a'; c <= 'z'; ++c) classes[c] = kLetter;
+  for (int c = '1'; c <= '9'; ++c) classes[c] = kDigit;
+  classes['0'] = kZero;
+  classes['_'] = kUnderscore;
+  classes['\n'] = kLineFeed;
+  classes['"'] = kDoubleQuote;
+  classes['\''] = kSingleQuote;
+  classes['#'] = kHash;
+  classes['/'] = kSlash;
+  classes['{'] = kOpenBrace;
+  classes['}'] = kCloseBrace;
+  return classes;
+}
+inline constexpr std::array<uint8_t, 256> kCharClasses = make_char_classes();
+
+inline uint8_t class_of(char c) { return kCharClasses[static_cast<uint8_t>(c)]; }
+inline bool is_identifier_class(uint8_t k) { return k >= kDigit && k <= kLetter; }
+// Bytes the word reader passes over before a word without looking further.
+inline bool is_skipped_class(uint8_t k) { return k <= kUnderscore; }
+
+// The plain searches, one byte per step. Each returns the first byte of
+// [p, end) it looks for, or end.
+namespace plain_search {
+
+// A byte of a class that is not skipped before a word: a letter, "0", a line
+// feed, a quotation mark, "#", "/" or a brace.
+inline const char* find_word_start_candidate(const char* p, const char* end) {
+  while (p < end && is_skipped_class(class_of(*p))) ++p;
+  return p;
+}
+
+// A byte that is not an identifier character.
+inline const char* find_identifier_end(const char* p, const char* end) {
+  while (p < end && is_identifier_class(class_of(*p))) ++p;
+  return p;
+}
+
+// Byte a or byte b.
+inline const char* find_either(const char* p, const char* end, char a, char b) {
+  while (p < end && *p != a && *p != b) ++p;
+  return p;
+}
+
+}  // namespace plain_search
+
+#if QUORLIN_SSE2_SEARCH
+// The same searches 16 bytes at a time: each block gives a bit mask of the
+// bytes looked for; the last part of the span shorter than a block takes the
+// plain path, so no byte past end is read.
+namespace sse2_search {
+
+inline __m128i bytes_equal(__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); }
+
+// Bytes lo <= v < lo + count (unsigned): moving lo to -128 makes one signed
+// comparison test the whole range.
+inline __m128i bytes_in_range(__m128i v, char lo, int count) {
+  __m128i moved = _mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(0x80 - static_cast<uint8_t>(lo))));
+  return _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(-128 + count)));
+}
+
+// Setting bit 5 turns A-Z into a-z and leaves no other byte in a-z.
+inline __m128i letters(__m128i v) { return bytes_in_range(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 26); }
+
+inline __m128i word_start_candidates(__m128i v) {
+  __m128i m = _mm_or_si128(letters(v), bytes_equal(v, '0'));
+  m = _mm_or_si128(m, _mm_or_si128(bytes_equal(v, '\n'), bytes_equal(v, '/')));
+  m = _mm_or_si128(m, _mm_or_si128(bytes_equal(v, '"'), bytes_equal(v, '\'')));
+  m = _mm_or_si128(m, _mm_or_si128(bytes_equal(v, '{'), bytes_equal(v, '}')));
+  return _mm_or_si128(m, bytes_equal(v, '#'));
+}
+
+inline __m128i identifier_chars(__m128i v) {
+  return _mm_or_si128(_mm_or_si128(letters(v), bytes_in_range(v, '0', 10)), bytes_equal(v, '_'));
+}
+
+inline __m128i load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline unsigned bits(__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); }
+
+inline const char* find_word_start_candidate(const char* p, const char* end) {
+  for (; end - p >= 16; p += 16)
+    if (unsigned found = bits(word_start_candidates(load(p)))) return p + std::countr_zero(found);
+  return plain_search::find_word_start_candidate(p, end);
+}
+
+inline const char* find_identifier_end(const char* p, const char* end) {
+  for (; end - p >= 16; p += 16)
+    if (unsigned found = ~bits(identifier_chars(load(p))) & 0xFFFF) return p + std::countr_zero(found);
+  return plain_search::find_identifier_end(p, end);
+}
+
+inline const char* find_either(const char* p, const char* end, char a, char b) {
+  for (; end - p >= 16; p += 16) {
+    __m128i v = load(p);
+    if (unsigned found = bits(_mm_or_si128(bytes_equal(v, a), bytes_equal(v, b)))) return p + std::countr_zero(found);
+  }
+  return plain_search::find_either(p, end, a, b);
+}
+
+}  // namespace sse2_search
+namespace span_search = sse2_search;
+#else
+namespace span_search = plain_search;
+#endif
