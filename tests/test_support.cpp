@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -44,16 +45,21 @@ void HeadlessTest::install_key_checks() {
 
 void HeadlessTest::when_keys_run_out(std::function<void()> check) { key_checks_.push_back(std::move(check)); }
 
-std::unique_ptr<platform::Machine> HeadlessTest::fresh_machine(platform::Adapter adapter) {
-  return std::make_unique<platform::Machine>(adapter, platform::Console::Mode::Capture);
+std::unique_ptr<platform::Machine> HeadlessTest::fresh_machine(platform::Adapter adapter,
+                                                               platform::Console::Mode console) {
+  return std::make_unique<platform::Machine>(adapter, console);
 }
 
-void HeadlessTest::use_monochrome() {
+void HeadlessTest::use_monochrome() { replace_machine(platform::Adapter::Monochrome, pc().console.mode()); }
+
+void HeadlessTest::use_screen_console() { replace_machine(pc().video.adapter(), platform::Console::Mode::Screen); }
+
+void HeadlessTest::replace_machine(platform::Adapter adapter, platform::Console::Mode console) {
   platform::Dos dos = pc().dos;
   platform::Printer printer = pc().printer;
   scope_.reset();
   reset_screen_state();
-  auto m = fresh_machine(platform::Adapter::Monochrome);
+  auto m = fresh_machine(adapter, console);
   m->dos = dos;
   m->printer = printer;
   machine_ = m.get();
@@ -117,6 +123,13 @@ std::string HeadlessTest::read_host_file(std::string_view dos_path) const {
 
 bool HeadlessTest::host_file_exists(std::string_view dos_path) const {
   return std::filesystem::exists(std::filesystem::symlink_status(host_file_path(dos_path)));
+}
+
+void HeadlessTest::set_host_file_time(std::string_view dos_path, std::time_t time) {
+  std::error_code error;
+  std::filesystem::last_write_time(
+      host_file_path(dos_path), std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(time)), error);
+  if (error) ADD_FAILURE() << "could not set the time of " << host_file_path(dos_path) << ": " << error.message();
 }
 
 void HeadlessTest::attach_printer_file() { pc().printer = platform::Printer(temp_root_ + "/printer.out"); }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -20,6 +21,9 @@ class HeadlessTest : public ::testing::Test {
 
   platform::Machine& pc() { return *machine_; }
   void use_monochrome();
+  // Standard output goes through the teletype onto the screen, as when it
+  // is the terminal, instead of being captured.
+  void use_screen_console();
 
   // Types keys in the key-script notation ("ab<Enter><F10>"), paced as a
   // person types them: each enters the buffer when the program waits.
@@ -54,6 +58,8 @@ class HeadlessTest : public ::testing::Test {
   // The bytes of a host file; empty when it does not exist.
   std::string read_host_file(std::string_view dos_path) const;
   bool host_file_exists(std::string_view dos_path) const;
+  // Sets the modification time of a host file.
+  void set_host_file_time(std::string_view dos_path, std::time_t time);
   // Attaches the printer to a file of the tree; printed() reads it back.
   void attach_printer_file();
   std::string printed() const;
@@ -64,7 +70,10 @@ class HeadlessTest : public ::testing::Test {
   int run_to_exit(const std::function<void()>& body);
 
  private:
-  std::unique_ptr<platform::Machine> fresh_machine(platform::Adapter adapter);
+  std::unique_ptr<platform::Machine> fresh_machine(platform::Adapter adapter,
+                                                   platform::Console::Mode console = platform::Console::Mode::Capture);
+  // A fresh machine with the same drives and printer.
+  void replace_machine(platform::Adapter adapter, platform::Console::Mode console);
   void install_key_checks();
   platform::Machine* machine_ = nullptr;
   std::unique_ptr<platform::MachineScope> scope_;

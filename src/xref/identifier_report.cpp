@@ -39,13 +39,6 @@ void write_header(platform::OutputFile& out, const ProgramState& state) {
   out.write(std::string(hyphens, '-') + "\n\n");
 }
 
-[[noreturn]] void cannot_open(const std::string& output_target) {
-  clear_screen(kScreenAttr);
-  print_centred(10, "Couldn't open " + output_target + " as the output file", 80, kCurrentAttr);
-  move_cursor(0, 0);
-  platform::end_program(0);
-}
-
 // Returns once the printer is ready; Esc ends the program.
 void wait_for_printer() {
   while (printer_status() != 0) {
@@ -67,7 +60,7 @@ void wait_for_printer() {
 std::unique_ptr<platform::OutputFile> open_printer(const std::string& output_target) {
   wait_for_printer();
   auto out = platform::machine().dos.open_write("PRN", platform::WriteMode::Create, platform::Translation::Text);
-  if (!out) cannot_open(output_target);
+  if (!out) end_cannot_open_output(output_target);
   return out;
 }
 
@@ -78,7 +71,7 @@ std::unique_ptr<platform::OutputFile> open_file(const ProgramState& state) {
   auto out = platform::machine().dos.open_write(platform::read_slashes_as_backslashes(output_target),
                                                 append ? platform::WriteMode::Append : platform::WriteMode::Create,
                                                 platform::Translation::Text);
-  if (!out) cannot_open(output_target);
+  if (!out) end_cannot_open_output(output_target);
   if (append) out->write("\n\n\n");
   print_centred_boxed(10, "Placing variable/function names into " + output_target, 80, kDoubleBox, kCurrentAttr);
   move_cursor(0, 0);
@@ -86,6 +79,13 @@ std::unique_ptr<platform::OutputFile> open_file(const ProgramState& state) {
 }
 
 }  // namespace
+
+void end_cannot_open_output(const std::string& output_target) {
+  clear_screen(kScreenAttr);
+  print_centred(10, "Couldn't open " + output_target + " as the output file", 80, kCurrentAttr);
+  move_cursor(0, 0);
+  platform::end_program(0);
+}
 
 void write_identifier_report(ProgramState& state) {
   std::unique_ptr<platform::OutputFile> out;

@@ -3,6 +3,8 @@
 // screen.
 #pragma once
 
+#include <string>
+
 #include "driver/program_state.h"
 #include "platform/files.h"
 
@@ -18,3 +20,8 @@ void write_identifier_report(ProgramState& state);
 // when chosen, the header, the identifier blocks with page breaks and the
 // trailing form feed when chosen.
 void write_report_text(platform::OutputFile& out, const ProgramState& state);
+
+// The output OUTPUT FILE names could not be opened: "Couldn't open %s as the
+// output file" centred on a cleared screen, the cursor at row 0, column 0,
+// and the program ends. Shared with the source listing.
+[[noreturn]] void end_cannot_open_output(const std::string& output_target);

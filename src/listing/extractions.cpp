@@ -1,0 +1,135 @@
+#include "listing/extractions.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <string_view>
+
+#include "listing/listing_pages.h"
+#include "screen/line_editor.h"
+#include "screen/text_screen.h"
+
+namespace {
+
+constexpr ScreenAttr kExtractionAttr = 23;
+constexpr ScreenAttr kEntryAttr = 0x79;
+constexpr int kEntryLength = 15;
+
+// Digits up to the first non-digit; none gives 0. Too many digits give the
+// largest line number.
+int entry_number(std::string_view text) {
+  int64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') break;
+    value = value * 10 + (c - '0');
+    if (value > INT_MAX) value = INT_MAX;
+  }
+  return static_cast<int>(value);
+}
+
+bool range_left(const ListingState& listing) {
+  return listing.extraction_index < kExtractionCount && listing.ranges[listing.extraction_index].start != 0;
+}
+
+const std::string& file_name(const ListingState& listing, const ProgramState& state) {
+  return state.source_files.source_names[listing.file_number];
+}
+
+void begin_extraction(ListingState& listing, const ProgramState& state, const ExtractionRange& range) {
+  const bool screen = listing.output_kind == OutputChannel::Screen;
+  if (!screen) {
+    clear_screen(kExtractionAttr);
+    move_cursor(0, 0);
+  }
+  listing.output.write("/* Begin extraction of << " + file_name(listing, state) + " >> lines " +
+                       std::to_string(range.start) + " through " + std::to_string(range.end) + " */\n\n");
+  if (screen) listing.output.write("\n");
+  listing.inside_extraction = 1;
+  if (!screen) {
+    print_at(listing.message_row, 3,
+             "Extracting lines:  " + std::to_string(range.start) + " through " + std::to_string(range.end) +
+                 " to " + state.settings.output_target,
+             kCurrentAttr);
+    ++listing.message_row;
+  }
+}
+
+void end_extraction(ListingState& listing) {
+  listing.output.write("/* end extraction */\n\n");
+  if (listing.output_kind == OutputChannel::Screen) {
+    clear_region(24, 0, 24, 79, colour_adapter_present() ? 23 : 7);
+    press_space_prompt(24, kExtractionAttr);
+  }
+}
+
+// The next range is looked for from the file's start, with the state of a
+// file's start.
+void read_again_for_next_range(ListingState& listing) {
+  ++listing.extraction_index;
+  listing.source->seek(0);
+  listing.file_ended = 0;
+  listing.physical_lines = 0;
+  listing.wrapped_lines = 0;
+  listing.nesting_level = 0;
+  listing.pending_body = 0;
+  listing.block_opened = 0;
+  listing.block_closed = 0;
+  listing.inside_extraction = 0;
+}
+
+}  // namespace
+
+void ask_extractions(ListingState& listing, const ProgramState& state) {
+  clear_screen(kExtractionAttr);
+  show_cursor();
+  print_at(2, 3, "Source file: " + file_name(listing, state) + " ", kCurrentAttr);
+  for (int k = 0; k < kExtractionCount; ++k) {
+    listing.ranges[k] = ExtractionRange{};
+    print_at(5 + k, 3, "Extraction #" + std::to_string(k + 1) + ": ", kCurrentAttr);
+    std::string entry;
+    int length = 0;
+    edit_field(entry, length, 5 + k, 19, kEntryLength, 'F', kEntryAttr);
+    if (entry.empty()) {
+      clear_screen(kExtractionAttr);
+      return;
+    }
+    listing.ranges[k] = parse_extraction_entry(entry);
+  }
+}
+
+ExtractionRange parse_extraction_entry(const std::string& text) {
+  size_t separator = text.find_first_of(":- ");
+  if (separator == std::string::npos) {
+    int line = entry_number(text);
+    return {line, line};
+  }
+  std::string_view rest = std::string_view(text).substr(separator + 1);
+  rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+  return {entry_number(std::string_view(text).substr(0, separator)), entry_number(rest)};
+}
+
+bool extraction_step(ListingState& listing, const ProgramState& state) {
+  if (!range_left(listing)) {
+    end_listing_file(listing, state);
+    start_next_listing_file(listing, state);
+    return false;
+  }
+  const ExtractionRange range = listing.ranges[listing.extraction_index];
+  const int n = source_line_number(listing);
+  if (n == range.start) begin_extraction(listing, state, range);
+  // Only a range that has begun ends, so a range whose end lies below its
+  // start still gets both comments.
+  if (listing.inside_extraction != 0 && n > range.end) {
+    end_extraction(listing);
+    read_again_for_next_range(listing);
+    return false;
+  }
+  return true;
+}
+
+bool extraction_end_of_file(ListingState& listing) {
+  if (!range_left(listing)) return false;
+  if (listing.inside_extraction != 0) end_extraction(listing);
+  read_again_for_next_range(listing);
+  return true;
+}

@@ -1,0 +1,29 @@
+// Extractions: up to ten line ranges asked for each source file, each
+// written between a begin and an end comment line; the file is read from
+// its start once per range.
+#pragma once
+
+#include <string>
+
+#include "driver/program_state.h"
+#include "listing/listing_state.h"
+
+// Asks for the ranges of the file just opened on the extraction screen; an
+// empty entry ends the questions.
+void ask_extractions(ListingState& listing, const ProgramState& state);
+
+// "10-20", "10:20" and "10 20": the digits before the first ":", "-" or
+// blank, and after it (blanks skipped). Without a separator the entry names
+// one line. A missing number reads as 0.
+ExtractionRange parse_extraction_entry(const std::string& text);
+
+// For every line read, after it is counted: begins and ends the current
+// range at its lines. False when the pass ends here: the range is done
+// (the file is rewound for the next one) or no range is left (the next
+// file is started).
+bool extraction_step(ListingState& listing, const ProgramState& state);
+
+// At the end of the file: a range the end cut short gets its end comment,
+// a range never reached is passed over, and the file is read again for the
+// next range. False when no range is left: the file is done.
+bool extraction_end_of_file(ListingState& listing);

@@ -1,0 +1,30 @@
+#include "listing/listing_output.h"
+
+#include <string>
+
+#include "platform/machine.h"
+
+void ListingOutput::write(std::string_view text) {
+  if (file_) {
+    file_->write(text);
+    return;
+  }
+  // Standard output is a DOS text stream: a CR goes before every LF, so the
+  // teletype on the screen also returns to column 0.
+  std::string bytes;
+  bytes.reserve(text.size() + 8);
+  for (char c : text) {
+    if (c == '\n') bytes += '\r';
+    bytes += c;
+  }
+  platform::machine().console.write(bytes);
+}
+
+void ListingOutput::close() {
+  if (file_) {
+    file_->close();
+    file_.reset();
+  } else {
+    platform::machine().console.flush();
+  }
+}

@@ -1,0 +1,23 @@
+// Where the listing's bytes go: standard output (the console), the printer
+// device or a file. Every "\n" written reaches the output as CR LF.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "platform/files.h"
+
+class ListingOutput {
+ public:
+  // Standard output.
+  ListingOutput() = default;
+  // A printer job or a file opened with Translation::Text.
+  explicit ListingOutput(std::unique_ptr<platform::OutputFile> file) : file_(std::move(file)) {}
+
+  void write(std::string_view text);
+  // Flushes standard output, or closes the printer job or the file.
+  void close();
+
+ private:
+  std::unique_ptr<platform::OutputFile> file_;  // null for standard output
+};

@@ -1,0 +1,242 @@
+#include "listing/listing_pages.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "listing/extractions.h"
+#include "listing/reindentation.h"
+#include "listing/structure_outlining.h"
+#include "platform/dos.h"
+#include "platform/machine.h"
+#include "screen/text_screen.h"
+#include "xref/identifier_report.h"
+
+namespace {
+
+constexpr ScreenAttr kListingAttr = 23;
+constexpr size_t kLineDone = std::string::npos;
+
+platform::Dos& dos() { return platform::machine().dos; }
+
+// "    Page:  %d\n\n"
+std::string page_number_text(int page_number) { return "    Page:  " + std::to_string(page_number) + "\n\n"; }
+
+void open_listing_output(ListingState& listing, RunSettings& settings) {
+  upper_case(settings.output_target);
+  const std::string& target = settings.output_target;
+  listing.output_kind = output_channel(target);
+  std::unique_ptr<platform::OutputFile> file;
+  switch (listing.output_kind) {
+    case OutputChannel::Screen:
+      if (settings.extractions == 0) {
+        clear_screen(kListingAttr);
+        hide_cursor();
+        print_centred(10, "Press <SPACE BAR> to begin listing", 80, kCurrentAttr);
+        while (read_key() != key::kSpace) {
+        }
+        clear_screen(kListingAttr);
+        show_cursor();
+      }
+      return;
+    case OutputChannel::Printer:
+      file = dos().open_write("PRN", platform::WriteMode::Create, platform::Translation::Text);
+      break;
+    case OutputChannel::File:
+      file = dos().open_write(platform::read_slashes_as_backslashes(target), platform::WriteMode::Create,
+                              platform::Translation::Text);
+      break;
+  }
+  if (!file) end_cannot_open_output(target);
+  listing.output = ListingOutput(std::move(file));
+}
+
+[[noreturn]] void end_cannot_open_source(const std::string& name) {
+  int row = 0;
+  int column = 0;
+  read_cursor(row, column);
+  print_at_tty(row, column, "Can't open " + name, kCurrentAttr);
+  platform::end_program(0);
+}
+
+void write_file_header(ListingState& listing, const std::string& name) {
+  listing.page_header = " " + name + "  " + file_date_text(name);
+  listing.output.write(listing.page_header);
+  listing.output.write(page_number_text(listing.page_number));
+}
+
+void show_progress(const ListingState& listing, const RunSettings& settings, const std::string& name) {
+  std::string text;
+  if (listing.output_kind == OutputChannel::File) {
+    text = "Source file: " + name + "    Being written to: " + settings.output_target;
+  } else if (listing.output_kind == OutputChannel::Printer) {
+    text = "Printing source file: " + name + " ";
+  } else {
+    return;
+  }
+  clear_region(9, 0, 12, 79, kListingAttr);
+  print_centred(9, text, 80, kCurrentAttr);
+  hide_cursor();
+}
+
+// Writes line from position on, counting n from 0 for this output line.
+// Stops after the line end, or where n + column reaches a multiple of the
+// right margin: then the position of the next character is returned for a
+// continuation line.
+size_t write_text_from(ListingState& listing, const RunSettings& settings, size_t position) {
+  const std::string& line = listing.line;
+  const int margin = settings.right_margin;
+  int n = 0;
+  for (size_t i = position; i < line.size(); ++i) {
+    if (line[i] == '\r' || line[i] == '\n') {
+      listing.output.write(std::string_view(line).substr(position, i - position));
+      listing.output.write("\n");
+      return kLineDone;
+    }
+    ++n;
+    if (margin != 0 && (n + listing.column) % margin == 0) {
+      listing.output.write(std::string_view(line).substr(position, i + 1 - position));
+      return i + 1;
+    }
+  }
+  listing.output.write(std::string_view(line).substr(position));
+  listing.output.write("\n");
+  return kLineDone;
+}
+
+// Ends the output line at the margin and writes the rest of the text on a
+// continuation line, under the start of the text.
+size_t continue_wrapped_line(ListingState& listing, const RunSettings& settings, size_t position) {
+  listing.output.write("\n");
+  count_output_line(listing, settings);
+  ++listing.wrapped_lines;
+  listing.output.write(std::string(listing.column, ' '));
+  return write_text_from(listing, settings, position);
+}
+
+void write_line_number(ListingState& listing) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%4d   ", source_line_number(listing));
+  listing.output.write(text);
+  listing.column += 7;
+}
+
+bool starts_with_brace(const std::string& line) { return !line.empty() && (line[0] == '{' || line[0] == '}'); }
+
+// One pass of the line loop: the next line read, counted and written.
+void list_next_line(ListingState& listing, const ProgramState& state) {
+  const RunSettings& settings = state.settings;
+  listing.line = read_source_line(listing, settings);
+  listing.column = 0;
+  if (listing.file_ended) {
+    if (settings.extractions != 0 && extraction_end_of_file(listing)) return;
+    end_listing_file(listing, state);
+    start_next_listing_file(listing, state);
+    return;
+  }
+  count_output_line(listing, settings);
+  if (settings.extractions != 0 && !extraction_step(listing, state)) return;
+  if (settings.supply_line_numbers != 0 && line_is_written(listing, settings)) write_line_number(listing);
+  if (settings.structure_outlining != 0) draw_outline_prefix(listing, settings);
+  if (settings.indent_style != 0 && starts_with_brace(listing.line)) {
+    brace_line_step(listing, settings);
+  } else {
+    plain_line_step(listing, settings);
+  }
+}
+
+}  // namespace
+
+void run_source_listing(ProgramState& state) {
+  RunSettings& settings = state.settings;
+  ListingState listing;
+  open_listing_output(listing, settings);
+  if (settings.lines_per_page != 0) --settings.lines_per_page;
+  clear_screen(kListingAttr);
+  move_cursor(0, 0);
+  if (settings.initial_form_feed != 0) listing.output.write("\f");
+  start_next_listing_file(listing, state);
+  while (listing.all_done == 0) list_next_line(listing, state);
+  listing.output.close();
+  show_cursor();
+}
+
+void start_next_listing_file(ListingState& listing, const ProgramState& state) {
+  const RunSettings& settings = state.settings;
+  ++listing.file_number;
+  if (listing.file_number >= state.source_files.source_count()) {
+    listing.all_done = 1;
+    return;
+  }
+  const std::string& name = state.source_files.source_names[listing.file_number];
+  listing.source = dos().open_read(name, platform::LineEnds::BareLfAsCrLf);
+  if (!listing.source) end_cannot_open_source(name);
+  if (listing.output_kind == OutputChannel::Printer ||
+      (listing.output_kind == OutputChannel::File && settings.extractions == 0)) {
+    write_file_header(listing, name);
+  }
+  listing.file_ended = 0;
+  listing.physical_lines = 0;
+  listing.wrapped_lines = 0;
+  listing.nesting_level = 0;
+  listing.pending_body = 0;
+  listing.block_opened = 0;
+  listing.block_closed = 0;
+  listing.extraction_index = 0;
+  listing.inside_extraction = 0;
+  listing.message_row = 6;
+  if (settings.extractions != 0) {
+    ask_extractions(listing, state);
+  } else {
+    show_progress(listing, settings, name);
+  }
+}
+
+void end_listing_file(ListingState& listing, const ProgramState& state) {
+  listing.source.reset();
+  if (state.settings.post_form_feed != 0 && listing.output_kind != OutputChannel::Screen) listing.output.write("\f");
+}
+
+std::string read_source_line(ListingState& listing, const RunSettings& settings) {
+  std::string line;
+  bool read_any = false;
+  for (;;) {
+    int c = listing.source->read_byte();
+    if (c == platform::kEndOfFile) break;
+    read_any = true;
+    if (c == '\t' && settings.indent_style == 0) {
+      line.append(static_cast<size_t>(settings.listing_indent_level), ' ');
+      continue;
+    }
+    line += static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  if (!read_any) {
+    listing.file_ended = 1;
+    return line;
+  }
+  // The last line of a file without a line end is listed like the others.
+  if (line.empty() || line.back() != '\n') line += line.empty() || line.back() != '\r' ? "\r\n" : "\n";
+  if (settings.indent_style != 0) line.erase(0, line.find_first_not_of(" \t"));
+  return line;
+}
+
+void count_output_line(ListingState& listing, const RunSettings& settings) {
+  ++listing.physical_lines;
+  if (settings.lines_per_page != 0 && listing.output_kind != OutputChannel::Screen &&
+      listing.physical_lines % settings.lines_per_page == 0) {
+    ++listing.page_number;
+    listing.output.write("\f" + listing.page_header);
+    listing.output.write(page_number_text(listing.page_number));
+  }
+}
+
+void print_listing_line(ListingState& listing, const RunSettings& settings) {
+  write_line_indentation(listing, settings);
+  size_t next = write_text_from(listing, settings, 0);
+  while (next != kLineDone) next = continue_wrapped_line(listing, settings, next);
+}
+
+std::string file_date_text(const std::string& name) {
+  std::optional<std::time_t> time = dos().file_time(name);
+  return time ? platform::dir_date_time(*time) : std::string();
+}

@@ -1,0 +1,66 @@
+// The record of one source listing: the file being listed, the output and
+// its page and line counts, the current line, and the state the
+// re-indentation, the outlining and the extractions keep between lines.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "driver/run_settings.h"
+#include "listing/listing_output.h"
+#include "platform/files.h"
+
+// Lines start through end of a source file; a start of 0 ends the list.
+struct ExtractionRange {
+  int start = 0;
+  int end = 0;
+};
+
+// Ranges asked for per file.
+constexpr int kExtractionCount = 10;
+
+struct ListingState {
+  int file_number = -1;  // index in the SourceFileList; -1 before the first
+  int all_done = 0;      // flags hold 0 or 1
+  std::unique_ptr<platform::InputFile> source;  // null once closed
+  ListingOutput output;
+  OutputChannel output_kind = OutputChannel::Screen;
+  int page_number = 1;      // runs on across files
+  std::string page_header;  // " NAME  DATE" of the file that formed it last
+  // Output lines of the current file (continuation lines and lines skipped
+  // by extractions included) and the continuation lines among them; the
+  // source line number is their difference.
+  int physical_lines = 0;
+  int wrapped_lines = 0;
+  int file_ended = 0;
+  int column = 0;    // columns before the line's text on the current output line
+  std::string line;  // the current source line, ending in CR LF
+
+  // Re-indentation.
+  int nesting_level = 0;  // may go below 0 on unbalanced braces
+  int pending_body = 0;   // the line after a control statement is one level deeper
+  size_t scan_position = 0;
+
+  // Structure outlining.
+  int block_opened = 0;
+  int block_closed = 0;
+
+  // Extractions.
+  std::array<ExtractionRange, kExtractionCount> ranges{};
+  int extraction_index = 0;
+  int inside_extraction = 0;
+  int message_row = 6;
+};
+
+// The source line number of the current line, from 1.
+inline int source_line_number(const ListingState& listing) {
+  return listing.physical_lines - listing.wrapped_lines;
+}
+
+// Whether the current line goes to the output: always without extractions,
+// else only inside a range.
+inline bool line_is_written(const ListingState& listing, const RunSettings& settings) {
+  return settings.extractions == 0 || listing.inside_extraction != 0;
+}

@@ -1,0 +1,41 @@
+// Re-indentation of the listing: styles 1 and 2 indent each line anew by
+// its nesting depth, tracked line by line from the braces and from the
+// control keywords whose single-statement body stands on the next line.
+// Style 0 writes lines as they are but keeps the depth for the outline.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "driver/run_settings.h"
+#include "listing/listing_state.h"
+
+// "do" is listed but never starts a pending body.
+constexpr std::array<std::string_view, 6> kControlKeywords = {"if", "else", "while", "do", "switch", "for"};
+
+// Styles 1 and 2, a line whose first character is "{" or "}": the brace
+// changes the depth before or after the line is written, by style; nothing
+// else on the line is looked at. Writes the line only when it is written.
+void brace_line_step(ListingState& listing, const RunSettings& settings);
+
+// Every other line, and every line in style 0: writes it (when it is
+// written), ends a pending body and scans the line.
+void plain_line_step(ListingState& listing, const RunSettings& settings);
+
+// Updates nesting_level and pending_body from the braces and control
+// keywords of line, skipping strings, character constants, comments and
+// everything after a "#".
+void scan_line_keywords(ListingState& listing);
+
+// Whether the statement a keyword controls stands on the line: from
+// position (the character that ended the keyword) the parentheses balance
+// back to 0 after a ")", and the first character after it other than a
+// blank or a tab is not a line end or "/".
+bool controlled_statement_on_line(const std::string& line, size_t position);
+
+// The indentation before the text, counted in column: none in style 0;
+// nesting_level x listing_indent_level blanks in styles 1 and 2 (none at
+// level 0 or below), or the outline's rules when outlining is on.
+void write_line_indentation(ListingState& listing, const RunSettings& settings);
