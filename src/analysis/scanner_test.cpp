@@ -1,5 +1,7 @@
 #include "analysis/scanner.h"
 
+#include <cctype>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -138,6 +140,28 @@ TEST_F(ScannerTest, LongWordsKeepTheirFirst159Characters) {
   EXPECT_EQ(words_of(long_word + " next", LineEnds::Raw), (Words{{std::string(159, 'w'), 1}, {"next", 1}}));
 }
 
+TEST_F(ScannerTest, LongWordsKeepTheirFirst159CharactersWhereverTheReadBufferEnds) {
+  const size_t chunk = InputFile::kBufferSize;
+  for (size_t length : {15, 16, 17, 158, 159, 160, 300}) {
+    std::string word;
+    for (size_t i = 0; i < length; ++i) word += "abcdefghij_0123456789"[i % 21];
+    struct Ending {
+      const char* text;  // after the word
+      std::string first_word;
+    } endings[] = {{" next", word}, {"/*c*/xy next", word + "xy"}, {"", word}};
+    for (const Ending& e : endings) {
+      std::string expected = e.first_word.substr(0, 159);
+      for (size_t filler : {size_t{0}, chunk - 300, chunk - 160, chunk - 159, chunk - 20, chunk - 1, chunk}) {
+        std::string source = std::string(filler, ' ') + word + e.text;
+        Words got = words_of(source, LineEnds::BareLfAsCrLf);
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(got[0].text, expected) << length << " after " << filler << " then \"" << e.text << "\"";
+        EXPECT_EQ(got.size(), *e.text ? 2u : 1u);
+      }
+    }
+  }
+}
+
 TEST_F(ScannerTest, DefineMarksTheFollowingName) {
   open_bytes("#define MAX 10\n", LineEnds::BareLfAsCrLf);
   EXPECT_EQ(next_word(state), "MAX");
@@ -207,6 +231,215 @@ TEST_F(ScannerTest, CheckDefinitionLineLooksAtTheLastByteAndRestoresThePosition)
     check_definition_line(state.scan);
     EXPECT_EQ(state.scan.definition_seen, c.definition_seen) << c.rest_of_line;
     EXPECT_EQ(state.scan.current_file->read_byte(), std::string(c.rest_of_line)[0]) << "position restored";
+  }
+}
+
+// The scanner's reading rules applied one byte at a time through
+// read_byte and unread_byte, with nothing passed over in bulk: the reference
+// for the scanner's fast paths.
+class ByteByByteScanner {
+ public:
+  struct Word {
+    std::string text;
+    uint32_t line;
+    int terminator;
+    int brace_depth;
+    int after_define;
+    bool operator==(const Word&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const Word& w) {
+      return out << w.text << "@" << w.line << " terminator " << w.terminator << " depth " << w.brace_depth
+                 << " define " << w.after_define;
+    }
+  };
+
+  ByteByByteScanner(const std::string& bytes, LineEnds line_ends) : in_(bytes, line_ends) {}
+
+  // False at the end of the file.
+  bool next(Word& w) {
+    after_define_ = 0;
+    int c;
+    for (;;) {
+      c = significant();
+      if (c == kEnd) return false;
+      if (c == '0')
+        skip_hex_number();
+      else if (is_letter(c))
+        break;
+    }
+    w.text.assign(1, static_cast<char>(c));
+    for (;;) {
+      c = significant();
+      if (c == kEnd || !(is_letter(c) || (c >= '0' && c <= '9') || c == '_')) break;
+      if (w.text.size() < 159) w.text += static_cast<char>(c);
+    }
+    w.line = line_;
+    w.terminator = c == kEnd ? 0xFF : c;
+    w.brace_depth = depth_;
+    w.after_define = after_define_;
+    return true;
+  }
+  uint32_t line() const { return line_; }
+  // Whether the file ended in one of the fatal errors instead.
+  bool failed() const { return failed_; }
+
+ private:
+  static constexpr int kEnd = 256;
+  static bool is_letter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+  int significant() {
+    for (;;) {
+      int c = in_.read_byte();
+      if (c == platform::kEndOfFile) return kEnd;
+      if (c == '\n') {
+        ++line_;
+      } else if (c == '"' || c == '\'') {
+        for (int d = in_.read_byte(); d != c; d = in_.read_byte()) {
+          if (d == '\\') d = in_.read_byte();
+          if (d == platform::kEndOfFile) return fail();
+        }
+      } else if (c == '#') {
+        if (in_.read_byte() == 'd') {
+          after_define_ = 1;
+          for (int i = 0; i < 6 && in_.read_byte() != platform::kEndOfFile; ++i) {
+          }
+        } else {
+          for (int d = in_.read_byte(); d != '\r' && d != platform::kEndOfFile; d = in_.read_byte()) {
+          }
+        }
+      } else if (c == '/') {
+        if (in_.read_byte() != '*') {
+          in_.unread_byte();
+          return '/';
+        }
+        if (!skip_comment()) return fail();
+      } else if (c == '{') {
+        ++depth_;
+      } else if (c == '}') {
+        --depth_;
+      } else {
+        return c;
+      }
+    }
+  }
+
+  // False on the errors that end the program: no end, or "/*" inside.
+  bool skip_comment() {
+    int previous = -1;
+    for (;;) {
+      int c = in_.read_byte();
+      if (c == platform::kEndOfFile) return false;
+      if (c == '/') {
+        if (previous == '*') return true;
+        if (in_.read_byte() == '*') return false;
+        in_.unread_byte();
+        continue;
+      }
+      if (c == '\n') ++line_;
+      previous = c;
+    }
+  }
+
+  int fail() {
+    failed_ = true;
+    return kEnd;
+  }
+
+  void skip_hex_number() {
+    int c = in_.read_byte();
+    if (c == 'x' || c == 'X') {
+      do c = in_.read_byte();
+      while (c != platform::kEndOfFile && (std::isxdigit(c) || c == 'L'));
+    }
+    in_.unread_byte();
+  }
+
+  InputFile in_;
+  uint32_t line_ = 1;
+  int depth_ = 0;
+  int after_define_ = 0;
+  bool failed_ = false;
+};
+
+// C-like text of random pieces, free of the fatal errors: every literal and
+// comment ends, no comment holds "/*".
+std::string random_source(std::mt19937& random, size_t bytes) {
+  auto below = [&](size_t n) { return static_cast<size_t>(random() % n); };
+  auto name = [&](size_t length) {
+    static const char chars[] = "abcXYZ_019q";
+    std::string out(1, "aZq"[below(3)]);
+    while (out.size() < length) out += chars[below(sizeof chars - 1)];
+    return out;
+  };
+  static const char* const pieces[] = {
+      " ", "  ", "\t", "\n", "\r\n", "(", ")", ";", ", ", "/", " / ", "{", "}", "{\n", "}\n", "0x1FL",
+      "0XffL", "012", "100L", "1e10", "0", "9", "_", "\"s\\\"t\"", "'\\''", "\"a/*b\"", "'{'", "#define ",
+      "#include <x.h>\n", "#\n", "# define Y\n", "/* c */", "/*/ x */", "/* a\nb */", "/* ** / // */", "->",
+      "\"one\\\ntwo\"", "\x80", "\xff"};
+  std::string out;
+  while (out.size() < bytes) {
+    switch (below(6)) {
+      case 0:
+        out += name(1 + below(4));
+        break;
+      case 1:
+        out += name(1 + below(below(20) == 0 ? 300 : 24));
+        out += " (;,"[below(4)];
+        break;
+      case 2:
+        out += std::string(below(40), ' ');
+        break;
+      case 3:
+        out += "/* " + std::string(below(80), '-') + name(5) + "\n*/";
+        break;
+      default:
+        out += pieces[below(std::size(pieces))];
+        break;
+    }
+  }
+  return out;
+}
+
+// A source of random pieces that the reference reads to its end without a
+// fatal error (a directive can swallow the start of a literal).
+// With as_crlf, every line feed of the pieces gets a carriage return before
+// it.
+std::string scannable_source(std::mt19937& random, size_t bytes, LineEnds line_ends, bool as_crlf) {
+  for (;;) {
+    std::string source = random_source(random, bytes);
+    if (as_crlf) source = crlf(source);
+    ByteByByteScanner reference(source, line_ends);
+    ByteByByteScanner::Word w;
+    while (reference.next(w)) {
+    }
+    if (!reference.failed()) return source;
+  }
+}
+
+TEST_F(ScannerTest, MatchesByteByByteReadingOnRandomSource) {
+  std::mt19937 random(20240613);
+  for (int round = 0; round < 8; ++round) {
+    // Bare line feeds read as CR LF, CR LF read raw, bare line feeds read raw.
+    LineEnds line_ends = round % 3 == 0 ? LineEnds::BareLfAsCrLf : LineEnds::Raw;
+    std::string source = scannable_source(random, 3 * InputFile::kBufferSize + round * 1000, line_ends, round % 3 == 1);
+    ByteByByteScanner reference(source, line_ends);
+    open_bytes(source, line_ends);
+    state.scan.current_line = 1;
+    state.scan.total_lines = 0;
+    ByteByByteScanner::Word expected;
+    size_t count = 0;
+    for (;; ++count) {
+      state.scan.after_define = 0;
+      const std::string& word = next_word(state);
+      if (!reference.next(expected)) {
+        ASSERT_EQ(word, "") << "after word " << count << " round " << round;
+        break;
+      }
+      ByteByByteScanner::Word got{word, state.scan.current_line, state.scan.terminator, state.scan.brace_depth,
+                                  state.scan.after_define};
+      ASSERT_EQ(got, expected) << "word " << count << " round " << round;
+    }
+    EXPECT_GT(count, 500u);
+    EXPECT_EQ(state.scan.total_lines + 1, reference.line()) << "round " << round;
   }
 }
 
