@@ -47,9 +47,11 @@ const StyleCase kStyleCases[] = {
     {2, "main()\n   {\n   int x;\n   if (x)\n      {\n      foo();\n      }\n   }\n"},
 };
 
+class ListingPages : public ListingTest {};
+
 }  // namespace
 
-TEST_F(ListingTest, EachStyleWithAndWithoutLineNumbersFromCrLfAndLfSources) {
+TEST_F(ListingPages, EachStyleWithAndWithoutLineNumbersFromCrLfAndLfSources) {
   for (const StyleCase& c : kStyleCases) {
     for (int numbers : {0, 1}) {
       for (bool crlf_source : {true, false}) {
@@ -64,7 +66,7 @@ TEST_F(ListingTest, EachStyleWithAndWithoutLineNumbersFromCrLfAndLfSources) {
   }
 }
 
-TEST_F(ListingTest, ScreenStartsAfterTheSpacePromptWithoutHeadersOrBreaks) {
+TEST_F(ListingPages, ScreenStartsAfterTheSpacePromptWithoutHeadersOrBreaks) {
   add_source("A.C", numbered_lines(1, 5));
   state.settings.lines_per_page = 3;
   state.settings.initial_form_feed = 1;
@@ -83,7 +85,7 @@ TEST_F(ListingTest, ScreenStartsAfterTheSpacePromptWithoutHeadersOrBreaks) {
   EXPECT_TRUE(pc().video.cursor_visible());
 }
 
-TEST_F(ListingTest, ScreenStreamOnTheTerminalTeletypesOntoTheScreen) {
+TEST_F(ListingPages, ScreenStreamOnTheTerminalTeletypesOntoTheScreen) {
   use_screen_console();
   add_source("A.C", numbered_lines(1, 30));
   state.settings.initial_form_feed = 1;
@@ -105,7 +107,7 @@ TEST_F(ListingTest, ScreenStreamOnTheTerminalTeletypesOntoTheScreen) {
   EXPECT_EQ(row(0), "\u2640x");
 }
 
-TEST_F(ListingTest, PrinterPagesWithHeadersAcrossTwoFiles) {
+TEST_F(ListingPages, PrinterPagesWithHeadersAcrossTwoFiles) {
   add_source("A.C", numbered_lines(1, 7));
   add_source("B.C", numbered_lines(1, 2));
   state.settings.lines_per_page = 4;
@@ -122,7 +124,7 @@ TEST_F(ListingTest, PrinterPagesWithHeadersAcrossTwoFiles) {
   EXPECT_EQ(attr(12, 0), 23);
 }
 
-TEST_F(ListingTest, SixtyLinesPerPageBreakBeforeLines59And118) {
+TEST_F(ListingPages, SixtyLinesPerPageBreakBeforeLines59And118) {
   add_source("A.C", numbered_lines(1, 130));
   state.settings.post_form_feed = 0;
   std::string out = list_to_printer();
@@ -138,7 +140,7 @@ TEST_F(ListingTest, SixtyLinesPerPageBreakBeforeLines59And118) {
   EXPECT_EQ(out.substr(0, with_crlf(header("A.C", 1)).size() + 8), with_crlf(header("A.C", 1)) + "line 1\r\n");
 }
 
-TEST_F(ListingTest, LinesPerPageZeroOrOneGiveNoBreaks) {
+TEST_F(ListingPages, LinesPerPageZeroOrOneGiveNoBreaks) {
   for (int lines : {0, 1}) {
     SCOPED_TRACE(lines);
     state.source_files.source_names.clear();
@@ -150,7 +152,7 @@ TEST_F(ListingTest, LinesPerPageZeroOrOneGiveNoBreaks) {
   }
 }
 
-TEST_F(ListingTest, FileOutputUpperCasedWithProgressAndFormFeeds) {
+TEST_F(ListingPages, FileOutputUpperCasedWithProgressAndFormFeeds) {
   add_source("A.C", "int a;\n");
   state.settings.initial_form_feed = 1;
   state.settings.output_target = "c:/work/out.txt";
@@ -162,14 +164,14 @@ TEST_F(ListingTest, FileOutputUpperCasedWithProgressAndFormFeeds) {
   EXPECT_TRUE(pc().video.cursor_visible()) << "shown again at the end";
 }
 
-TEST_F(ListingTest, FileIsEmptiedFirst) {
+TEST_F(ListingPages, FileIsEmptiedFirst) {
   write_host_file("C:\\WORK\\OUT.TXT", "old text that is longer than the listing\r\n");
   add_source("A.C", "x\n");
   state.settings.post_form_feed = 0;
   EXPECT_EQ(list_to_file(), with_crlf(header("A.C", 1) + "x\n"));
 }
 
-TEST_F(ListingTest, PageHeaderDateIsTheFileTimeInDirColumns) {
+TEST_F(ListingPages, PageHeaderDateIsTheFileTimeInDirColumns) {
   add_source("A.C", "x\n");
   set_host_file_time("C:\\WORK\\A.C", local_time(2026, 3, 7, 12, 0));
   state.settings.post_form_feed = 0;
@@ -193,7 +195,7 @@ const WrapCase kWrapCases[] = {
     {"margin 0 never wraps", 0, 1, 0, "abcdefghijklmnopqrstuvwxyz\n", "   1   abcdefghijklmnopqrstuvwxyz\n"},
 };
 
-TEST_F(ListingTest, WrappingAtTheRightMargin) {
+TEST_F(ListingPages, WrappingAtTheRightMargin) {
   for (const WrapCase& c : kWrapCases) {
     SCOPED_TRACE(c.name);
     state.source_files.source_names.clear();
@@ -205,7 +207,7 @@ TEST_F(ListingTest, WrappingAtTheRightMargin) {
   }
 }
 
-TEST_F(ListingTest, ContinuationLinesCountOnThePage) {
+TEST_F(ListingPages, ContinuationLinesCountOnThePage) {
   add_source("A.C", "abcdefghij\nk\n");
   state.settings.right_margin = 4;
   state.settings.lines_per_page = 4;
@@ -213,7 +215,7 @@ TEST_F(ListingTest, ContinuationLinesCountOnThePage) {
             with_crlf(header("A.C", 1) + "abcd\nefgh\n\f" + header("A.C", 2) + "ij\nk\n\f"));
 }
 
-TEST_F(ListingTest, StyleZeroTabsBecomeBlanksInTheirPlace) {
+TEST_F(ListingPages, StyleZeroTabsBecomeBlanksInTheirPlace) {
   add_source("A.C", "\ta\tb\n");
   state.settings.supply_line_numbers = 1;
   state.settings.right_margin = 12;
@@ -224,20 +226,20 @@ TEST_F(ListingTest, StyleZeroTabsBecomeBlanksInTheirPlace) {
   EXPECT_EQ(list_to_screen(), with_crlf("   1   ab\n"));
 }
 
-TEST_F(ListingTest, StylesOneAndTwoKeepTabsInsideTheLine) {
+TEST_F(ListingPages, StylesOneAndTwoKeepTabsInsideTheLine) {
   add_source("A.C", "\t a\tb\n");
   state.settings.indent_style = 1;
   EXPECT_EQ(list_to_screen(), with_crlf("a\tb\n"));
 }
 
-TEST_F(ListingTest, LastLineWithoutLineEndIsListed) {
+TEST_F(ListingPages, LastLineWithoutLineEndIsListed) {
   add_source("A.C", "int a;\r\n}");
   add_source("B.C", "x\n\ty");
   state.settings.supply_line_numbers = 1;
   EXPECT_EQ(list_to_screen(), with_crlf("   1   int a;\n   2   }\n   1   x\n   2      y\n"));
 }
 
-TEST_F(ListingTest, LinesLongerThanTheOldBufferAreListedWhole) {
+TEST_F(ListingPages, LinesLongerThanTheOldBufferAreListedWhole) {
   std::string long_line(700, 'q');
   add_source("A.C", long_line + "\nnext\n");
   state.settings.right_margin = 0;
@@ -246,12 +248,12 @@ TEST_F(ListingTest, LinesLongerThanTheOldBufferAreListedWhole) {
   EXPECT_EQ(list_to_screen(), with_crlf(std::string(500, 'q') + "\n" + std::string(200, 'q') + "\nnext\n"));
 }
 
-TEST_F(ListingTest, EmptyFileGivesOnlyItsHeaderAndFormFeed) {
+TEST_F(ListingPages, EmptyFileGivesOnlyItsHeaderAndFormFeed) {
   add_source("A.C", "");
   EXPECT_EQ(list_to_file(), with_crlf(header("A.C", 1) + "\f"));
 }
 
-TEST_F(ListingTest, OutputThatCannotBeOpenedEndsTheRun) {
+TEST_F(ListingPages, OutputThatCannotBeOpenedEndsTheRun) {
   struct Case {
     const char* target;
     const char* message;
@@ -270,7 +272,7 @@ TEST_F(ListingTest, OutputThatCannotBeOpenedEndsTheRun) {
   }
 }
 
-TEST_F(ListingTest, SourceThatCannotBeOpenedEndsTheRunAtTheCursor) {
+TEST_F(ListingPages, SourceThatCannotBeOpenedEndsTheRunAtTheCursor) {
   add_source("A.C", "x\n");
   state.source_files.source_names.push_back("C:\\WORK\\GONE.C");
   state.settings.output_target = "C:\\WORK\\OUT.TXT";
