@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <random>
 #include <string>
 
 #include "test_support.h"
@@ -64,6 +65,26 @@ TEST(InputFile, BareLfReadsAsCrLf) {
     InputFile translated(c.stored, LineEnds::BareLfAsCrLf);
     EXPECT_EQ(read_all(raw), c.raw);
     EXPECT_EQ(read_all(translated), c.translated);
+  }
+}
+
+// Line ends are translated 16 bytes at a time where the host allows: every
+// mix of plain bytes, CR and LF up to a few blocks long reads as the byte by
+// byte rule gives it.
+TEST(InputFile, BareLfReadsAsCrLfAtEveryPlaceOfABlock) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 3000; ++round) {
+    // Dense line ends, or a few in long runs.
+    std::string_view mix = round % 2 ? "a\r\n\n" : "aaaaaaaaaaaaa\r\n\n";
+    std::string stored(random() % 60, 'a');
+    for (char& c : stored) c = mix[random() % mix.size()];
+    std::string expected;
+    for (size_t i = 0; i < stored.size(); ++i) {
+      if (stored[i] == '\n' && (i == 0 || stored[i - 1] != '\r')) expected += '\r';
+      expected += stored[i];
+    }
+    InputFile in(stored, LineEnds::BareLfAsCrLf);
+    ASSERT_EQ(read_all(in), expected) << round;
   }
 }
 
