@@ -1,0 +1,143 @@
+#include "listing/extractions.h"
+
+#include <string>
+
+#include "listing/listing_test_support.h"
+
+namespace {
+
+// "line N" for N = first..last, one per line.
+std::string lines(int first, int last) {
+  std::string out;
+  for (int n = first; n <= last; ++n) out += "line " + std::to_string(n) + "\n";
+  return out;
+}
+
+std::string begin(int start, int end, const std::string& name = "A.C") {
+  return "/* Begin extraction of << C:\\WORK\\" + name + " >> lines " + std::to_string(start) + " through " +
+         std::to_string(end) + " */\n\n";
+}
+
+const std::string kEnd = "/* end extraction */\n\n";
+
+class Extractions : public ListingTest {
+ protected:
+  Extractions() {
+    state.settings.extractions = 1;
+    state.settings.right_margin = 0;
+  }
+};
+
+}  // namespace
+
+TEST(ExtractionEntry, StartAndEndNumbers) {
+  struct Case {
+    const char* entry;
+    int start;
+    int end;
+  };
+  const Case cases[] = {
+      {"10-20", 10, 20}, {"10:20", 10, 20},  {"10 20", 10, 20},   {"10-   20", 10, 20}, {"15", 15, 15},
+      {"-5", 0, 5},      {" 10-20", 0, 10},   {"10 - 20", 10, 0},  {"7x-9y", 7, 9},      {"abc", 0, 0},
+      {"30-", 30, 0},    {"123456-123457", 123456, 123457},       {"99999999999999", 2147483647, 2147483647},
+  };
+  for (const Case& c : cases) {
+    ExtractionRange range = parse_extraction_entry(c.entry);
+    EXPECT_EQ(range.start, c.start) << c.entry;
+    EXPECT_EQ(range.end, c.end) << c.entry;
+  }
+}
+
+TEST_F(Extractions, QuestionScreen) {
+  add_source("A.C", lines(1, 3));
+  when_keys_run_out([&] {
+    EXPECT_EQ(row(2), "   Source file: C:\\WORK\\A.C");
+    EXPECT_EQ(row(5), "   Extraction #1:  2-3");
+    EXPECT_EQ(attr(5, 19), 0x79);
+    EXPECT_EQ(attr(5, 3), 23);
+    EXPECT_EQ(row(6), "   Extraction #2:");
+    EXPECT_TRUE(pc().video.cursor_visible());
+    type_keys("<Enter>");
+  });
+  type_keys("2-3<Enter>");
+  EXPECT_EQ(list_to_file(), with_crlf(begin(2, 3) + lines(2, 3) + kEnd + "\f"));
+  EXPECT_EQ(row(2), "") << "the screen is cleared after the last entry";
+}
+
+TEST_F(Extractions, RangesInAnyOrderToAFileWithLineNumbers) {
+  add_source("A.C", lines(1, 5));
+  state.settings.supply_line_numbers = 1;
+  type_keys("2-3<Enter>1:1<Enter><Enter>");
+  EXPECT_EQ(list_to_file(), with_crlf(begin(2, 3) + "   2   line 2\n   3   line 3\n" + kEnd + begin(1, 1) +
+                                      "   1   line 1\n" + kEnd + "\f"));
+  // Each range starts on a cleared screen, its message one row lower.
+  EXPECT_EQ(row(6), "");
+  EXPECT_EQ(row(7), "   Extracting lines:  1 through 1 to C:\\WORK\\OUT.TXT");
+}
+
+TEST_F(Extractions, ScreenRangesEndWithTheSpacePrompt) {
+  add_source("A.C", lines(1, 4));
+  type_keys("2 3<Enter><Enter>");
+  when_keys_run_out([&] {
+    EXPECT_EQ(row(24), std::string(26, ' ') + " PRESS SPACE BAR TO CONTINUE");
+    EXPECT_EQ(attr(24, 0), 23);
+    type_keys("<Space>");
+  });
+  EXPECT_EQ(list_to_screen(), with_crlf(begin(2, 3) + "\n" + lines(2, 3) + kEnd)) << "no form feed on the screen";
+}
+
+TEST_F(Extractions, RangeEndingBelowItsStartGetsBothComments) {
+  add_source("A.C", lines(1, 12));
+  type_keys("5-4<Enter>10-5<Enter><Enter>");
+  EXPECT_EQ(list_to_file(), with_crlf(begin(5, 4) + kEnd + begin(10, 5) + kEnd + "\f"));
+}
+
+TEST_F(Extractions, EndOfFileClosesTheRangeAndLaterRangesStillFollow) {
+  add_source("A.C", lines(1, 5));
+  type_keys("4-99<Enter>50-60<Enter>1-1<Enter><Enter>");
+  EXPECT_EQ(list_to_file(), with_crlf(begin(4, 99) + lines(4, 5) + kEnd + begin(1, 1) + lines(1, 1) + kEnd + "\f"));
+}
+
+TEST_F(Extractions, StartZeroEndsTheListOfTheFile) {
+  add_source("A.C", lines(1, 3));
+  add_source("B.C", lines(1, 3));
+  type_keys("-5<Enter>2-2<Enter><Enter>3-3<Enter><Enter>");
+  EXPECT_EQ(list_to_file(), with_crlf("\f" + begin(3, 3, "B.C") + lines(3, 3) + kEnd + "\f"));
+}
+
+TEST_F(Extractions, PrinterHeaderAndPageBreaksCountingSkippedLines) {
+  add_source("A.C", lines(1, 6));
+  add_source("B.C", lines(1, 2));
+  state.settings.lines_per_page = 4;
+  type_keys("4-5<Enter><Enter><Enter>");
+  const std::string header_a = " C:\\WORK\\A.C  " + kDateText;
+  const std::string header_b = " C:\\WORK\\B.C  " + kDateText;
+  EXPECT_EQ(list_to_printer(),
+            with_crlf(header_a + "    Page:  1\n\n" + "\f" + header_a + "    Page:  2\n\n" + begin(4, 5) + lines(4, 5) +
+                      "\f" + header_a + "    Page:  3\n\n" + kEnd + "\f" + header_b + "    Page:  3\n\n" + "\f"));
+}
+
+TEST_F(Extractions, TenRanges) {
+  add_source("A.C", lines(1, 2));
+  std::string keys;
+  for (int k = 0; k < 10; ++k) keys += "1-1<Enter>";
+  type_keys(keys);
+  std::string expected;
+  for (int k = 0; k < 10; ++k) expected += begin(1, 1) + lines(1, 1) + kEnd;
+  EXPECT_EQ(list_to_file(), with_crlf(expected + "\f"));
+}
+
+TEST_F(Extractions, OutlineAndIndentationOfARangeAsInTheWholeListing) {
+  add_source("A.C", "main()\n{\nint x;\nif (x)\n{\nfoo();\n}\n}\n");
+  state.settings.indent_style = 1;
+  state.settings.structure_outlining = 1;
+  type_keys("5-7<Enter><Enter>");
+  EXPECT_EQ(list_to_file(), with_crlf(begin(5, 7) + "|  +--{\n|  |     foo();\n|  +--}\n" + kEnd + "\f"));
+}
+
+TEST_F(Extractions, EachRangeStartsWithTheStateOfTheFilesStart) {
+  add_source("A.C", "if (x)\nfoo();\nbar();\n");
+  state.settings.indent_style = 1;
+  type_keys("1-1<Enter>2-3<Enter><Enter>");
+  EXPECT_EQ(list_to_file(), with_crlf(begin(1, 1) + "if (x)\n" + kEnd + begin(2, 3) + "   foo();\nbar();\n" + kEnd + "\f"));
+}
