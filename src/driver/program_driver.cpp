@@ -8,6 +8,7 @@
 #include "files/command_line_files.h"
 #include "files/manual_file_entry.h"
 #include "form/options_form.h"
+#include "listing/listing_pages.h"
 #include "platform/machine.h"
 #include "screen/text_screen.h"
 #include "screen/window_kit.h"
@@ -67,6 +68,7 @@ void run_program(ProgramState& state, int argc, char** argv) {
   state.settings.output_target = "SCREEN";
   state.settings.search_for = "ALL IDENTIFIERS";
   run_options_form(state.settings);
+  if (state.settings.print_source_listing == 1) run_source_listing(state);
   if (state.settings.produce_identifier_list == 0) restore_directory_and_end(state);
   scan_source_files(state);
 }
