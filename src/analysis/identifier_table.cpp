@@ -108,8 +108,18 @@ void clear_identifier_table(IdentifierTable& table) {
 }
 
 int hash_name(std::string_view name) {
-  uint16_t h = 0;
-  for (auto c = name.rbegin(); c != name.rend(); ++c) h = static_cast<uint16_t>(h * 257 + static_cast<uint8_t>(*c));
+  // h = h * 257 + c from the last character to the first gives the sum of
+  // c[i] * 257^i, and 257^i = (1 + 256)^i is 1 + 256 i modulo 65536 (the
+  // higher powers of 256 vanish). So h = sum of c[i] + 256 * sum of i c[i],
+  // two sums without a chain from one character to the next.
+  uint32_t sum = 0;
+  uint32_t weighted = 0;
+  for (size_t i = 0; i < name.size(); ++i) {
+    uint32_t c = static_cast<uint8_t>(name[i]);
+    sum += c;
+    weighted += static_cast<uint32_t>(i) * c;
+  }
+  auto h = static_cast<uint16_t>(sum + (weighted << 8));
   int value = static_cast<int16_t>(h);
   if (value < 0) value = -value;
   return value % kTableSlots;

@@ -1,5 +1,6 @@
 #include "analysis/identifier_table.h"
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,18 @@ TEST(HashName, KnownHomeSlots) {
     int slot;
   } cases[] = {{"a", 97}, {"ab", 1277}, {"main", 413}, {"MAX", 3610}};
   for (const Case& c : cases) EXPECT_EQ(hash_name(c.name), c.slot) << c.name;
+}
+
+TEST(HashName, SameAsTheSumFromTheLastCharacter) {
+  std::mt19937 random(3);
+  for (int round = 0; round < 20000; ++round) {
+    std::string name(1 + random() % (round % 10 ? 20 : 300), ' ');
+    for (char& c : name) c = static_cast<char>(random() % 256);
+    uint16_t h = 0;
+    for (auto c = name.rbegin(); c != name.rend(); ++c) h = static_cast<uint16_t>(h * 257 + static_cast<uint8_t>(*c));
+    int value = static_cast<int16_t>(h);
+    EXPECT_EQ(hash_name(name), (value < 0 ? -value : value) % kTableSlots) << round;
+  }
 }
 
 TEST(HashName, MostNegativeSumReadsAsPositive) {
