@@ -47,8 +47,8 @@ void begin_extraction(ListingState& listing, const ProgramState& state, const Ex
   listing.inside_extraction = 1;
   if (!screen) {
     print_at(listing.message_row, 3,
-             "Extracting lines:  " + std::to_string(range.start) + " through " + std::to_string(range.end) +
-                 " to " + state.settings.output_target,
+             "Extracting lines:  " + std::to_string(range.start) + " through " + std::to_string(range.end) + " to " +
+                 state.settings.output_target,
              kCurrentAttr);
     ++listing.message_row;
   }

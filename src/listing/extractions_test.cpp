@@ -37,9 +37,19 @@ TEST(ExtractionEntry, StartAndEndNumbers) {
     int end;
   };
   const Case cases[] = {
-      {"10-20", 10, 20}, {"10:20", 10, 20},  {"10 20", 10, 20},   {"10-   20", 10, 20}, {"15", 15, 15},
-      {"-5", 0, 5},      {" 10-20", 0, 10},   {"10 - 20", 10, 0},  {"7x-9y", 7, 9},      {"abc", 0, 0},
-      {"30-", 30, 0},    {"123456-123457", 123456, 123457},       {"99999999999999", 2147483647, 2147483647},
+      {"10-20", 10, 20},
+      {"10:20", 10, 20},
+      {"10 20", 10, 20},
+      {"10-   20", 10, 20},
+      {"15", 15, 15},
+      {"-5", 0, 5},
+      {" 10-20", 0, 10},
+      {"10 - 20", 10, 0},
+      {"7x-9y", 7, 9},
+      {"abc", 0, 0},
+      {"30-", 30, 0},
+      {"123456-123457", 123456, 123457},
+      {"99999999999999", 2147483647, 2147483647},
   };
   for (const Case& c : cases) {
     ExtractionRange range = parse_extraction_entry(c.entry);
@@ -139,5 +149,6 @@ TEST_F(Extractions, EachRangeStartsWithTheStateOfTheFilesStart) {
   add_source("A.C", "if (x)\nfoo();\nbar();\n");
   state.settings.indent_style = 1;
   type_keys("1-1<Enter>2-3<Enter><Enter>");
-  EXPECT_EQ(list_to_file(), with_crlf(begin(1, 1) + "if (x)\n" + kEnd + begin(2, 3) + "   foo();\nbar();\n" + kEnd + "\f"));
+  EXPECT_EQ(list_to_file(),
+            with_crlf(begin(1, 1) + "if (x)\n" + kEnd + begin(2, 3) + "   foo();\nbar();\n" + kEnd + "\f"));
 }

@@ -55,7 +55,8 @@ TEST_F(ListingPages, EachStyleWithAndWithoutLineNumbersFromCrLfAndLfSources) {
   for (const StyleCase& c : kStyleCases) {
     for (int numbers : {0, 1}) {
       for (bool crlf_source : {true, false}) {
-        SCOPED_TRACE("style " + std::to_string(c.style) + (numbers ? " numbered" : "") + (crlf_source ? " CR LF" : " LF"));
+        SCOPED_TRACE("style " + std::to_string(c.style) + (numbers ? " numbered" : "") +
+                     (crlf_source ? " CR LF" : " LF"));
         state = ProgramState();
         state.settings.indent_style = c.style;
         state.settings.supply_line_numbers = numbers;
@@ -114,11 +115,10 @@ TEST_F(ListingPages, PrinterPagesWithHeadersAcrossTwoFiles) {
   state.settings.supply_line_numbers = 1;
   // Lowered to 3: breaks before the 3rd and 6th lines of each file; page
   // numbers run on into the second file.
-  EXPECT_EQ(list_to_printer(),
-            with_crlf(header("A.C", 1) + "   1   line 1\n   2   line 2\n" + "\f" + header("A.C", 2) +
-                      "   3   line 3\n   4   line 4\n   5   line 5\n" + "\f" + header("A.C", 3) +
-                      "   6   line 6\n   7   line 7\n" + "\f" + header("B.C", 3) + "   1   line 1\n   2   line 2\n" +
-                      "\f"));
+  EXPECT_EQ(list_to_printer(), with_crlf(header("A.C", 1) + "   1   line 1\n   2   line 2\n" + "\f" + header("A.C", 2) +
+                                         "   3   line 3\n   4   line 4\n   5   line 5\n" + "\f" + header("A.C", 3) +
+                                         "   6   line 6\n   7   line 7\n" + "\f" + header("B.C", 3) +
+                                         "   1   line 1\n   2   line 2\n" + "\f"));
   const std::string progress = "Printing source file: C:\\WORK\\B.C ";
   EXPECT_EQ(text_at(9, 40 - static_cast<int>(progress.size()) / 2, static_cast<int>(progress.size())), progress);
   EXPECT_EQ(attr(12, 0), 23);
@@ -211,8 +211,7 @@ TEST_F(ListingPages, ContinuationLinesCountOnThePage) {
   add_source("A.C", "abcdefghij\nk\n");
   state.settings.right_margin = 4;
   state.settings.lines_per_page = 4;
-  EXPECT_EQ(list_to_printer(),
-            with_crlf(header("A.C", 1) + "abcd\nefgh\n\f" + header("A.C", 2) + "ij\nk\n\f"));
+  EXPECT_EQ(list_to_printer(), with_crlf(header("A.C", 1) + "abcd\nefgh\n\f" + header("A.C", 2) + "ij\nk\n\f"));
 }
 
 TEST_F(ListingPages, StyleZeroTabsBecomeBlanksInTheirPlace) {
@@ -282,6 +281,5 @@ TEST_F(ListingPages, SourceThatCannotBeOpenedEndsTheRunAtTheCursor) {
   const int column = 40 - static_cast<int>(progress.size()) / 2 + static_cast<int>(progress.size());
   // The message wraps at column 79 onto the next row.
   EXPECT_EQ(text_at(9, column, 80 - column) + row(10), "Can't open C:\\WORK\\GONE.C");
-  EXPECT_EQ(read_host_file("C:\\WORK\\OUT.TXT"), with_crlf(header("A.C", 1) + "x\n\f"))
-      << "what was listed is kept";
+  EXPECT_EQ(read_host_file("C:\\WORK\\OUT.TXT"), with_crlf(header("A.C", 1) + "x\n\f")) << "what was listed is kept";
 }

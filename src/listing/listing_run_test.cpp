@@ -27,8 +27,8 @@ TEST_F(ListingRun, ReportFollowsTheListingInTheFileAfterThreeEmptyLines) {
   // Identifier list and listing on, the output to a file.
   type_keys("<Space><Down><Space><Down>out.txt<Enter><F10>");
   EXPECT_EQ(run_on("*.c"), 0);
-  const std::string listing = with_crlf(" C:\\WORK\\A.C  " + kDateText +
-                                        "    Page:  1\n\nint main(void)\n{\n  return 0;\n}\n\f");
+  const std::string listing =
+      with_crlf(" C:\\WORK\\A.C  " + kDateText + "    Page:  1\n\nint main(void)\n{\n  return 0;\n}\n\f");
   const std::string report_start = with_crlf("\n\n\n1 input files -- 5 total lines of code\n");
   std::string out = read_host_file("C:\\WORK\\OUT.TXT");
   EXPECT_EQ(out.substr(0, listing.size() + report_start.size()), listing + report_start);

@@ -22,8 +22,8 @@ struct ExtractionRange {
 constexpr int kExtractionCount = 10;
 
 struct ListingState {
-  int file_number = -1;  // index in the SourceFileList; -1 before the first
-  int all_done = 0;      // flags hold 0 or 1
+  int file_number = -1;                         // index in the SourceFileList; -1 before the first
+  int all_done = 0;                             // flags hold 0 or 1
   std::unique_ptr<platform::InputFile> source;  // null once closed
   ListingOutput output;
   OutputChannel output_kind = OutputChannel::Screen;
@@ -55,9 +55,7 @@ struct ListingState {
 };
 
 // The source line number of the current line, from 1.
-inline int source_line_number(const ListingState& listing) {
-  return listing.physical_lines - listing.wrapped_lines;
-}
+inline int source_line_number(const ListingState& listing) { return listing.physical_lines - listing.wrapped_lines; }
 
 // Whether the current line goes to the output: always without extractions,
 // else only inside a range.

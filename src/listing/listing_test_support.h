@@ -89,5 +89,7 @@ class ListingTest : public HeadlessTest {
   }
 
   // Runs the listing; -1 when it returns, else the exit status.
-  int list() { return run_to_exit([&] { run_source_listing(state); }); }
+  int list() {
+    return run_to_exit([&] { run_source_listing(state); });
+  }
 };

@@ -31,8 +31,7 @@ int next_scan_character(ListingState& listing, size_t& position) {
     switch (c) {
       case '\r':
       case '\n':
-      case '#':
-        return end_scan(listing, at, position);
+      case '#': return end_scan(listing, at, position);
       case '"':
       case '\'':
         while (p < line.size() && line[p] != c) {
@@ -61,12 +60,8 @@ int next_scan_character(ListingState& listing, size_t& position) {
           --listing.nesting_level;
         }
         break;
-      case '}':
-        --listing.nesting_level;
-        break;
-      default:
-        position = at;
-        return static_cast<unsigned char>(c);
+      case '}': --listing.nesting_level; break;
+      default: position = at; return static_cast<unsigned char>(c);
     }
   }
   return end_scan(listing, line.size(), position);

@@ -64,10 +64,10 @@ TEST(ControlledStatement, OnTheLineOnlyWhenSomethingFollowsTheClosingParenthesis
     bool on_line;
   };
   const Case cases[] = {
-      {" (a)\r\n", false},       {" (a) x();\r\n", true},  {" (a) /* c */ x();\r\n", false},
-      {" (f(a))\r\n", false},    {" (f(a)) x;\r\n", true}, {"(x);\r\n", true},
-      {"\r\n", false},           {" x = 1;\r\n", false},   {" (a)\t \r\n", false},
-      {" (a) {\r\n", true},      {" (a\r\n", false},
+      {" (a)\r\n", false},    {" (a) x();\r\n", true},  {" (a) /* c */ x();\r\n", false},
+      {" (f(a))\r\n", false}, {" (f(a)) x;\r\n", true}, {"(x);\r\n", true},
+      {"\r\n", false},        {" x = 1;\r\n", false},   {" (a)\t \r\n", false},
+      {" (a) {\r\n", true},   {" (a\r\n", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(controlled_statement_on_line(c.line, 0), c.on_line) << c.line;
@@ -82,16 +82,11 @@ TEST(KeywordScan, BracesAndPendingBodies) {
     int pending_after;
   };
   const Case cases[] = {
-      {"if (a)\r\n", 0, 1, 1},
-      {"if (a)\r\n", 1, 0, 1},  // a pending body never adds a second level
-      {"for (;;) {\r\n", 0, 1, 0},
-      {"else {\r\n", 0, 1, 0},  // the block takes the single statement's place
-      {"} else {\r\n", 0, 0, 0},
-      {"x = \"}\\\"}\"; y = '}';\r\n", 0, 0, 0},
-      {"a /* { */ b /* {\r\n", 0, 0, 0},
-      {"# if {\r\n", 0, 0, 0},
-      {"switch (c)\r\n", 0, 1, 1},
-      {"do\r\n", 0, 0, 0},
+      {"if (a)\r\n", 0, 1, 1},           {"if (a)\r\n", 1, 0, 1},  // a pending body never adds a second level
+      {"for (;;) {\r\n", 0, 1, 0},       {"else {\r\n", 0, 1, 0},  // the block takes the single statement's place
+      {"} else {\r\n", 0, 0, 0},         {"x = \"}\\\"}\"; y = '}';\r\n", 0, 0, 0},
+      {"a /* { */ b /* {\r\n", 0, 0, 0}, {"# if {\r\n", 0, 0, 0},
+      {"switch (c)\r\n", 0, 1, 1},       {"do\r\n", 0, 0, 0},
   };
   for (const Case& c : cases) {
     ListingState listing;

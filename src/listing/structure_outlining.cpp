@@ -80,7 +80,7 @@ void write_outline_indentation(ListingState& listing, const RunSettings& setting
   } else if (!(listing.block_closed != 0 && settings.indent_style == 1)) {
     int units = listing.nesting_level >= 2 ? 1 : listing.nesting_level;
     if (listing.pending_body != 0) ++units;
-    if (units > 0) write_counted(listing, std::string(units * indent, ' '));
+    if (units > 0) write_counted(listing, std::string(static_cast<size_t>(units) * indent, ' '));
   }
   listing.block_closed = 0;
 }

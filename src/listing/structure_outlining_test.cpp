@@ -46,8 +46,7 @@ TEST_F(StructureOutlining, BarsAndCornersInEachStyle) {
 }
 
 TEST_F(StructureOutlining, LinesWithBracesInsideThem) {
-  add_source("A.C",
-             "f()\n{\nx = { 1 };\nc = '{';\ns = \"{\";\n}\ng()\n{\nif (x) {\ny();\n}\n}\n");
+  add_source("A.C", "f()\n{\nx = { 1 };\nc = '{';\ns = \"{\";\n}\ng()\n{\nif (x) {\ny();\n}\n}\n");
   state.settings.indent_style = 1;
   EXPECT_EQ(list_to_screen(), with_crlf("f()\n"
                                         "+--{\n"
