@@ -152,3 +152,11 @@ TEST_F(Extractions, EachRangeStartsWithTheStateOfTheFilesStart) {
   EXPECT_EQ(list_to_file(),
             with_crlf(begin(1, 1) + "if (x)\n" + kEnd + begin(2, 3) + "   foo();\nbar();\n" + kEnd + "\f"));
 }
+
+TEST_F(Extractions, FilePageBreaksHaveNoHeaderText) {
+  add_source("A.C", lines(1, 4));
+  state.settings.lines_per_page = 3;
+  type_keys("1-3<Enter><Enter>");
+  EXPECT_EQ(list_to_file(), with_crlf(begin(1, 3) + lines(1, 1) + "\f    Page:  2\n\n" + lines(2, 3) +
+                                      "\f    Page:  3\n\n" + kEnd + "\f"));
+}

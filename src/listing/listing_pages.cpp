@@ -1,6 +1,8 @@
 #include "listing/listing_pages.h"
 
 #include <cstdio>
+#include <ctime>
+#include <optional>
 #include <string_view>
 
 #include "listing/extractions.h"

@@ -4,8 +4,6 @@
 // and, with EXTRACTIONS on, only the chosen line ranges.
 #pragma once
 
-#include <ctime>
-#include <optional>
 #include <string>
 
 #include "driver/program_state.h"
