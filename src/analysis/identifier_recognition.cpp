@@ -1,17 +1,21 @@
 #include "analysis/identifier_recognition.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "analysis/identifier_table.h"
 #include "analysis/scanner.h"
 
 namespace {
 
-// The reserved words are at most 8 bytes long, so each packs into one
-// 64-bit key; a small open-addressed set of the keys answers a lookup with
-// one or two integer comparisons.
+// The reserved words are 2 to 8 bytes long, so each packs into one 64-bit
+// key; a multiplier found at compile time sends the 40 keys to 40 different
+// slots of a small table (a perfect hash), so a lookup is one multiplication
+// and one comparison, with no loop over the word or the table.
+constexpr size_t kMinReservedLength = 2;
 constexpr size_t kMaxReservedLength = 8;
-constexpr size_t kSetSize = 128;
+constexpr int kSetBits = 8;
+constexpr size_t kSetSize = size_t{1} << kSetBits;
 
 constexpr uint64_t pack(std::string_view word) {
   uint64_t key = 0;
@@ -19,22 +23,51 @@ constexpr uint64_t pack(std::string_view word) {
   return key;
 }
 
-constexpr size_t home_of(uint64_t key) { return (key * 0x9E3779B97F4A7C15ull) >> 57; }
+uint32_t load32(const char* p) {
+  uint32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// pack() for 2 to 8 bytes without a loop: two loads that overlap in the
+// middle (bytes read twice land on the same bits), reading nothing outside
+// the word.
+uint64_t pack_short(std::string_view word) {
+  const char* p = word.data();
+  size_t n = word.size();
+  if (n >= 4) return load32(p) | uint64_t{load32(p + n - 4)} << (8 * (n - 4));
+  return static_cast<uint8_t>(p[0]) | uint64_t{static_cast<uint8_t>(p[1])} << 8 |
+         uint64_t{static_cast<uint8_t>(p[n - 1])} << (8 * (n - 1));
+}
+
+constexpr size_t slot_of(uint64_t key, uint64_t multiplier) { return (key * multiplier) >> (64 - kSetBits); }
+
+constexpr bool separates(uint64_t multiplier) {
+  std::array<bool, kSetSize> used{};
+  for (std::string_view word : kReservedWords) {
+    size_t slot = slot_of(pack(word), multiplier);
+    if (used[slot]) return false;
+    used[slot] = true;
+  }
+  return true;
+}
+
+constexpr uint64_t find_multiplier() {
+  uint64_t multiplier = 0x9E3779B97F4A7C15ull;
+  while (!separates(multiplier)) multiplier += 0x6A09E667F3BCC90Aull;  // even step: the multiplier stays odd
+  return multiplier;
+}
 
 struct ReservedSet {
-  std::array<uint64_t, kSetSize> keys{};  // 0: unused
+  uint64_t multiplier = find_multiplier();
+  std::array<uint64_t, kSetSize> keys{};
+  std::array<uint8_t, kSetSize> lengths{};  // 0: unused
   constexpr ReservedSet() {
     for (std::string_view word : kReservedWords) {
-      uint64_t key = pack(word);
-      size_t slot = home_of(key);
-      while (keys[slot] != 0 && keys[slot] != key) slot = (slot + 1) % kSetSize;
-      keys[slot] = key;
+      size_t slot = slot_of(pack(word), multiplier);
+      keys[slot] = pack(word);
+      lengths[slot] = static_cast<uint8_t>(word.size());
     }
-  }
-  constexpr bool contains(uint64_t key) const {
-    for (size_t slot = home_of(key); keys[slot] != 0; slot = (slot + 1) % kSetSize)
-      if (keys[slot] == key) return true;
-    return false;
   }
 };
 
@@ -69,8 +102,10 @@ void drop_word(ScanState& scan) {
 }  // namespace
 
 bool is_reserved_word(std::string_view word) {
-  if (word.empty() || word.size() > kMaxReservedLength) return false;
-  return kReservedSet.contains(pack(word));
+  if (word.size() - kMinReservedLength > kMaxReservedLength - kMinReservedLength) return false;
+  uint64_t key = pack_short(word);
+  size_t slot = slot_of(key, kReservedSet.multiplier);
+  return kReservedSet.keys[slot] == key && kReservedSet.lengths[slot] == word.size();
 }
 
 void classify_word(ProgramState& state) {

@@ -1,5 +1,6 @@
 #include "analysis/identifier_recognition.h"
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -75,6 +76,29 @@ TEST(ReservedWords, TableAndLookup) {
   for (std::string_view word : kReservedWords) EXPECT_TRUE(is_reserved_word(word)) << word;
   for (const char* word : {"If", "file", "main", "printf", "in", "ints", "unsigned_", "define", "include", ""})
     EXPECT_FALSE(is_reserved_word(word)) << word;
+}
+
+// Every piece of every reserved word, and each with a byte more, as slices
+// of a longer text: the lookup answers as a search of the table does.
+TEST(ReservedWords, LookupMatchesASearchOfTheTable) {
+  auto in_table = [](std::string_view w) {
+    return std::find(kReservedWords.begin(), kReservedWords.end(), w) != kReservedWords.end();
+  };
+  const std::string text = [] {
+    std::string out;
+    for (std::string_view word : kReservedWords) out += std::string(word) + "s";
+    return out;
+  }();
+  size_t checked = 0;
+  for (size_t from = 0; from < text.size(); ++from) {
+    for (size_t length = 0; length <= 10 && from + length <= text.size(); ++length) {
+      std::string_view w(text.data() + from, length);
+      ASSERT_EQ(is_reserved_word(w), in_table(w)) << w;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 2000u);
+  EXPECT_FALSE(is_reserved_word(std::string_view("if\0", 3)));
 }
 
 TEST_F(RecognitionTest, PrototypeBeforeAndAfterTheFirstDefinitionLine) {

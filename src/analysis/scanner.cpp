@@ -224,16 +224,16 @@ int read_word_start(ProgramState& state, Cursor& in) {
 }
 
 // The common word: it lies whole in the span after its first letter (just
-// read from the span) and ends at a byte the character reader returns as it
-// is. It is then taken straight from the buffer, together with its
-// terminator; false leaves everything as it was.
+// read from the span), fits word_buffer and ends at a byte the character
+// reader returns as it is. It is then taken straight from the buffer,
+// together with its terminator; false leaves everything as it was.
 bool take_plain_word(ScanState& scan, Cursor& in) {
   if (in.p == in.start) return false;
   const char* first = in.p - 1;
   const char* stop = span_search::find_identifier_end(in.p, in.end);
-  if (stop == in.end || class_of(*stop) != kOther) return false;
-  size_t length = std::min<size_t>(stop - first, kWordLimit);
-  scan.word_buffer.assign(first, length);
+  if (stop == in.end || class_of(*stop) != kOther || stop - first > kWordLimit) return false;
+  // word_buffer is empty here: appending is the plainest copy.
+  scan.word_buffer.append(first, stop - first);
   scan.terminator = static_cast<uint8_t>(*stop);
   in.p = stop + 1;
   in.sync();
