@@ -90,33 +90,61 @@ bool InputFile::refill() {
 }
 
 // A bare LF gets the CR before it. With SSE2 the bytes go over in blocks of
-// 16, each stored whole and the output moved on only up to its first line
-// feed (the rest is stored again with the next block); the last bytes, and
-// every byte elsewhere, go one at a time.
+// 16 at fixed steps. Until a bare LF is met a block without one is stored as
+// it is; after that there is no branch for the common block with at most one
+// bare LF (lines are longer than 16 bytes): the block is stored whole, a CR
+// written where the LF stood, and the block from the LF on stored again one
+// byte further. Bytes written past the output's end are overwritten by the
+// next block. A block with more bare LFs inserts them one by one; the last
+// bytes, and every byte where SSE2 is missing, go one at a time.
 size_t InputFile::translate(const char* raw, size_t n, char* out) {
   const char* end = raw + n;
   char* o = out;
   bool cr_before = last_raw_was_cr_;
 #if defined(__SSE2__)
-  const __m128i line_feed = _mm_set1_epi8('\n');
-  while (end - raw >= 16) {
-    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), block);
-    auto feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, line_feed)));
-    if (feeds == 0) {
-      cr_before = raw[15] == '\r';
-      raw += 16;
+  bool bare_lf_met = bare_lf_met_;
+  auto load = [](const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  auto store = [](char* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
+  auto bytes_equal = [](__m128i v, char c) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))));
+  };
+  // A block is read again from its LF on, so 16 bytes past it are read too.
+  while (end - raw >= 32) {
+    __m128i block = load(raw);
+    unsigned crs = bytes_equal(block, '\r');
+    unsigned bare = bytes_equal(block, '\n') & ~((crs << 1) | (cr_before ? 1u : 0u));
+    cr_before = (crs >> 15) & 1;
+    // A CR LF file takes this branch for every block, an LF file never once
+    // its first bare LF is met.
+    if (!bare_lf_met && bare == 0) {
+      store(o, block);
       o += 16;
+      raw += 16;
       continue;
     }
-    int run = std::countr_zero(feeds);
-    if (run > 0) cr_before = raw[run - 1] == '\r';
-    raw += run + 1;
-    o += run;
-    if (!cr_before) *o++ = '\r';
-    *o++ = '\n';
-    cr_before = false;
+    bare_lf_met = true;
+    if ((bare & (bare - 1)) == 0) {
+      int lf = std::countr_zero(bare | 0x10000u);  // 16: none
+      store(o, block);
+      o[lf] = '\r';
+      store(o + lf + 1, load(raw + lf));
+      o += 16 + (bare != 0);
+      raw += 16;
+      continue;
+    }
+    const char* piece = raw;
+    for (; bare != 0; bare &= bare - 1) {
+      const char* lf = raw + std::countr_zero(bare);
+      store(o, load(piece));
+      o += lf - piece;
+      *o++ = '\r';
+      piece = lf;
+    }
+    raw += 16;
+    store(o, load(piece));
+    o += raw - piece;
   }
+  bare_lf_met_ = bare_lf_met;
 #endif
   for (; raw < end; ++raw) {
     if (*raw == '\n' && !cr_before) *o++ = '\r';

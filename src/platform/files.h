@@ -84,6 +84,7 @@ class InputFile {
   int64_t buffer_start_ = 0;  // stream position of buffer_[0]
   int64_t mark_ = -1;         // position told last, kept in the buffer
   bool last_raw_was_cr_ = false;
+  bool bare_lf_met_ = false;  // chooses the translation's path, see translate()
   bool host_eof_ = false;
   bool returned_eof_ = false;
 };

@@ -69,15 +69,21 @@ TEST(InputFile, BareLfReadsAsCrLf) {
 }
 
 // Line ends are translated 16 bytes at a time where the host allows: every
-// mix of plain bytes, CR and LF up to a few blocks long reads as the byte by
-// byte rule gives it.
+// mix of plain bytes, CR and LF up to a dozen blocks long reads as the byte
+// by byte rule gives it.
 TEST(InputFile, BareLfReadsAsCrLfAtEveryPlaceOfABlock) {
   std::mt19937 random(11);
   for (int round = 0; round < 3000; ++round) {
-    // Dense line ends, or a few in long runs.
-    std::string_view mix = round % 2 ? "a\r\n\n" : "aaaaaaaaaaaaa\r\n\n";
-    std::string stored(random() % 60, 'a');
+    // Dense line ends, a few in long runs, or CR LF line ends only up to
+    // some place.
+    std::string_view mix = round % 3 == 0 ? "a\r\n\n" : "aaaaaaaaaaaaa\r\n\n";
+    std::string stored(random() % 200, 'a');
     for (char& c : stored) c = mix[random() % mix.size()];
+    if (round % 3 == 2) {
+      size_t bare_from = random() % (stored.size() + 1);
+      for (size_t i = 1; i < bare_from; ++i)
+        if (stored[i] == '\n') stored[i - 1] = '\r';
+    }
     std::string expected;
     for (size_t i = 0; i < stored.size(); ++i) {
       if (stored[i] == '\n' && (i == 0 || stored[i - 1] != '\r')) expected += '\r';
