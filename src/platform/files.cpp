@@ -21,11 +21,14 @@ constexpr int64_t kMarkKeepLimit = 1024 * 1024;
 }  // namespace
 
 // The buffer holds one translated chunk (at most twice the stored bytes)
-// from the start, so that its bytes never lie at a null address.
-InputFile::InputFile(int fd, LineEnds line_ends) : fd_(fd), line_ends_(line_ends) { reserve(2 * kBufferSize); }
+// and the byte kept before it from the start, so that its bytes never lie at
+// a null address.
+InputFile::InputFile(int fd, LineEnds line_ends) : fd_(fd), line_ends_(line_ends) {
+  reserve(2 * kBufferSize + kBlockSize);
+}
 
 InputFile::InputFile(std::string bytes, LineEnds line_ends) : bytes_(std::move(bytes)), line_ends_(line_ends) {
-  reserve(2 * kBufferSize);
+  reserve(2 * kBufferSize + kBlockSize);
 }
 
 InputFile::~InputFile() {
@@ -49,11 +52,18 @@ size_t InputFile::read_raw(char* into, size_t capacity) {
 void InputFile::reserve(size_t size) {
   if (size <= capacity_) return;
   size_t capacity = std::max(size, 2 * capacity_);
-  auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
-  if (end_ > 0) std::memcpy(bigger.get(), buffer_.get(), end_);
-  buffer_ = std::move(bigger);
+  // Room to move the start to a block boundary, and the padding block.
+  auto storage = std::make_unique_for_overwrite<char[]>(capacity + 2 * kBlockSize);
+  auto address = reinterpret_cast<uintptr_t>(storage.get());
+  char* buffer = storage.get() + (kBlockSize - address % kBlockSize) % kBlockSize;
+  if (end_ > 0) std::memcpy(buffer, buffer_, end_);
+  storage_ = std::move(storage);
+  buffer_ = buffer;
   capacity_ = capacity;
+  clear_padding();
 }
+
+void InputFile::clear_padding() { std::memset(buffer_ + end_, 0, kBlockSize); }
 
 bool InputFile::refill() {
   // Keep the byte just read (for unread_byte) and everything from the
@@ -65,23 +75,25 @@ bool InputFile::refill() {
     else
       mark_ = -1;
   }
-  std::memmove(buffer_.get(), buffer_.get() + keep_from, end_ - keep_from);
+  std::memmove(buffer_, buffer_ + keep_from, end_ - keep_from);
   buffer_start_ += static_cast<int64_t>(keep_from);
   pos_ -= keep_from;
   end_ -= keep_from;
+  clear_padding();
   if (host_eof_) return false;
 
   if (machine_installed()) machine().poll();
   reserve(end_ + 2 * kBufferSize);
   size_t n;
   if (line_ends_ == LineEnds::Raw) {
-    n = read_raw(buffer_.get() + end_, kBufferSize);
+    n = read_raw(buffer_ + end_, kBufferSize);
     end_ += n;
   } else {
     if (!raw_) raw_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
     n = read_raw(raw_.get(), kBufferSize);
-    end_ += translate(raw_.get(), n, buffer_.get() + end_);
+    end_ += translate(raw_.get(), n, buffer_ + end_);
   }
+  clear_padding();
   if (n == 0) {
     host_eof_ = true;
     return false;
@@ -180,6 +192,7 @@ int64_t InputFile::tell() {
 
 void InputFile::restart() {
   pos_ = end_ = 0;
+  clear_padding();
   buffer_start_ = 0;
   last_raw_was_cr_ = false;
   host_eof_ = false;

@@ -39,9 +39,12 @@ class InputFile {
   // The bytes already buffered from the reading position on (empty when the
   // next read refills), for readers that look at many bytes at once;
   // skip_buffered(n) moves the reading position past n of them, as n reads
-  // would.
-  std::string_view buffered() const { return std::string_view(buffer_.get() + pos_, end_ - pos_); }
+  // would. Such readers may also load whole blocks: every kBlockSize-aligned
+  // block that holds a buffered byte can be read (the buffer starts on a
+  // block boundary and is followed by a block of zeros).
+  std::string_view buffered() const { return std::string_view(buffer_ + pos_, end_ - pos_); }
   void skip_buffered(size_t n) { pos_ += n; }
+  static constexpr size_t kBlockSize = 64;
 
   // Pushes back the byte just read, so that it is read next. After an end
   // of file it does nothing (the next read is the end again).
@@ -72,8 +75,12 @@ class InputFile {
   size_t translate(const char* raw, size_t n, char* out);
   void restart();
 
-  std::unique_ptr<char[]> buffer_;  // translated bytes; [0, end_) valid
-  size_t capacity_ = 0;
+  // Zeros the block after the buffered bytes.
+  void clear_padding();
+
+  std::unique_ptr<char[]> storage_;  // the buffer and its alignment and padding
+  char* buffer_ = nullptr;           // translated bytes; [0, end_) valid
+  size_t capacity_ = 0;              // bytes of the buffer, without its padding
   size_t pos_ = 0;                  // next byte to read
   size_t end_ = 0;
   std::unique_ptr<char[]> raw_;     // one chunk of the file as stored, when translating

@@ -94,6 +94,25 @@ TEST(InputFile, BareLfReadsAsCrLfAtEveryPlaceOfABlock) {
   }
 }
 
+// Readers that load whole blocks may read the aligned blocks around the
+// buffered bytes (the address sanitizer checks that they lie in the
+// buffer); the block after them reads as zeros.
+TEST(InputFile, BufferedBytesLieInWholeBlocksFollowedByZeros) {
+  const size_t block = InputFile::kBlockSize;
+  for (size_t size : {size_t{0}, size_t{1}, size_t{63}, size_t{64}, InputFile::kBufferSize + 5}) {
+    InputFile in(numbered_lines(static_cast<int>(size / 8 + 1), "\n").substr(0, size), LineEnds::BareLfAsCrLf);
+    for (size_t step = 0; step < 3; ++step) {
+      in.read_byte();
+      std::string_view span = in.buffered();
+      auto first = reinterpret_cast<uintptr_t>(span.data()) / block * block;
+      auto last = (reinterpret_cast<uintptr_t>(span.data() + span.size()) + block - 1) / block * block;
+      for (uintptr_t a = first; a < last; ++a) (void)*reinterpret_cast<const volatile char*>(a);
+      for (size_t i = 0; i < block; ++i) ASSERT_EQ(span.data()[span.size() + i], 0) << size << " at " << i;
+      in.skip_buffered(span.size() / 2);
+    }
+  }
+}
+
 TEST(InputFile, LfFileMatchesCrlfCopyAcrossRefills) {
   std::string crlf = numbered_lines(30000, "\r\n");
   HostFile lf_file(numbered_lines(30000, "\n"));
