@@ -1,14 +1,16 @@
-// The scanner's character classes, and the searches over a span of the read
-// buffer that let it pass over whole runs of bytes at once: to the next byte
-// that can start something for the word reader, to the end of an
-// identifier, to the next of two given bytes. Each search has a plain path
-// and, where the target has SSE2, one that looks at 16 bytes per step; both
-// give the same result for every span.
+// The scanner's character classes, and the bulk steps that let it pass over
+// whole runs of bytes at once: bit masks of the classes of a 64-byte block,
+// and the search for the next of two given bytes. Each has a plain path and,
+// where the target has SSE2, one that looks at 16 bytes per step; both give
+// the same result for every input.
 #pragma once
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+
+#include "analysis/scan_window.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -56,24 +58,23 @@ inline bool is_identifier_class(uint8_t k) { return k >= kDigit && k <= kLetter;
 // Bytes the word reader passes over before a word without looking further.
 inline bool is_skipped_class(uint8_t k) { return k <= kUnderscore; }
 
-// The plain searches, one byte per step. Each returns the first byte of
-// [p, end) it looks for, or end.
+// The plain steps, one byte at a time.
 namespace plain_search {
 
-// A byte of a class that is not skipped before a word: a letter, "0", a line
-// feed, a quotation mark, "#", "/" or a brace.
-inline const char* find_word_start_candidate(const char* p, const char* end) {
-  while (p < end && is_skipped_class(class_of(*p))) ++p;
-  return p;
+// The masks of the kMaskBlock bytes from block on.
+inline BlockMasks block_masks(const char* block) {
+  BlockMasks m;
+  for (size_t i = 0; i < kMaskBlock; ++i) {
+    uint8_t k = class_of(block[i]);
+    uint64_t bit = uint64_t{1} << i;
+    if (!is_skipped_class(k) && k != kLineFeed) m.word_starts |= bit;
+    if (is_identifier_class(k)) m.identifier_chars |= bit;
+    if (k == kLineFeed) m.line_feeds |= bit;
+  }
+  return m;
 }
 
-// A byte that is not an identifier character.
-inline const char* find_identifier_end(const char* p, const char* end) {
-  while (p < end && is_identifier_class(class_of(*p))) ++p;
-  return p;
-}
-
-// Byte a or byte b.
+// The first byte of [p, end) that is a or b, or end.
 inline const char* find_either(const char* p, const char* end, char a, char b) {
   while (p < end && *p != a && *p != b) ++p;
   return p;
@@ -82,9 +83,9 @@ inline const char* find_either(const char* p, const char* end, char a, char b) {
 }  // namespace plain_search
 
 #if QUORLIN_SSE2_SEARCH
-// The same searches 16 bytes at a time: each block gives a bit mask of the
-// bytes looked for; the last part of the span shorter than a block takes the
-// plain path, so no byte past end is read.
+// The same steps 16 bytes at a time: each block of 16 gives a bit mask of
+// the bytes looked for. The search takes the plain path for the last part
+// of the span shorter than 16 bytes, so no byte past end is read.
 namespace sse2_search {
 
 inline __m128i bytes_equal(__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); }
@@ -99,12 +100,11 @@ inline __m128i bytes_in_range(__m128i v, char lo, int count) {
 // Setting bit 5 turns A-Z into a-z and leaves no other byte in a-z.
 inline __m128i letters(__m128i v) { return bytes_in_range(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 26); }
 
-inline __m128i word_start_candidates(__m128i v) {
+inline __m128i word_starts(__m128i v) {
   __m128i m = _mm_or_si128(letters(v), bytes_equal(v, '0'));
-  m = _mm_or_si128(m, _mm_or_si128(bytes_equal(v, '\n'), bytes_equal(v, '/')));
   m = _mm_or_si128(m, _mm_or_si128(bytes_equal(v, '"'), bytes_equal(v, '\'')));
   m = _mm_or_si128(m, _mm_or_si128(bytes_equal(v, '{'), bytes_equal(v, '}')));
-  return _mm_or_si128(m, bytes_equal(v, '#'));
+  return _mm_or_si128(m, _mm_or_si128(bytes_equal(v, '#'), bytes_equal(v, '/')));
 }
 
 inline __m128i identifier_chars(__m128i v) {
@@ -112,24 +112,23 @@ inline __m128i identifier_chars(__m128i v) {
 }
 
 inline __m128i load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-inline unsigned bits(__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); }
+inline uint64_t bits(__m128i m) { return static_cast<uint16_t>(_mm_movemask_epi8(m)); }
 
-inline const char* find_word_start_candidate(const char* p, const char* end) {
-  for (; end - p >= 16; p += 16)
-    if (unsigned found = bits(word_start_candidates(load(p)))) return p + std::countr_zero(found);
-  return plain_search::find_word_start_candidate(p, end);
-}
-
-inline const char* find_identifier_end(const char* p, const char* end) {
-  for (; end - p >= 16; p += 16)
-    if (unsigned found = ~bits(identifier_chars(load(p))) & 0xFFFF) return p + std::countr_zero(found);
-  return plain_search::find_identifier_end(p, end);
+inline BlockMasks block_masks(const char* block) {
+  BlockMasks m;
+  for (size_t i = 0; i < kMaskBlock; i += 16) {
+    __m128i v = load(block + i);
+    m.word_starts |= bits(word_starts(v)) << i;
+    m.identifier_chars |= bits(identifier_chars(v)) << i;
+    m.line_feeds |= bits(bytes_equal(v, '\n')) << i;
+  }
+  return m;
 }
 
 inline const char* find_either(const char* p, const char* end, char a, char b) {
   for (; end - p >= 16; p += 16) {
     __m128i v = load(p);
-    if (unsigned found = bits(_mm_or_si128(bytes_equal(v, a), bytes_equal(v, b)))) return p + std::countr_zero(found);
+    if (uint64_t found = bits(_mm_or_si128(bytes_equal(v, a), bytes_equal(v, b)))) return p + std::countr_zero(found);
   }
   return plain_search::find_either(p, end, a, b);
 }

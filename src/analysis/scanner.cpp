@@ -1,6 +1,7 @@
 #include "analysis/scanner.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -68,17 +69,70 @@ struct Cursor {
     std::string_view span = file.buffered();
     start = p = span.data();
     end = span.data() + span.size();
+    checked_block = nullptr;
   }
 
   InputFile& file;
   const char* start;
   const char* p;
   const char* end;
+  // The block whose bytes the scan window was last found to hold, while the
+  // buffer stays as it is.
+  const char* checked_block = nullptr;
 };
 
-void count_line_feed(ScanState& scan) {
-  ++scan.current_line;
-  if (scan.count_in_total == 1) ++scan.total_lines;
+void count_line_feeds(ScanState& scan, uint32_t n) {
+  scan.current_line += n;
+  if (scan.count_in_total == 1) scan.total_lines += n;
+}
+
+void count_line_feed(ScanState& scan) { count_line_feeds(scan, 1); }
+
+// The aligned block of the read buffer that holds p; the input file makes
+// every such block readable.
+const char* block_of(const char* p) {
+  static_assert(kMaskBlock == InputFile::kBlockSize);
+  return p - reinterpret_cast<uintptr_t>(p) % kMaskBlock;
+}
+
+bool same_bytes(const char* a, const char* b) {
+#if QUORLIN_SSE2_SEARCH
+  using namespace sse2_search;
+  __m128i equal = _mm_cmpeq_epi8(load(a), load(b));
+  for (size_t i = 16; i < kMaskBlock; i += 16) equal = _mm_and_si128(equal, _mm_cmpeq_epi8(load(a + i), load(b + i)));
+  return bits(equal) == 0xFFFF;
+#else
+  return std::memcmp(a, b, kMaskBlock) == 0;
+#endif
+}
+
+// Makes the window hold the masks of the block (and its bytes) unless it
+// does already.
+void fit_window(ScanWindow& window, Cursor& in, const char* block) {
+  if (!same_bytes(window.bytes.data(), block)) {
+    std::memcpy(window.bytes.data(), block, kMaskBlock);
+    window.masks = span_search::block_masks(block);
+  }
+  in.checked_block = block;
+}
+
+// The masks of a block; the window is checked once per block and word.
+const BlockMasks& masks_of(ScanWindow& window, Cursor& in, const char* block) {
+  if (block != in.checked_block) fit_window(window, in, block);
+  return window.masks;
+}
+
+// Mask bits from bit n on (n < 64), and below bit n (all for n >= 64).
+uint64_t bits_from(size_t n) { return ~uint64_t{0} << n; }
+uint64_t bits_below(size_t n) { return n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1; }
+
+// std::popcount needs an instruction the x86-64 baseline lacks (and calls
+// a library routine instead); the bit-parallel count is a few operations.
+uint32_t count_bits(uint64_t x) {
+  x -= (x >> 1) & 0x5555555555555555ull;
+  x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<uint32_t>((x * 0x0101010101010101ull) >> 56);
 }
 
 // Line feeds inside a literal are not counted; a backslash takes the byte
@@ -198,21 +252,27 @@ void end_of_file(ProgramState& state) {
 }
 
 // read_word_start: the first letter of the next word, or kEnd at the end
-// of the file. Bytes that are skipped anyway are passed over by the span
-// search, line feeds counted on the spot; everything else goes through the
+// of the file. The bytes that are skipped anyway, and line feeds (counted),
+// are passed over with the block masks; everything else goes through the
 // character reader. When the letter comes from the span, in.p is just past
 // it.
 int read_word_start(ProgramState& state, Cursor& in) {
+  ScanState& scan = state.scan;
   for (;;) {
-    in.p = span_search::find_word_start_candidate(in.p, in.end);
-    if (in.p < in.end) {
-      uint8_t k = class_of(*in.p);
-      if (k == kLetter) return static_cast<uint8_t>(*in.p++);
-      if (k == kLineFeed) {
-        count_line_feed(state.scan);
-        ++in.p;
+    while (in.p < in.end) {
+      const char* block = block_of(in.p);
+      const BlockMasks& masks = masks_of(scan.window, in, block);
+      uint64_t ahead = bits_from(in.p - block) & bits_below(in.end - block);
+      uint64_t stops = masks.word_starts & ahead;
+      uint64_t passed = stops ? ahead & ((stops & -stops) - 1) : ahead;
+      count_line_feeds(scan, count_bits(masks.line_feeds & passed));
+      if (stops == 0) {
+        in.p = std::min(block + kMaskBlock, in.end);
         continue;
       }
+      in.p = block + std::countr_zero(stops);
+      if (class_of(*in.p) == kLetter) return static_cast<uint8_t>(*in.p++);
+      break;
     }
     int c = significant_from(state, in, in.next());
     if (c == kEnd) return kEnd;
@@ -223,6 +283,19 @@ int read_word_start(ProgramState& state, Cursor& in) {
   }
 }
 
+// The first byte at or after p (in the span) that is no identifier
+// character, or one past the longest word kept when none comes before.
+const char* identifier_end(ScanState& scan, Cursor& in, const char* p) {
+  const char* limit = p + kWordLimit;
+  for (;;) {
+    const char* block = block_of(p);
+    uint64_t ends = ~masks_of(scan.window, in, block).identifier_chars & bits_from(p - block);
+    if (ends != 0) return block + std::countr_zero(ends);
+    p = block + kMaskBlock;
+    if (p >= limit) return p;
+  }
+}
+
 // The common word: it lies whole in the span after its first letter (just
 // read from the span), fits word_buffer and ends at a byte the character
 // reader returns as it is. It is then taken straight from the buffer,
@@ -230,10 +303,18 @@ int read_word_start(ProgramState& state, Cursor& in) {
 bool take_plain_word(ScanState& scan, Cursor& in) {
   if (in.p == in.start) return false;
   const char* first = in.p - 1;
-  const char* stop = span_search::find_identifier_end(in.p, in.end);
-  if (stop == in.end || class_of(*stop) != kOther || stop - first > kWordLimit) return false;
-  // word_buffer is empty here: appending is the plainest copy.
-  scan.word_buffer.append(first, stop - first);
+  const char* stop = identifier_end(scan, in, in.p);
+  if (stop >= in.end || class_of(*stop) != kOther || stop - first > kWordLimit) return false;
+  // word_buffer is empty here. A short word is copied as a whole block of
+  // 16 bytes (the buffer has them) and cut to its length: one fixed-size
+  // move instead of a copy that branches on the length.
+  size_t length = stop - first;
+  if (length <= 16) {
+    scan.word_buffer.append(first, 16);
+    scan.word_buffer.resize(length);
+  } else {
+    scan.word_buffer.append(first, length);
+  }
   scan.terminator = static_cast<uint8_t>(*stop);
   in.p = stop + 1;
   in.sync();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "analysis/scan_window.h"
 #include "platform/files.h"
 
 // Words keep at most their first 159 characters.
@@ -26,4 +27,5 @@ struct ScanState {
   int terminator = 0;              // the byte that ended the word, 0xFF for the end of the file
   std::string word_buffer;         // the current word
   std::unique_ptr<platform::InputFile> current_file;  // null once closed
+  ScanWindow window;               // the scanner's own, kept from one word to the next
 };

@@ -1,0 +1,29 @@
+// What the scanner keeps of the read buffer from one word to the next: the
+// bit masks of the byte classes of one 64-byte block, with a copy of the
+// bytes they were made from. Most words lie in the block of the word before,
+// so the masks are made about once per block instead of once per word; they
+// are used again only for a block that holds the same bytes, whatever became
+// of the buffer in between.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+// Bit i of each mask describes byte i of a block of kMaskBlock bytes.
+constexpr size_t kMaskBlock = 64;
+
+struct BlockMasks {
+  // Bytes that end the skip before a word (line feeds apart): a letter, "0",
+  // a quotation mark, "#", "/" or a brace.
+  uint64_t word_starts = 0;
+  uint64_t identifier_chars = 0;
+  uint64_t line_feeds = 0;
+};
+
+// All zero bytes and no bits: the masks of the bytes they hold from the
+// start.
+struct ScanWindow {
+  alignas(16) std::array<char, kMaskBlock> bytes{};
+  BlockMasks masks;
+};
