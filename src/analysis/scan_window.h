@@ -1,12 +1,10 @@
 // What the scanner keeps of the read buffer from one word to the next: the
-// bit masks of the byte classes of one 64-byte block, with a copy of the
-// bytes they were made from. Most words lie in the block of the word before,
-// so the masks are made about once per block instead of once per word; they
-// are used again only for a block that holds the same bytes, whatever became
-// of the buffer in between.
+// bit masks of the byte classes of one 64-byte block. Most words lie in the
+// block of the word before, so the masks are made about once per block
+// instead of once per word; they are used again only while the input file's
+// generation shows its buffer unchanged.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -21,9 +19,8 @@ struct BlockMasks {
   uint64_t line_feeds = 0;
 };
 
-// All zero bytes and no bits: the masks of the bytes they hold from the
-// start.
 struct ScanWindow {
-  alignas(16) std::array<char, kMaskBlock> bytes{};
+  const char* block = nullptr;  // where the masks were made, in the buffer of
+  uint64_t generation = 0;      // this generation of the input file
   BlockMasks masks;
 };

@@ -69,16 +69,12 @@ struct Cursor {
     std::string_view span = file.buffered();
     start = p = span.data();
     end = span.data() + span.size();
-    checked_block = nullptr;
   }
 
   InputFile& file;
   const char* start;
   const char* p;
   const char* end;
-  // The block whose bytes the scan window was last found to hold, while the
-  // buffer stays as it is.
-  const char* checked_block = nullptr;
 };
 
 void count_line_feeds(ScanState& scan, uint32_t n) {
@@ -95,30 +91,14 @@ const char* block_of(const char* p) {
   return p - reinterpret_cast<uintptr_t>(p) % kMaskBlock;
 }
 
-bool same_bytes(const char* a, const char* b) {
-#if QUORLIN_SSE2_SEARCH
-  using namespace sse2_search;
-  __m128i equal = _mm_cmpeq_epi8(load(a), load(b));
-  for (size_t i = 16; i < kMaskBlock; i += 16) equal = _mm_and_si128(equal, _mm_cmpeq_epi8(load(a + i), load(b + i)));
-  return bits(equal) == 0xFFFF;
-#else
-  return std::memcmp(a, b, kMaskBlock) == 0;
-#endif
-}
-
-// Makes the window hold the masks of the block (and its bytes) unless it
-// does already.
-void fit_window(ScanWindow& window, Cursor& in, const char* block) {
-  if (!same_bytes(window.bytes.data(), block)) {
-    std::memcpy(window.bytes.data(), block, kMaskBlock);
+// The masks of a block, made again only when the window holds another
+// block or the buffer has changed since.
+const BlockMasks& masks_of(ScanWindow& window, const InputFile& file, const char* block) {
+  if (block != window.block || file.generation() != window.generation) {
     window.masks = span_search::block_masks(block);
+    window.block = block;
+    window.generation = file.generation();
   }
-  in.checked_block = block;
-}
-
-// The masks of a block; the window is checked once per block and word.
-const BlockMasks& masks_of(ScanWindow& window, Cursor& in, const char* block) {
-  if (block != in.checked_block) fit_window(window, in, block);
   return window.masks;
 }
 
@@ -261,7 +241,7 @@ int read_word_start(ProgramState& state, Cursor& in) {
   for (;;) {
     while (in.p < in.end) {
       const char* block = block_of(in.p);
-      const BlockMasks& masks = masks_of(scan.window, in, block);
+      const BlockMasks& masks = masks_of(scan.window, in.file, block);
       uint64_t ahead = bits_from(in.p - block) & bits_below(in.end - block);
       uint64_t stops = masks.word_starts & ahead;
       uint64_t passed = stops ? ahead & ((stops & -stops) - 1) : ahead;
@@ -289,7 +269,7 @@ const char* identifier_end(ScanState& scan, Cursor& in, const char* p) {
   const char* limit = p + kWordLimit;
   for (;;) {
     const char* block = block_of(p);
-    uint64_t ends = ~masks_of(scan.window, in, block).identifier_chars & bits_from(p - block);
+    uint64_t ends = ~masks_of(scan.window, in.file, block).identifier_chars & bits_from(p - block);
     if (ends != 0) return block + std::countr_zero(ends);
     p = block + kMaskBlock;
     if (p >= limit) return p;

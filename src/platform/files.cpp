@@ -18,6 +18,9 @@ namespace {
 // How far behind the reading position the position told last is kept in
 // the buffer; a seek further back reads the file again from its start.
 constexpr int64_t kMarkKeepLimit = 1024 * 1024;
+
+// The last generation taken by any input file.
+uint64_t last_generation = 0;
 }  // namespace
 
 // The buffer holds one translated chunk (at most twice the stored bytes)
@@ -60,10 +63,13 @@ void InputFile::reserve(size_t size) {
   storage_ = std::move(storage);
   buffer_ = buffer;
   capacity_ = capacity;
-  clear_padding();
+  bytes_changed();
 }
 
-void InputFile::clear_padding() { std::memset(buffer_ + end_, 0, kBlockSize); }
+void InputFile::bytes_changed() {
+  std::memset(buffer_ + end_, 0, kBlockSize);
+  generation_ = ++last_generation;
+}
 
 bool InputFile::refill() {
   // Keep the byte just read (for unread_byte) and everything from the
@@ -79,7 +85,7 @@ bool InputFile::refill() {
   buffer_start_ += static_cast<int64_t>(keep_from);
   pos_ -= keep_from;
   end_ -= keep_from;
-  clear_padding();
+  bytes_changed();
   if (host_eof_) return false;
 
   if (machine_installed()) machine().poll();
@@ -93,7 +99,7 @@ bool InputFile::refill() {
     n = read_raw(raw_.get(), kBufferSize);
     end_ += translate(raw_.get(), n, buffer_ + end_);
   }
-  clear_padding();
+  bytes_changed();
   if (n == 0) {
     host_eof_ = true;
     return false;
@@ -192,7 +198,7 @@ int64_t InputFile::tell() {
 
 void InputFile::restart() {
   pos_ = end_ = 0;
-  clear_padding();
+  bytes_changed();
   buffer_start_ = 0;
   last_raw_was_cr_ = false;
   host_eof_ = false;

@@ -45,6 +45,11 @@ class InputFile {
   std::string_view buffered() const { return std::string_view(buffer_ + pos_, end_ - pos_); }
   void skip_buffered(size_t n) { pos_ += n; }
   static constexpr size_t kBlockSize = 64;
+  // Changes whenever the buffered bytes may have moved or changed, to a
+  // number that no filling of any input file had before: a reader may keep
+  // what it worked out about the bytes at buffer addresses while it stays
+  // the same.
+  uint64_t generation() const { return generation_; }
 
   // Pushes back the byte just read, so that it is read next. After an end
   // of file it does nothing (the next read is the end again).
@@ -75,8 +80,9 @@ class InputFile {
   size_t translate(const char* raw, size_t n, char* out);
   void restart();
 
-  // Zeros the block after the buffered bytes.
-  void clear_padding();
+  // After every change to the buffer: zeros the block after the buffered
+  // bytes and takes a new generation.
+  void bytes_changed();
 
   std::unique_ptr<char[]> storage_;  // the buffer and its alignment and padding
   char* buffer_ = nullptr;           // translated bytes; [0, end_) valid
@@ -92,6 +98,7 @@ class InputFile {
   int64_t mark_ = -1;         // position told last, kept in the buffer
   bool last_raw_was_cr_ = false;
   bool bare_lf_met_ = false;  // chooses the translation's path, see translate()
+  uint64_t generation_ = 0;
   bool host_eof_ = false;
   bool returned_eof_ = false;
 };
