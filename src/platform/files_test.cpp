@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <random>
+#include <set>
 #include <string>
 
 #include "test_support.h"
@@ -110,6 +111,29 @@ TEST(InputFile, BufferedBytesLieInWholeBlocksFollowedByZeros) {
       for (size_t i = 0; i < block; ++i) ASSERT_EQ(span.data()[span.size() + i], 0) << size << " at " << i;
       in.skip_buffered(span.size() / 2);
     }
+  }
+}
+
+// What a reader works out about buffer addresses holds while the
+// generation stays: it stays over reads within the buffer and changes with
+// every refill and seek that reads again, never to a number seen before,
+// in whichever file.
+TEST(InputFile, GenerationChangesWithTheBufferToNewNumbers) {
+  std::set<uint64_t> seen;
+  for (int file = 0; file < 2; ++file) {
+    InputFile in(std::string(3 * InputFile::kBufferSize, 'x'), LineEnds::BareLfAsCrLf);
+    EXPECT_TRUE(seen.insert(in.generation()).second);
+    for (int refill = 0; refill < 3; ++refill) {
+      in.read_byte();
+      uint64_t filled = in.generation();
+      EXPECT_TRUE(seen.insert(filled).second) << file << " " << refill;
+      in.unread_byte();
+      in.skip_buffered(in.buffered().size() - 1);
+      EXPECT_EQ(in.generation(), filled) << "reads within the buffer";
+      in.read_byte();
+    }
+    in.seek(0);
+    EXPECT_TRUE(seen.insert(in.generation()).second) << "a seek back reads again";
   }
 }
 
