@@ -1,6 +1,7 @@
 // The scanner's character classes, and the bulk steps that let it pass over
 // whole runs of bytes at once: bit masks of the classes of a 64-byte block,
-// and the search for the next of two given bytes. Each has a plain path and,
+// the search for the next of two given bytes, and the copy of a short word
+// padded with zeros. Each has a plain path and,
 // where the target has SSE2, one that looks at 16 bytes per step; both give
 // the same result for every input.
 #pragma once
@@ -80,6 +81,11 @@ inline const char* find_either(const char* p, const char* end, char a, char b) {
   return p;
 }
 
+// The first n bytes (n <= 16) of the 16 from `from` on, zeros after them.
+inline void copy_padded(char* to, const char* from, size_t n) {
+  for (size_t i = 0; i < 16; ++i) to[i] = i < n ? from[i] : '\0';
+}
+
 }  // namespace plain_search
 
 #if QUORLIN_SSE2_SEARCH
@@ -123,6 +129,12 @@ inline BlockMasks block_masks(const char* block) {
     m.line_feeds |= bits(bytes_equal(v, '\n')) << i;
   }
   return m;
+}
+
+inline void copy_padded(char* to, const char* from, size_t n) {
+  const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  __m128i kept = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(n)), places);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_and_si128(load(from), kept));
 }
 
 inline const char* find_either(const char* p, const char* end, char a, char b) {

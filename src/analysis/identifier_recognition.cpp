@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "analysis/identifier_table.h"
+#include "analysis/padded_word.h"
 #include "analysis/scanner.h"
 
 namespace {
@@ -73,6 +74,24 @@ struct ReservedSet {
 
 constexpr ReservedSet kReservedSet;
 
+bool is_reserved_key(uint64_t key, size_t length) {
+  size_t slot = slot_of(key, kReservedSet.multiplier);
+  return kReservedSet.keys[slot] == key && kReservedSet.lengths[slot] == length;
+}
+
+bool fits_reserved_length(size_t length) {
+  return length - kMinReservedLength <= kMaxReservedLength - kMinReservedLength;
+}
+
+// The word of length n in the padded form: its first 8 bytes are the key.
+// No length needs testing first: a longer word's first 8 bytes may be a
+// key, but then with another length.
+bool is_reserved_padded(const PaddedWord& padded, size_t n) {
+  uint64_t key;
+  std::memcpy(&key, padded.bytes.data(), sizeof key);
+  return is_reserved_key(key, n);
+}
+
 // The "(" test: blanks after the word are skipped (read straight from the
 // file, the first other byte pushed back); a tab, a line end or a comment
 // in between means no "(".
@@ -94,6 +113,20 @@ bool followed_by_open_paren(ScanState& scan) {
   return c == '(';
 }
 
+// With the padded form next_word left, the test and the hash take the word
+// whole.
+void record_unless_reserved(ProgramState& state) {
+  ScanState& scan = state.scan;
+  const std::string& word = scan.word_buffer;
+  if (!scan.padded_word.holds_word) {
+    if (!is_reserved_word(word)) record_identifier(state, word);
+    return;
+  }
+  scan.padded_word.holds_word = false;
+  if (!is_reserved_padded(scan.padded_word, word.size()))
+    record_identifier(state, word, hash_padded_name(scan.padded_word.bytes.data()));
+}
+
 void drop_word(ScanState& scan) {
   scan.terminator = 0;
   scan.word_buffer.clear();
@@ -102,10 +135,7 @@ void drop_word(ScanState& scan) {
 }  // namespace
 
 bool is_reserved_word(std::string_view word) {
-  if (word.size() - kMinReservedLength > kMaxReservedLength - kMinReservedLength) return false;
-  uint64_t key = pack_short(word);
-  size_t slot = slot_of(key, kReservedSet.multiplier);
-  return kReservedSet.keys[slot] == key && kReservedSet.lengths[slot] == word.size();
+  return fits_reserved_length(word.size()) && is_reserved_key(pack_short(word), word.size());
 }
 
 void classify_word(ProgramState& state) {
@@ -124,7 +154,7 @@ void classify_word(ProgramState& state) {
     // The look-ahead comes before the reserved-word test, so while or if
     // can find the file's first definition line too.
     if (scan.followed_by_paren == 1 && scan.definition_seen == 0) check_definition_line(scan);
-    if (!is_reserved_word(scan.word_buffer)) record_identifier(state, scan.word_buffer);
+    record_unless_reserved(state);
     scan.word_buffer.clear();
     return;
   }

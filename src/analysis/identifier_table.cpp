@@ -4,7 +4,12 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "analysis/memory_error_screen.h"
+#include "analysis/padded_word.h"
 #include "driver/program_state.h"
 
 namespace {
@@ -107,11 +112,24 @@ void clear_identifier_table(IdentifierTable& table) {
   table.occurrences_left_in_block = 0;
 }
 
+namespace {
+
+// h read as a signed 16-bit number, its absolute value modulo 4001.
+int home_of(uint16_t h) {
+  int value = static_cast<int16_t>(h);
+  if (value < 0) value = -value;
+  return value % kTableSlots;
+}
+
+// h = h * 257 + c from the last character to the first gives the sum of
+// c[i] * 257^i, and 257^i = (1 + 256)^i is 1 + 256 i modulo 65536 (the
+// higher powers of 256 vanish). So h = sum of c[i] + 256 * sum of i c[i]:
+// two sums without a chain from one character to the next.
+uint16_t hash_of_sums(uint32_t sum, uint32_t weighted) { return static_cast<uint16_t>(sum + (weighted << 8)); }
+
+}  // namespace
+
 int hash_name(std::string_view name) {
-  // h = h * 257 + c from the last character to the first gives the sum of
-  // c[i] * 257^i, and 257^i = (1 + 256)^i is 1 + 256 i modulo 65536 (the
-  // higher powers of 256 vanish). So h = sum of c[i] + 256 * sum of i c[i],
-  // two sums without a chain from one character to the next.
   uint32_t sum = 0;
   uint32_t weighted = 0;
   for (size_t i = 0; i < name.size(); ++i) {
@@ -119,17 +137,37 @@ int hash_name(std::string_view name) {
     sum += c;
     weighted += static_cast<uint32_t>(i) * c;
   }
-  auto h = static_cast<uint16_t>(sum + (weighted << 8));
-  int value = static_cast<int16_t>(h);
-  if (value < 0) value = -value;
-  return value % kTableSlots;
+  return home_of(hash_of_sums(sum, weighted));
 }
 
-int find_slot(const IdentifierTable& table, std::string_view name) {
-  int home = hash_name(name);
+int hash_padded_name(const char* padded) {
+#if defined(__SSE2__)
+  // The byte sum by psadbw, the weighted sum by multiplying the bytes,
+  // widened to 16 bits, with their places 0-15 and adding up the products.
+  const __m128i zero = _mm_setzero_si128();
+  __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(padded));
+  __m128i sums = _mm_sad_epu8(bytes, zero);
+  uint32_t sum = static_cast<uint32_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+  __m128i low = _mm_madd_epi16(_mm_unpacklo_epi8(bytes, zero), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+  __m128i high = _mm_madd_epi16(_mm_unpackhi_epi8(bytes, zero), _mm_setr_epi16(8, 9, 10, 11, 12, 13, 14, 15));
+  __m128i products = _mm_add_epi32(low, high);
+  products = _mm_add_epi32(products, _mm_shuffle_epi32(products, 0x4E));
+  products = _mm_add_epi32(products, _mm_shuffle_epi32(products, 0xB1));
+  auto weighted = static_cast<uint32_t>(_mm_cvtsi128_si32(products));
+  return home_of(hash_of_sums(sum, weighted));
+#else
+  // The zeros after the name add nothing to either sum.
+  return hash_name(std::string_view(padded, kPaddedWordBytes));
+#endif
+}
+
+int find_slot(const IdentifierTable& table, std::string_view name) { return find_slot(table, name, hash_name(name)); }
+
+int find_slot(const IdentifierTable& table, std::string_view name, int home) {
   const IdentifierEntry& first = table.slots[home];
   if (!first.name || holds_name(first, name)) return home;
-  for (int i = 0; i < kProbeLimit; ++i) {
+  // The first probe (i = 0) is the home slot again.
+  for (int i = 1; i < kProbeLimit; ++i) {
     int slot = (home + i * i) % kTableSlots;
     const IdentifierEntry& entry = table.slots[slot];
     if (!entry.name || holds_name(entry, name)) return slot;
@@ -137,8 +175,10 @@ int find_slot(const IdentifierTable& table, std::string_view name) {
   return -1;
 }
 
-void record_identifier(ProgramState& state, std::string_view word) {
-  int slot = find_slot(state.table, word);
+void record_identifier(ProgramState& state, std::string_view word) { record_identifier(state, word, hash_name(word)); }
+
+void record_identifier(ProgramState& state, std::string_view word, int home) {
+  int slot = find_slot(state.table, word, home);
   if (slot < 0) show_memory_error(state.settings.search_mode);
   IdentifierEntry& entry = state.table.slots[slot];
   bool out_of_memory = false;

@@ -57,10 +57,15 @@ void clear_identifier_table(IdentifierTable& table);
 
 // The home slot 0-4000 of a name (16-bit arithmetic, last character first).
 int hash_name(std::string_view name);
+// hash_name of a name of at most 16 characters given as 16 bytes, zeros
+// after the name.
+int hash_padded_name(const char* padded);
 
 // The slot that holds the name or, for a new name, the empty slot it goes
 // in; -1 when none of the 2000 probes finds one (the table is full).
 int find_slot(const IdentifierTable& table, std::string_view name);
+// The same when the name's home slot is known already.
+int find_slot(const IdentifierTable& table, std::string_view name, int home);
 
 // Records a word the recognition accepted: a new name gets its kind from
 // followed_by_paren and after_define (clearing after_define when it makes it
@@ -68,6 +73,8 @@ int find_slot(const IdentifierTable& table, std::string_view name);
 // one occurrence per line and file. A full table or exhausted memory shows
 // the memory error screen and ends the program.
 void record_identifier(ProgramState& state, std::string_view word);
+// The same when the word's home slot (hash_name) is known already.
+void record_identifier(ProgramState& state, std::string_view word, int home);
 
 // Negative, zero or positive: empty slots before used ones, names by
 // unsigned bytes, a-z read as A-Z unless case_sensitive_sort is 1.

@@ -82,6 +82,16 @@ TEST(HashName, SameAsTheSumFromTheLastCharacter) {
   }
 }
 
+TEST(HashName, PaddedNameHashesAsTheName) {
+  std::mt19937 random(5);
+  for (int round = 0; round < 20000; ++round) {
+    char padded[16] = {};
+    size_t length = random() % 17;
+    for (size_t i = 0; i < length; ++i) padded[i] = static_cast<char>(1 + random() % 255);
+    ASSERT_EQ(hash_padded_name(padded), hash_name(std::string_view(padded, length))) << round;
+  }
+}
+
 TEST(HashName, MostNegativeSumReadsAsPositive) {
   // Read from the last character: 127 * 257 + 129 = 0x8000, -32768 as signed.
   const std::string name{static_cast<char>(129), static_cast<char>(127)};

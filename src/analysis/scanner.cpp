@@ -287,10 +287,13 @@ bool take_plain_word(ScanState& scan, Cursor& in) {
   if (stop >= in.end || class_of(*stop) != kOther || stop - first > kWordLimit) return false;
   // word_buffer is empty here. A short word is copied as a whole block of
   // 16 bytes (the buffer has them) and cut to its length: one fixed-size
-  // move instead of a copy that branches on the length.
+  // move instead of a copy that branches on the length. Its padded form is
+  // left for classify_word.
   size_t length = stop - first;
-  if (length <= 16) {
-    scan.word_buffer.append(first, 16);
+  if (length <= kPaddedWordBytes) {
+    span_search::copy_padded(scan.padded_word.bytes.data(), first, length);
+    scan.padded_word.holds_word = true;
+    scan.word_buffer.append(first, kPaddedWordBytes);
     scan.word_buffer.resize(length);
   } else {
     scan.word_buffer.append(first, length);
@@ -306,6 +309,7 @@ bool take_plain_word(ScanState& scan, Cursor& in) {
 const std::string& next_word(ProgramState& state) {
   ScanState& scan = state.scan;
   scan.word_buffer.clear();
+  scan.padded_word.holds_word = false;
   // Once the file has ended (and been closed) every call gives the empty word.
   if (!scan.current_file) return scan.word_buffer;
   Cursor in(*scan.current_file);

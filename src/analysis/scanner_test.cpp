@@ -427,6 +427,7 @@ TEST_F(ScannerTest, MatchesByteByByteReadingOnRandomSource) {
     state.scan.total_lines = 0;
     ByteByByteScanner::Word expected;
     size_t count = 0;
+    size_t padded_words = 0;
     for (;; ++count) {
       state.scan.after_define = 0;
       const std::string& word = next_word(state);
@@ -437,8 +438,14 @@ TEST_F(ScannerTest, MatchesByteByByteReadingOnRandomSource) {
       ByteByByteScanner::Word got{word, state.scan.current_line, state.scan.terminator, state.scan.brace_depth,
                                   state.scan.after_define};
       ASSERT_EQ(got, expected) << "word " << count << " round " << round;
+      if (state.scan.padded_word.holds_word) {
+        std::string padded(state.scan.padded_word.bytes.data(), kPaddedWordBytes);
+        ASSERT_EQ(padded, word + std::string(kPaddedWordBytes - word.size(), '\0')) << "word " << count;
+        ++padded_words;
+      }
     }
     EXPECT_GT(count, 500u);
+    EXPECT_GT(padded_words, count / 4) << "words taken straight from the buffer";
     EXPECT_EQ(state.scan.total_lines + 1, reference.line()) << "round " << round;
   }
 }

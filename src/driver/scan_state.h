@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "analysis/padded_word.h"
 #include "analysis/scan_window.h"
 #include "platform/files.h"
 
@@ -28,4 +29,5 @@ struct ScanState {
   std::string word_buffer;         // the current word
   std::unique_ptr<platform::InputFile> current_file;  // null once closed
   ScanWindow window;               // the scanner's own, kept from one word to the next
+  PaddedWord padded_word;          // word_buffer again, in the form the table hashes fastest
 };
