@@ -22,6 +22,30 @@ constexpr int kNameLength = 80;
 
 platform::Dos& dos() { return platform::machine().dos; }
 
+// The list file on disk while the user browses it or decides its fate;
+// removed when the run is stopped from outside (a signal, a key script
+// used up) before that decision.
+class ListFile {
+ public:
+  explicit ListFile(const std::string& name) : name_(name) {}
+  ~ListFile() {
+    if (undecided_) dos().delete_file(name_);
+  }
+  ListFile(const ListFile&) = delete;
+  ListFile& operator=(const ListFile&) = delete;
+
+  const std::string& name() const { return name_; }
+  void keep() { undecided_ = false; }
+  void remove() {
+    dos().delete_file(name_);
+    undecided_ = false;
+  }
+
+ private:
+  const std::string& name_;
+  bool undecided_ = true;
+};
+
 // Created new, so that the list never goes through a file or link that is
 // already there; false when it cannot be created.
 bool write_list_file(const ProgramState& state) {
@@ -32,6 +56,13 @@ bool write_list_file(const ProgramState& state) {
   return true;
 }
 
+[[noreturn]] void end_without_list_file(ProgramState& state) {
+  clear_screen(kScreenAttr);
+  print_centred(10, "Couldn't create " + state.list_file_name + " for the identifier list", 80, kCurrentAttr);
+  move_cursor(0, 0);
+  platform::end_program(0);
+}
+
 // The memory goes to the text view.
 void release_collected_data(ProgramState& state) {
   clear_identifier_table(state.table);
@@ -39,24 +70,25 @@ void release_collected_data(ProgramState& state) {
   state.source_files.source_names.shrink_to_fit();
 }
 
-[[noreturn]] void keep_list_on_disk(ProgramState& state) {
+[[noreturn]] void keep_list_on_disk(ProgramState& state, ListFile& list) {
   print_at(17, 5, "Please enter a file name or press <ENTER> and one will be supplied", kCurrentAttr);
   print_at(18, 5, "----> ", kCurrentAttr);
   std::string name;
   int length = 0;
   edit_field(name, length, 18, 11, kNameLength, 'F', kNameFieldAttr);
+  list.keep();
   if (!name.empty()) {
     // A failed rename leaves the list under its temporary name.
-    dos().rename_file(state.list_file_name, platform::read_slashes_as_backslashes(name));
+    dos().rename_file(list.name(), platform::read_slashes_as_backslashes(name));
     restore_directory_and_end(state);
   }
   clear_region(9, 1, 19, 78, kScreenAttr);
-  print_centred(9, "The file has been named < " + state.list_file_name + " >", 80, kCurrentAttr);
+  print_centred(9, "The file has been named < " + list.name() + " >", 80, kCurrentAttr);
   press_space_prompt(24, kNameFieldAttr);
   restore_directory_and_end(state);
 }
 
-[[noreturn]] void offer_to_keep_list(ProgramState& state) {
+[[noreturn]] void offer_to_keep_list(ProgramState& state, ListFile& list) {
   clear_screen(kScreenAttr);
   print_at(9, 5, "Your system does not have enough memory to display all of the identifiers", kCurrentAttr);
   print_at(10, 5, "found.  However, they can be written to your disk. Do you wish to do so?", kCurrentAttr);
@@ -65,56 +97,42 @@ void release_collected_data(ProgramState& state) {
   read_cursor(answer_row, answer_column);
   for (;;) {
     KeyCode answer = read_key();
-    if (answer == 'Y' || answer == 'y') keep_list_on_disk(state);
+    if (answer == 'Y' || answer == 'y') keep_list_on_disk(state, list);
     if (answer == 'N' || answer == 'n') {
-      dos().delete_file(state.list_file_name);
+      list.remove();
       restore_directory_and_end(state);
     }
     move_cursor(answer_row, answer_column);
   }
 }
 
-[[noreturn]] void browse_list(ProgramState& state, TextWindow& window) {
+[[noreturn]] void browse_list(ProgramState& state, ListFile& list, TextWindow& window) {
   clear_screen(kScreenAttr);
   show_cursor();
   clear_region(23, 0, 24, colour_adapter_present() ? 79 : 78, kHelpAttr);
   print_at(23, 0, "Press the <\x19/\x18> or <PgUp/PgDn> keys to scroll.", kHelpAttr);
   print_at(24, 0, "Press <F10> to QUIT, <HOME> for top or <END> for bottom.", kHelpAttr);
   browse_window(key::kF10, window);
-  dos().delete_file(state.list_file_name);
+  list.remove();
   restore_directory_and_end(state);
-}
-
-[[noreturn]] void show_or_keep_list(ProgramState& state) {
-  release_collected_data(state);
-  TextView view;
-  bool prepared = init_text_view(view, state.list_file_name, kListLineLimit, kListLineWidth) == 1;
-  TextWindow window;
-  define_window(window, 0, 0, 23, 80);
-  window.text_attr = kWindowTextPalette;
-  window.border_attr = kWindowBorderPalette;
-  window.save_under = 1;
-  window.view = &view;
-  window.end_markers = false;
-  bool loaded = prepared && load_text_view(view) == 1;
-  show_cursor();
-  if (!loaded) offer_to_keep_list(state);
-  browse_list(state, window);
 }
 
 }  // namespace
 
 void show_identifier_list(ProgramState& state) {
   restore_directory_and_exit(state, 0);
-  if (!write_list_file(state)) restore_directory_and_end(state);
-  try {
-    show_or_keep_list(state);
-  } catch (const platform::ProgramExit&) {
-    throw;
-  } catch (...) {
-    // Stopped from outside (a signal, a key script used up) before the user
-    // chose to keep it: the temporary list is not left behind.
-    dos().delete_file(state.list_file_name);
-    throw;
-  }
+  if (!write_list_file(state)) end_without_list_file(state);
+  ListFile list(state.list_file_name);
+  release_collected_data(state);
+  TextView view;
+  bool prepared = init_text_view(view, list.name(), kListLineLimit, kListLineWidth) == 1;
+  TextWindow window;
+  define_window(window, 0, 0, 23, 80);
+  window.save_under = 1;
+  window.view = &view;
+  window.end_markers = false;
+  bool loaded = prepared && load_text_view(view) == 1;
+  show_cursor();
+  if (!loaded) offer_to_keep_list(state, list);
+  browse_list(state, list, window);
 }

@@ -66,6 +66,14 @@ class ListViewer : public HeadlessTest {
     EXPECT_EQ(pc().video.cursor_column(), 0);
   }
 
+  // Ended in the start directory with the list file that could not be made.
+  void expect_ended_naming_the_list_file() {
+    EXPECT_EQ(pc().dos.current_directory(), "WORK");
+    EXPECT_EQ(screen(), std::string(10, '\n') + std::string(14, ' ') +
+                            "Couldn't create QZT10000.DAT for the identifier list\n");
+    EXPECT_EQ(attr(0, 0), 0x17);
+  }
+
   void expect_dialogue() {
     EXPECT_EQ(row(9), "     Your system does not have enough memory to display all of the identifiers");
     EXPECT_EQ(row(10), "     found.  However, they can be written to your disk. Do you wish to do so?");
@@ -138,6 +146,14 @@ TEST_F(ListViewer, RunStoppedInTheDialogueLeavesNoListBehind) {
   type_keys("y");  // stopped while the name is being typed
   EXPECT_THROW(show_identifier_list(state_), platform::KeyScriptEnded);
   EXPECT_FALSE(host_file_exists(kListFile));
+}
+
+TEST_F(ListViewer, ListKeptUnderItsTemporaryNameSurvivesAStopAtItsPrompt) {
+  fill_list_of_lines(10001);
+  type_keys("y<Enter>");  // stopped at the press-space prompt that follows
+  EXPECT_THROW(show_identifier_list(state_), platform::KeyScriptEnded);
+  EXPECT_EQ(row(9), std::string(20, ' ') + "The file has been named < QZT10000.DAT >");
+  expect_list_of_10001_lines(read_host_file(kListFile));
 }
 
 TEST_F(ListViewer, ScrollKeysEndAndHome) {
@@ -285,12 +301,12 @@ TEST_F(ListViewer, YesWithAnEmptyNameKeepsTheTemporaryName) {
   expect_ended_in_start_directory();
 }
 
-TEST_F(ListViewer, ListFileThatCannotBeCreatedIsLeftAlone) {
+TEST_F(ListViewer, ListFileThatCannotBeCreatedIsLeftAloneAndNamed) {
   put_identifier(state_.table, 4000, "main", K::Function, {{0, -8}});
   write_host_file(kListFile, "someone else's");
   EXPECT_EQ(show(), 0);
   EXPECT_EQ(read_host_file(kListFile), "someone else's");
-  expect_ended_in_start_directory();
+  expect_ended_naming_the_list_file();
 }
 
 TEST_F(ListViewer, ListFileIsNeverWrittenThroughALink) {
@@ -300,7 +316,7 @@ TEST_F(ListViewer, ListFileIsNeverWrittenThroughALink) {
   EXPECT_EQ(show(), 0);
   EXPECT_EQ(read_host_file("C:\\OTHER\\TARGET.TXT"), "precious");
   EXPECT_TRUE(std::filesystem::is_symlink(host_file_path(kListFile)));
-  expect_ended_in_start_directory();
+  expect_ended_naming_the_list_file();
 }
 
 }  // namespace
