@@ -12,8 +12,6 @@ void open_status_display(ProgramState& state) {
   hide_cursor();
   TextWindow& window = state.status_window;
   define_window(window, 0, 0, 23, 79);
-  window.text_attr = 32;
-  window.border_attr = 16;
   open_window(window);
   clear_region(23, 0, 24, 79, kStatusAttr);
   print_at(23, 0, "Total source files : ", kStatusAttr);

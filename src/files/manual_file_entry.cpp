@@ -21,8 +21,6 @@ constexpr ScreenAttr kKeyLineAttr = 0x17;
 void draw_entry_screen(TextWindow& window) {
   clear_screen(0x17);
   define_window(window, 1, 1, 23, 79);
-  window.text_attr = kWindowTextPalette;
-  window.border_attr = kWindowBorderPalette;
   open_window(window);
   print_at(2, 3, "Enter all source files below.  Pressing <F2> displays a help screen", screen_colour());
   print_at(3, 3, "explaining the various methods possible for entering source files.", screen_colour());
@@ -124,10 +122,7 @@ int enter_files_manually(ProgramState& state) {
 
 void show_entry_error(int kind) {
   TextWindow w;
-  define_window(w, 6, 16, 8, 50);
-  w.save_under = 1;
-  w.text_attr = kWindowTextPalette;
-  w.border_attr = kWindowBorderPalette;
+  define_popup_window(w, 6, 16, 8, 50);
   open_window(w);
   platform::machine().video.teletype(7);
   hide_cursor();

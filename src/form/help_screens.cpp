@@ -154,13 +154,8 @@ void write_page(const PageLine (&lines)[N], TextWindow& w) {
   for (const PageLine& line : lines) window_print_at(line.row, line.column, line.text, w);
 }
 
-// Every help window: the double border, the kit's text and border
-// palette entries, and the screen below kept for the close.
 void open_help_window(TextWindow& w, int row, int column, int height, int width) {
-  define_window(w, row, column, height, width);
-  w.text_attr = kWindowTextPalette;
-  w.border_attr = kWindowBorderPalette;
-  w.save_under = 1;
+  define_popup_window(w, row, column, height, width);
   open_window(w);
 }
 
@@ -173,7 +168,7 @@ const std::vector<std::string_view>& field_help_pieces(int form_row) {
 }
 
 void show_field_help(int form_row) {
-  if (peek_key() != key::kNone) read_key();
+  discard_waiting_key();
   TextWindow w;
   open_help_window(w, 4, 13, 12, 50);
   save_cursor();

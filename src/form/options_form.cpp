@@ -190,7 +190,7 @@ int next_row(int row) { return is_separator_row(row + 1) ? row + 2 : row + 1; }
 int previous_row(int row) { return is_separator_row(row - 1) ? row - 2 : row - 1; }
 
 [[noreturn]] void quit_from_form() {
-  if (peek_key() != key::kNone) read_key();
+  discard_waiting_key();
   clear_screen(0x07);
   move_cursor(0, 0);
   show_cursor();
@@ -211,10 +211,7 @@ bool has_non_digit(const std::string& text) {
 
 KeyCode output_file_box(int kind) {
   TextWindow w;
-  define_window(w, 6, 16, 8, 50);
-  w.text_attr = kWindowTextPalette;
-  w.border_attr = kWindowBorderPalette;
-  w.save_under = 1;
+  define_popup_window(w, 6, 16, 8, 50);
   w.output_flags |= kCursorFollows;
   open_window(w);
   KeyCode answer = key::kNone;
@@ -243,7 +240,7 @@ void run_options_form(RunSettings& settings) {
   for (;;) {
     // Drops the key acted on in the last pass when no field read it, and
     // any key typed ahead.
-    if (peek_key() != key::kNone) read_key();
+    discard_waiting_key();
     if (current_row < kFirstRow || current_row > kLastRow) current_row = kFirstRow;
     move_cursor(current_row, kValueColumn);
     wait_for_key();
@@ -284,7 +281,7 @@ void run_options_form(RunSettings& settings) {
         }
         break;
       case key::kF10:
-        if (peek_key() != key::kNone) read_key();
+        discard_waiting_key();
         return;
       case key::kPgUp: current_row = kFirstRow; break;
       case key::kPgDn: current_row = kLastRow; break;

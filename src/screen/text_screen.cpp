@@ -246,6 +246,10 @@ KeyCode peek_key() {
 
 void wait_for_key() { platform::machine().keyboard.wait(); }
 
+void discard_waiting_key() {
+  if (peek_key() != key::kNone) read_key();
+}
+
 void upper_case(std::string& text) {
   for (char& c : text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

@@ -87,6 +87,8 @@ KeyCode read_key();
 KeyCode peek_key();
 // Blocks until a key is waiting; the key stays in the buffer.
 void wait_for_key();
+// Removes the waiting key, if any (a key already acted on, or typed ahead).
+void discard_waiting_key();
 
 // In place; only the ASCII letters change.
 void upper_case(std::string& text);

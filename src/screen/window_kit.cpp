@@ -152,6 +152,13 @@ void define_window(TextWindow& w, int row, int column, int height, int width) {
   w.cursor_column = 0;
 }
 
+void define_popup_window(TextWindow& w, int row, int column, int height, int width) {
+  define_window(w, row, column, height, width);
+  w.text_attr = kWindowTextPalette;
+  w.border_attr = kWindowBorderPalette;
+  w.save_under = 1;
+}
+
 int open_window(TextWindow& w) {
   if (w.is_open) return 1;
   if (w.area_height() < 1 || w.area_width() < 1) return 0;

@@ -50,6 +50,9 @@ void init_window_kit();
 // Rows row .. row + height - 1, columns column .. column + width - 1, clamped
 // to the screen; cursor (0, 0). The border is always the double set.
 void define_window(TextWindow& w, int row, int column, int height, int width);
+// define_window for a pop-up: the kit's text and border palette entries and
+// the screen below kept, to be put back when it closes.
+void define_popup_window(TextWindow& w, int row, int column, int height, int width);
 // 1, or 0 when the window leaves no text area: keeps the screen below when
 // save_under is 1, blanks the window and draws the border.
 int open_window(TextWindow& w);

@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr char kFormFeed = '\x0C';
 
 const char* kind_suffix(IdentifierKind kind) {
   switch (kind) {

@@ -8,6 +8,9 @@
 #include "driver/source_file_list.h"
 #include "platform/files.h"
 
+// Page breaks of the report are this single byte.
+constexpr char kFormFeed = '\x0C';
+
 // The report's page line count.
 struct PageCount {
   int lines_per_page = 0;  // 0: no page breaks

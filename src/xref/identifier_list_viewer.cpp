@@ -127,8 +127,7 @@ void show_identifier_list(ProgramState& state) {
   TextView view;
   bool prepared = init_text_view(view, list.name(), kListLineLimit, kListLineWidth) == 1;
   TextWindow window;
-  define_window(window, 0, 0, 23, 80);
-  window.save_under = 1;
+  define_popup_window(window, 0, 0, 23, 80);
   window.view = &view;
   window.end_markers = false;
   bool loaded = prepared && load_text_view(view) == 1;

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr char kFormFeed = '\x0C';
 constexpr ScreenAttr kScreenAttr = 0x17;
 
 std::string search_line(const RunSettings& settings) {
