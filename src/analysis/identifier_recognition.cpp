@@ -124,7 +124,7 @@ void record_unless_reserved(ProgramState& state) {
   }
   scan.padded_word.holds_word = false;
   if (!is_reserved_padded(scan.padded_word, word.size()))
-    record_identifier(state, word, hash_padded_name(scan.padded_word.bytes.data()));
+    record_identifier(state, word, scan.padded_word.bytes.data());
 }
 
 void drop_word(ScanState& scan) {

@@ -21,6 +21,21 @@ bool holds_name(const IdentifierEntry& entry, std::string_view name) {
   return *stored == '\0';
 }
 
+// The same for a name of at most 16 characters also given padded, without
+// a loop when the table made the stored copy: the lengths and the 16 bytes
+// up to the name's end are compared whole.
+bool holds_padded_name(const IdentifierEntry& entry, std::string_view name, const char* padded) {
+  if (entry.name_length == 0) return holds_name(entry, name);
+#if defined(__SSE2__)
+  auto load = [](const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  auto equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(load(entry.name), load(padded))));
+  unsigned within = (1u << name.size()) - 1;
+  return entry.name_length == name.size() && (equal & within) == within;
+#else
+  return entry.name_length == name.size() && std::memcmp(entry.name, padded, name.size()) == 0;
+#endif
+}
+
 // The occurrence of the word at the scan's place, with the definition mark
 // when it stands outside all braces of a non-header file after the file's
 // first definition line and is followed by "(".
@@ -47,7 +62,7 @@ const char* copy_name(IdentifierTable& table, std::string_view word) {
   size_t size = word.size() + 1;
   if (size > table.name_space_left) {
     size_t block = std::max(size, kNameBlockBytes);
-    table.names.push_back(std::make_unique<char[]>(block));
+    table.names.push_back(std::make_unique<char[]>(block + kNameReadAhead));
     table.free_name_space = table.names.back().get();
     table.name_space_left = block;
   }
@@ -72,6 +87,7 @@ void add_occurrence(IdentifierTable& table, IdentifierEntry& entry, const ScanSt
 void add_new_identifier(ProgramState& state, IdentifierEntry& entry, std::string_view word) {
   ScanState& scan = state.scan;
   entry.name = copy_name(state.table, word);
+  entry.name_length = static_cast<uint16_t>(word.size());
   ++scan.identifier_count;
   if (scan.followed_by_paren == 1) {
     entry.kind = IdentifierKind::Function;
@@ -161,24 +177,26 @@ int hash_padded_name(const char* padded) {
 #endif
 }
 
-int find_slot(const IdentifierTable& table, std::string_view name) { return find_slot(table, name, hash_name(name)); }
+namespace {
 
-int find_slot(const IdentifierTable& table, std::string_view name, int home) {
+// find_slot from the home slot, comparing names with the padded form when
+// there is one (padded may be null).
+int probe_for(const IdentifierTable& table, std::string_view name, int home, const char* padded) {
+  auto holds = [&](const IdentifierEntry& entry) {
+    return padded ? holds_padded_name(entry, name, padded) : holds_name(entry, name);
+  };
   const IdentifierEntry& first = table.slots[home];
-  if (!first.name || holds_name(first, name)) return home;
+  if (!first.name || holds(first)) return home;
   // The first probe (i = 0) is the home slot again.
   for (int i = 1; i < kProbeLimit; ++i) {
     int slot = (home + i * i) % kTableSlots;
     const IdentifierEntry& entry = table.slots[slot];
-    if (!entry.name || holds_name(entry, name)) return slot;
+    if (!entry.name || holds(entry)) return slot;
   }
   return -1;
 }
 
-void record_identifier(ProgramState& state, std::string_view word) { record_identifier(state, word, hash_name(word)); }
-
-void record_identifier(ProgramState& state, std::string_view word, int home) {
-  int slot = find_slot(state.table, word, home);
+void record_in_slot(ProgramState& state, std::string_view word, int slot) {
   if (slot < 0) show_memory_error(state.settings.search_mode);
   IdentifierEntry& entry = state.table.slots[slot];
   bool out_of_memory = false;
@@ -191,6 +209,20 @@ void record_identifier(ProgramState& state, std::string_view word, int home) {
     out_of_memory = true;
   }
   if (out_of_memory) show_memory_error(state.settings.search_mode);
+}
+
+}  // namespace
+
+int find_slot(const IdentifierTable& table, std::string_view name) {
+  return probe_for(table, name, hash_name(name), nullptr);
+}
+
+void record_identifier(ProgramState& state, std::string_view word) {
+  record_in_slot(state, word, probe_for(state.table, word, hash_name(word), nullptr));
+}
+
+void record_identifier(ProgramState& state, std::string_view word, const char* padded) {
+  record_in_slot(state, word, probe_for(state.table, word, hash_padded_name(padded), padded));
 }
 
 int compare_entries(const IdentifierTable& table, int a, int b, int case_sensitive_sort) {

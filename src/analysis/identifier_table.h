@@ -28,6 +28,9 @@ struct Occurrence {
 struct IdentifierEntry {
   const char* name = nullptr;  // null: the slot is empty
   IdentifierKind kind = IdentifierKind::Variable;
+  // The length of name when the table made the copy (16 bytes can then be
+  // read from it), 0 for a name put in place by other means.
+  uint16_t name_length = 0;
   // During the scan: last->line, kept here so that the one-occurrence-per-
   // line test need not reach into the occurrence records.
   int32_t last_line = 0;
@@ -48,8 +51,10 @@ struct IdentifierTable {
   int occurrences_left_in_block = 0;
 };
 
-// Storage is taken from the heap this much at a time.
+// Storage is taken from the heap this much at a time. A block of names has
+// 16 bytes more after its end, so 16 bytes can be read from every name.
 constexpr size_t kNameBlockBytes = 4096;
+constexpr size_t kNameReadAhead = 16;
 constexpr int kOccurrenceBlock = 4096;
 
 // Empties all slots and releases every name copy and occurrence record.
@@ -58,14 +63,12 @@ void clear_identifier_table(IdentifierTable& table);
 // The home slot 0-4000 of a name (16-bit arithmetic, last character first).
 int hash_name(std::string_view name);
 // hash_name of a name of at most 16 characters given as 16 bytes, zeros
-// after the name.
+// after the name (PaddedWord).
 int hash_padded_name(const char* padded);
 
 // The slot that holds the name or, for a new name, the empty slot it goes
 // in; -1 when none of the 2000 probes finds one (the table is full).
 int find_slot(const IdentifierTable& table, std::string_view name);
-// The same when the name's home slot is known already.
-int find_slot(const IdentifierTable& table, std::string_view name, int home);
 
 // Records a word the recognition accepted: a new name gets its kind from
 // followed_by_paren and after_define (clearing after_define when it makes it
@@ -73,8 +76,10 @@ int find_slot(const IdentifierTable& table, std::string_view name, int home);
 // one occurrence per line and file. A full table or exhausted memory shows
 // the memory error screen and ends the program.
 void record_identifier(ProgramState& state, std::string_view word);
-// The same when the word's home slot (hash_name) is known already.
-void record_identifier(ProgramState& state, std::string_view word, int home);
+// The same for a word also given padded (16 bytes, zeros after it), as
+// next_word leaves a short word: hashed and compared with no loop over its
+// characters.
+void record_identifier(ProgramState& state, std::string_view word, const char* padded);
 
 // Negative, zero or positive: empty slots before used ones, names by
 // unsigned bytes, a-z read as A-Z unless case_sensitive_sort is 1.
