@@ -141,6 +141,17 @@ std::string HeadlessTest::printed() const {
   return bytes.str();
 }
 
+std::time_t local_time(int year, int month, int day, int hour, int minute) {
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_isdst = -1;
+  return std::mktime(&tm);
+}
+
 std::string crlf(std::string_view text) {
   std::string out;
   for (char c : text) {

@@ -81,6 +81,9 @@ class HeadlessTest : public ::testing::Test {
   std::deque<std::function<void()>> key_checks_;
 };
 
+// A local date and time as the host keeps file times.
+std::time_t local_time(int year, int month, int day, int hour, int minute);
+
 // The text with every "\n" as CR LF, the way DOS files and the output
 // streams end lines.
 std::string crlf(std::string_view text);

@@ -67,14 +67,7 @@ void end_extraction(ListingState& listing) {
 void read_again_for_next_range(ListingState& listing) {
   ++listing.extraction_index;
   listing.source->seek(0);
-  listing.file_ended = 0;
-  listing.physical_lines = 0;
-  listing.wrapped_lines = 0;
-  listing.nesting_level = 0;
-  listing.pending_body = 0;
-  listing.block_opened = 0;
-  listing.block_closed = 0;
-  listing.inside_extraction = 0;
+  start_of_file_state(listing);
 }
 
 }  // namespace

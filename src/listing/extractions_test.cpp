@@ -70,7 +70,7 @@ TEST_F(Extractions, QuestionScreen) {
     type_keys("<Enter>");
   });
   type_keys("2-3<Enter>");
-  EXPECT_EQ(list_to_file(), with_crlf(begin(2, 3) + lines(2, 3) + kEnd + "\f"));
+  EXPECT_EQ(list_to_file(), crlf(begin(2, 3) + lines(2, 3) + kEnd + "\f"));
   EXPECT_EQ(row(2), "") << "the screen is cleared after the last entry";
 }
 
@@ -78,7 +78,7 @@ TEST_F(Extractions, RangesInAnyOrderToAFileWithLineNumbers) {
   add_source("A.C", lines(1, 5));
   state.settings.supply_line_numbers = 1;
   type_keys("2-3<Enter>1:1<Enter><Enter>");
-  EXPECT_EQ(list_to_file(), with_crlf(begin(2, 3) + "   2   line 2\n   3   line 3\n" + kEnd + begin(1, 1) +
+  EXPECT_EQ(list_to_file(), crlf(begin(2, 3) + "   2   line 2\n   3   line 3\n" + kEnd + begin(1, 1) +
                                       "   1   line 1\n" + kEnd + "\f"));
   // Each range starts on a cleared screen, its message one row lower.
   EXPECT_EQ(row(6), "");
@@ -93,26 +93,26 @@ TEST_F(Extractions, ScreenRangesEndWithTheSpacePrompt) {
     EXPECT_EQ(attr(24, 0), 23);
     type_keys("<Space>");
   });
-  EXPECT_EQ(list_to_screen(), with_crlf(begin(2, 3) + "\n" + lines(2, 3) + kEnd)) << "no form feed on the screen";
+  EXPECT_EQ(list_to_screen(), crlf(begin(2, 3) + "\n" + lines(2, 3) + kEnd)) << "no form feed on the screen";
 }
 
 TEST_F(Extractions, RangeEndingBelowItsStartGetsBothComments) {
   add_source("A.C", lines(1, 12));
   type_keys("5-4<Enter>10-5<Enter><Enter>");
-  EXPECT_EQ(list_to_file(), with_crlf(begin(5, 4) + kEnd + begin(10, 5) + kEnd + "\f"));
+  EXPECT_EQ(list_to_file(), crlf(begin(5, 4) + kEnd + begin(10, 5) + kEnd + "\f"));
 }
 
 TEST_F(Extractions, EndOfFileClosesTheRangeAndLaterRangesStillFollow) {
   add_source("A.C", lines(1, 5));
   type_keys("4-99<Enter>50-60<Enter>1-1<Enter><Enter>");
-  EXPECT_EQ(list_to_file(), with_crlf(begin(4, 99) + lines(4, 5) + kEnd + begin(1, 1) + lines(1, 1) + kEnd + "\f"));
+  EXPECT_EQ(list_to_file(), crlf(begin(4, 99) + lines(4, 5) + kEnd + begin(1, 1) + lines(1, 1) + kEnd + "\f"));
 }
 
 TEST_F(Extractions, StartZeroEndsTheListOfTheFile) {
   add_source("A.C", lines(1, 3));
   add_source("B.C", lines(1, 3));
   type_keys("-5<Enter>2-2<Enter><Enter>3-3<Enter><Enter>");
-  EXPECT_EQ(list_to_file(), with_crlf("\f" + begin(3, 3, "B.C") + lines(3, 3) + kEnd + "\f"));
+  EXPECT_EQ(list_to_file(), crlf("\f" + begin(3, 3, "B.C") + lines(3, 3) + kEnd + "\f"));
 }
 
 TEST_F(Extractions, PrinterHeaderAndPageBreaksCountingSkippedLines) {
@@ -123,7 +123,7 @@ TEST_F(Extractions, PrinterHeaderAndPageBreaksCountingSkippedLines) {
   const std::string header_a = " C:\\WORK\\A.C  " + kDateText;
   const std::string header_b = " C:\\WORK\\B.C  " + kDateText;
   EXPECT_EQ(list_to_printer(),
-            with_crlf(header_a + "    Page:  1\n\n" + "\f" + header_a + "    Page:  2\n\n" + begin(4, 5) + lines(4, 5) +
+            crlf(header_a + "    Page:  1\n\n" + "\f" + header_a + "    Page:  2\n\n" + begin(4, 5) + lines(4, 5) +
                       "\f" + header_a + "    Page:  3\n\n" + kEnd + "\f" + header_b + "    Page:  3\n\n" + "\f"));
 }
 
@@ -134,7 +134,7 @@ TEST_F(Extractions, TenRanges) {
   type_keys(keys);
   std::string expected;
   for (int k = 0; k < 10; ++k) expected += begin(1, 1) + lines(1, 1) + kEnd;
-  EXPECT_EQ(list_to_file(), with_crlf(expected + "\f"));
+  EXPECT_EQ(list_to_file(), crlf(expected + "\f"));
 }
 
 TEST_F(Extractions, OutlineAndIndentationOfARangeAsInTheWholeListing) {
@@ -142,7 +142,7 @@ TEST_F(Extractions, OutlineAndIndentationOfARangeAsInTheWholeListing) {
   state.settings.indent_style = 1;
   state.settings.structure_outlining = 1;
   type_keys("5-7<Enter><Enter>");
-  EXPECT_EQ(list_to_file(), with_crlf(begin(5, 7) + "|  +--{\n|  |     foo();\n|  +--}\n" + kEnd + "\f"));
+  EXPECT_EQ(list_to_file(), crlf(begin(5, 7) + "|  +--{\n|  |     foo();\n|  +--}\n" + kEnd + "\f"));
 }
 
 TEST_F(Extractions, EachRangeStartsWithTheStateOfTheFilesStart) {
@@ -150,13 +150,13 @@ TEST_F(Extractions, EachRangeStartsWithTheStateOfTheFilesStart) {
   state.settings.indent_style = 1;
   type_keys("1-1<Enter>2-3<Enter><Enter>");
   EXPECT_EQ(list_to_file(),
-            with_crlf(begin(1, 1) + "if (x)\n" + kEnd + begin(2, 3) + "   foo();\nbar();\n" + kEnd + "\f"));
+            crlf(begin(1, 1) + "if (x)\n" + kEnd + begin(2, 3) + "   foo();\nbar();\n" + kEnd + "\f"));
 }
 
 TEST_F(Extractions, FilePageBreaksHaveNoHeaderText) {
   add_source("A.C", lines(1, 4));
   state.settings.lines_per_page = 3;
   type_keys("1-3<Enter><Enter>");
-  EXPECT_EQ(list_to_file(), with_crlf(begin(1, 3) + lines(1, 1) + "\f    Page:  2\n\n" + lines(2, 3) +
+  EXPECT_EQ(list_to_file(), crlf(begin(1, 3) + lines(1, 1) + "\f    Page:  2\n\n" + lines(2, 3) +
                                       "\f    Page:  3\n\n" + kEnd + "\f"));
 }

@@ -176,15 +176,8 @@ void start_next_listing_file(ListingState& listing, const ProgramState& state) {
       (listing.output_kind == OutputChannel::File && settings.extractions == 0)) {
     write_file_header(listing, name);
   }
-  listing.file_ended = 0;
-  listing.physical_lines = 0;
-  listing.wrapped_lines = 0;
-  listing.nesting_level = 0;
-  listing.pending_body = 0;
-  listing.block_opened = 0;
-  listing.block_closed = 0;
+  start_of_file_state(listing);
   listing.extraction_index = 0;
-  listing.inside_extraction = 0;
   listing.message_row = 6;
   if (settings.extractions != 0) {
     ask_extractions(listing, state);

@@ -60,8 +60,8 @@ TEST_F(ListingPages, EachStyleWithAndWithoutLineNumbersFromCrLfAndLfSources) {
         state = ProgramState();
         state.settings.indent_style = c.style;
         state.settings.supply_line_numbers = numbers;
-        add_source("A.C", crlf_source ? with_crlf(kFunction) : kFunction);
-        EXPECT_EQ(list_to_screen(), with_crlf(numbers ? numbered(c.listing) : c.listing));
+        add_source("A.C", crlf_source ? crlf(kFunction) : kFunction);
+        EXPECT_EQ(list_to_screen(), crlf(numbers ? numbered(c.listing) : c.listing));
       }
     }
   }
@@ -81,7 +81,7 @@ TEST_F(ListingPages, ScreenStartsAfterTheSpacePromptWithoutHeadersOrBreaks) {
   });
   EXPECT_EQ(list(), -1);
   EXPECT_EQ(state.settings.output_target, "SCREEN");
-  EXPECT_EQ(pc().console.captured(), with_crlf("\f" + numbered_lines(1, 5))) << "no post form feed on the screen";
+  EXPECT_EQ(pc().console.captured(), crlf("\f" + numbered_lines(1, 5))) << "no post form feed on the screen";
   EXPECT_EQ(state.settings.lines_per_page, 2);
   EXPECT_TRUE(pc().video.cursor_visible());
 }
@@ -115,7 +115,7 @@ TEST_F(ListingPages, PrinterPagesWithHeadersAcrossTwoFiles) {
   state.settings.supply_line_numbers = 1;
   // Lowered to 3: breaks before the 3rd and 6th lines of each file; page
   // numbers run on into the second file.
-  EXPECT_EQ(list_to_printer(), with_crlf(header("A.C", 1) + "   1   line 1\n   2   line 2\n" + "\f" + header("A.C", 2) +
+  EXPECT_EQ(list_to_printer(), crlf(header("A.C", 1) + "   1   line 1\n   2   line 2\n" + "\f" + header("A.C", 2) +
                                          "   3   line 3\n   4   line 4\n   5   line 5\n" + "\f" + header("A.C", 3) +
                                          "   6   line 6\n   7   line 7\n" + "\f" + header("B.C", 3) +
                                          "   1   line 1\n   2   line 2\n" + "\f"));
@@ -133,11 +133,11 @@ TEST_F(ListingPages, SixtyLinesPerPageBreakBeforeLines59And118) {
   for (size_t at = out.find('\f'); at != std::string::npos; at = out.find('\f', at + 1)) {
     size_t text = out.find("line", at);
     after_breaks.push_back(out.substr(text, out.find('\r', text) - text));
-    EXPECT_EQ(out.substr(at, with_crlf(header("A.C", 1)).size() + 1),
-              "\f" + with_crlf(header("A.C", static_cast<int>(after_breaks.size()) + 1)));
+    EXPECT_EQ(out.substr(at, crlf(header("A.C", 1)).size() + 1),
+              "\f" + crlf(header("A.C", static_cast<int>(after_breaks.size()) + 1)));
   }
   EXPECT_EQ(after_breaks, (std::vector<std::string>{"line 59", "line 118"}));
-  EXPECT_EQ(out.substr(0, with_crlf(header("A.C", 1)).size() + 8), with_crlf(header("A.C", 1)) + "line 1\r\n");
+  EXPECT_EQ(out.substr(0, crlf(header("A.C", 1)).size() + 8), crlf(header("A.C", 1)) + "line 1\r\n");
 }
 
 TEST_F(ListingPages, LinesPerPageZeroOrOneGiveNoBreaks) {
@@ -147,7 +147,7 @@ TEST_F(ListingPages, LinesPerPageZeroOrOneGiveNoBreaks) {
     add_source("A.C", numbered_lines(1, 3));
     state.settings.lines_per_page = lines;
     state.settings.post_form_feed = 0;
-    EXPECT_EQ(list_to_file(), with_crlf(header("A.C", 1) + numbered_lines(1, 3)));
+    EXPECT_EQ(list_to_file(), crlf(header("A.C", 1) + numbered_lines(1, 3)));
     EXPECT_EQ(state.settings.lines_per_page, 0);
   }
 }
@@ -158,7 +158,7 @@ TEST_F(ListingPages, FileOutputUpperCasedWithProgressAndFormFeeds) {
   state.settings.output_target = "c:/work/out.txt";
   EXPECT_EQ(list(), -1);
   EXPECT_EQ(state.settings.output_target, "C:/WORK/OUT.TXT");
-  EXPECT_EQ(read_host_file("C:\\WORK\\OUT.TXT"), with_crlf("\f" + header("A.C", 1) + "int a;\n\f"));
+  EXPECT_EQ(read_host_file("C:\\WORK\\OUT.TXT"), crlf("\f" + header("A.C", 1) + "int a;\n\f"));
   const std::string progress = "Source file: C:\\WORK\\A.C    Being written to: C:/WORK/OUT.TXT";
   EXPECT_EQ(row(9), std::string(40 - progress.size() / 2, ' ') + progress);
   EXPECT_TRUE(pc().video.cursor_visible()) << "shown again at the end";
@@ -168,14 +168,14 @@ TEST_F(ListingPages, FileIsEmptiedFirst) {
   write_host_file("C:\\WORK\\OUT.TXT", "old text that is longer than the listing\r\n");
   add_source("A.C", "x\n");
   state.settings.post_form_feed = 0;
-  EXPECT_EQ(list_to_file(), with_crlf(header("A.C", 1) + "x\n"));
+  EXPECT_EQ(list_to_file(), crlf(header("A.C", 1) + "x\n"));
 }
 
 TEST_F(ListingPages, PageHeaderDateIsTheFileTimeInDirColumns) {
   add_source("A.C", "x\n");
   set_host_file_time("C:\\WORK\\A.C", local_time(2026, 3, 7, 12, 0));
   state.settings.post_form_feed = 0;
-  EXPECT_EQ(list_to_printer(), with_crlf(" C:\\WORK\\A.C   3-07-26  12:00p    Page:  1\n\nx\n"));
+  EXPECT_EQ(list_to_printer(), crlf(" C:\\WORK\\A.C   3-07-26  12:00p    Page:  1\n\nx\n"));
 }
 
 struct WrapCase {
@@ -203,7 +203,7 @@ TEST_F(ListingPages, WrappingAtTheRightMargin) {
     state.settings.right_margin = c.right_margin;
     state.settings.supply_line_numbers = c.line_numbers;
     state.settings.indent_style = c.style;
-    EXPECT_EQ(list_to_screen(), with_crlf(c.listing));
+    EXPECT_EQ(list_to_screen(), crlf(c.listing));
   }
 }
 
@@ -211,7 +211,7 @@ TEST_F(ListingPages, ContinuationLinesCountOnThePage) {
   add_source("A.C", "abcdefghij\nk\n");
   state.settings.right_margin = 4;
   state.settings.lines_per_page = 4;
-  EXPECT_EQ(list_to_printer(), with_crlf(header("A.C", 1) + "abcd\nefgh\n\f" + header("A.C", 2) + "ij\nk\n\f"));
+  EXPECT_EQ(list_to_printer(), crlf(header("A.C", 1) + "abcd\nefgh\n\f" + header("A.C", 2) + "ij\nk\n\f"));
 }
 
 TEST_F(ListingPages, StyleZeroTabsBecomeBlanksInTheirPlace) {
@@ -219,37 +219,37 @@ TEST_F(ListingPages, StyleZeroTabsBecomeBlanksInTheirPlace) {
   state.settings.supply_line_numbers = 1;
   state.settings.right_margin = 12;
   // The blanks wrap with the text, after the line number.
-  EXPECT_EQ(list_to_screen(), with_crlf("   1      a \n         b\n"));
+  EXPECT_EQ(list_to_screen(), crlf("   1      a \n         b\n"));
   state.settings.listing_indent_level = 0;
   state.settings.right_margin = 80;
-  EXPECT_EQ(list_to_screen(), with_crlf("   1   ab\n"));
+  EXPECT_EQ(list_to_screen(), crlf("   1   ab\n"));
 }
 
 TEST_F(ListingPages, StylesOneAndTwoKeepTabsInsideTheLine) {
   add_source("A.C", "\t a\tb\n");
   state.settings.indent_style = 1;
-  EXPECT_EQ(list_to_screen(), with_crlf("a\tb\n"));
+  EXPECT_EQ(list_to_screen(), crlf("a\tb\n"));
 }
 
 TEST_F(ListingPages, LastLineWithoutLineEndIsListed) {
   add_source("A.C", "int a;\r\n}");
   add_source("B.C", "x\n\ty");
   state.settings.supply_line_numbers = 1;
-  EXPECT_EQ(list_to_screen(), with_crlf("   1   int a;\n   2   }\n   1   x\n   2      y\n"));
+  EXPECT_EQ(list_to_screen(), crlf("   1   int a;\n   2   }\n   1   x\n   2      y\n"));
 }
 
 TEST_F(ListingPages, LinesLongerThanTheOldBufferAreListedWhole) {
   std::string long_line(700, 'q');
   add_source("A.C", long_line + "\nnext\n");
   state.settings.right_margin = 0;
-  EXPECT_EQ(list_to_screen(), with_crlf(long_line + "\nnext\n"));
+  EXPECT_EQ(list_to_screen(), crlf(long_line + "\nnext\n"));
   state.settings.right_margin = 500;
-  EXPECT_EQ(list_to_screen(), with_crlf(std::string(500, 'q') + "\n" + std::string(200, 'q') + "\nnext\n"));
+  EXPECT_EQ(list_to_screen(), crlf(std::string(500, 'q') + "\n" + std::string(200, 'q') + "\nnext\n"));
 }
 
 TEST_F(ListingPages, EmptyFileGivesOnlyItsHeaderAndFormFeed) {
   add_source("A.C", "");
-  EXPECT_EQ(list_to_file(), with_crlf(header("A.C", 1) + "\f"));
+  EXPECT_EQ(list_to_file(), crlf(header("A.C", 1) + "\f"));
 }
 
 TEST_F(ListingPages, OutputThatCannotBeOpenedEndsTheRun) {
@@ -281,5 +281,5 @@ TEST_F(ListingPages, SourceThatCannotBeOpenedEndsTheRunAtTheCursor) {
   const int column = 40 - static_cast<int>(progress.size()) / 2 + static_cast<int>(progress.size());
   // The message wraps at column 79 onto the next row.
   EXPECT_EQ(text_at(9, column, 80 - column) + row(10), "Can't open C:\\WORK\\GONE.C");
-  EXPECT_EQ(read_host_file("C:\\WORK\\OUT.TXT"), with_crlf(header("A.C", 1) + "x\n\f")) << "what was listed is kept";
+  EXPECT_EQ(read_host_file("C:\\WORK\\OUT.TXT"), crlf(header("A.C", 1) + "x\n\f")) << "what was listed is kept";
 }

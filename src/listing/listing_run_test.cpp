@@ -28,8 +28,8 @@ TEST_F(ListingRun, ReportFollowsTheListingInTheFileAfterThreeEmptyLines) {
   type_keys("<Space><Down><Space><Down>out.txt<Enter><F10>");
   EXPECT_EQ(run_on("*.c"), 0);
   const std::string listing =
-      with_crlf(" C:\\WORK\\A.C  " + kDateText + "    Page:  1\n\nint main(void)\n{\n  return 0;\n}\n\f");
-  const std::string report_start = with_crlf("\n\n\n1 input files -- 5 total lines of code\n");
+      crlf(" C:\\WORK\\A.C  " + kDateText + "    Page:  1\n\nint main(void)\n{\n  return 0;\n}\n\f");
+  const std::string report_start = crlf("\n\n\n1 input files -- 5 total lines of code\n");
   std::string out = read_host_file("C:\\WORK\\OUT.TXT");
   EXPECT_EQ(out.substr(0, listing.size() + report_start.size()), listing + report_start);
   EXPECT_NE(out.find("main : Function"), std::string::npos) << out;

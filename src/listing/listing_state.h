@@ -54,6 +54,19 @@ struct ListingState {
   int message_row = 6;
 };
 
+// The state a file's lines start from: at its first line, outside every
+// block and every extraction range.
+inline void start_of_file_state(ListingState& listing) {
+  listing.file_ended = 0;
+  listing.physical_lines = 0;
+  listing.wrapped_lines = 0;
+  listing.nesting_level = 0;
+  listing.pending_body = 0;
+  listing.block_opened = 0;
+  listing.block_closed = 0;
+  listing.inside_extraction = 0;
+}
+
 // The source line number of the current line, from 1.
 inline int source_line_number(const ListingState& listing) { return listing.physical_lines - listing.wrapped_lines; }
 

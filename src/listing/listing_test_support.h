@@ -11,16 +11,6 @@
 #include "listing/listing_pages.h"
 #include "test_support.h"
 
-// The text with every "\n" as CR LF, as the listing ends its lines.
-inline std::string with_crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
 // The text with every CR LF as "\n", for reading a source's LF copy.
 inline std::string lf_only(const std::string& text) {
   std::string out;
@@ -29,18 +19,6 @@ inline std::string lf_only(const std::string& text) {
     out += text[i];
   }
   return out;
-}
-
-// A local time as the host keeps file times.
-inline std::time_t local_time(int year, int month, int day, int hour, int minute) {
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_isdst = -1;
-  return std::mktime(&tm);
 }
 
 // The date text of every source the fixture writes.

@@ -47,7 +47,7 @@ TEST_F(Reindentation, LayoutsOfTheLineModel) {
     add_source("A.C", c.source);
     state.settings.indent_style = c.style;
     state.settings.right_margin = 0;
-    EXPECT_EQ(list_to_screen(), with_crlf(c.listing));
+    EXPECT_EQ(list_to_screen(), crlf(c.listing));
   }
 }
 
@@ -55,7 +55,7 @@ TEST_F(Reindentation, IndentationLevelSetsTheBlanksPerLevel) {
   add_source("A.C", "f()\n{\nif (a)\nx();\n}\n");
   state.settings.indent_style = 1;
   state.settings.listing_indent_level = 5;
-  EXPECT_EQ(list_to_screen(), with_crlf("f()\n{\n     if (a)\n          x();\n}\n"));
+  EXPECT_EQ(list_to_screen(), crlf("f()\n{\n     if (a)\n          x();\n}\n"));
 }
 
 TEST(ControlledStatement, OnTheLineOnlyWhenSomethingFollowsTheClosingParenthesis) {

@@ -41,14 +41,14 @@ TEST_F(StructureOutlining, BarsAndCornersInEachStyle) {
     add_source("A.C", kFunction);
     state.settings.indent_style = c.style;
     state.settings.supply_line_numbers = c.line_numbers;
-    EXPECT_EQ(list_to_screen(), with_crlf(c.listing));
+    EXPECT_EQ(list_to_screen(), crlf(c.listing));
   }
 }
 
 TEST_F(StructureOutlining, LinesWithBracesInsideThem) {
   add_source("A.C", "f()\n{\nx = { 1 };\nc = '{';\ns = \"{\";\n}\ng()\n{\nif (x) {\ny();\n}\n}\n");
   state.settings.indent_style = 1;
-  EXPECT_EQ(list_to_screen(), with_crlf("f()\n"
+  EXPECT_EQ(list_to_screen(), crlf("f()\n"
                                         "+--{\n"
                                         "|     x = { 1 };\n"  // both braces: no corner, indentation kept
                                         "|     c = '{';\n"    // single quotes hide the brace
@@ -69,11 +69,11 @@ TEST_F(StructureOutlining, LevelZeroBarsAreCountedInTheColumns) {
   state.settings.right_margin = 5;
   // The bar takes a column even with no blanks after it, so the text wraps
   // at the margin.
-  EXPECT_EQ(list_to_screen(), with_crlf("+--{\n|abcd\n ef\n+--}\n"));
+  EXPECT_EQ(list_to_screen(), crlf("+--{\n|abcd\n ef\n+--}\n"));
 }
 
 TEST_F(StructureOutlining, PendingBodyInsideABlock) {
   add_source("A.C", "f()\n{\nif (a)\nx();\ny();\n}\n");
   state.settings.indent_style = 2;
-  EXPECT_EQ(list_to_screen(), with_crlf("f()\n+-----{\n|     if (a)\n|        x();\n|     y();\n+-----}\n"));
+  EXPECT_EQ(list_to_screen(), crlf("f()\n+-----{\n|     if (a)\n|        x();\n|     y();\n+-----}\n"));
 }
