@@ -8,9 +8,9 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -67,12 +67,19 @@ std::optional<HostSettings> read_settings(std::string& error) {
   std::string key_file = environment("QUORLIN_KEYS");
   if (!key_file.empty()) {
     std::ifstream in(key_file, std::ios::binary);
-    std::ostringstream text;
-    if (!in || !(text << in.rdbuf())) {
+    if (!in) {
       error = "cannot read the key script \"" + key_file + "\" (QUORLIN_KEYS): " + std::strerror(errno);
       return std::nullopt;
     }
-    std::string script = text.str();
+    // An empty script is a script with no keys. The stream's buffer
+    // reports a failed read (a directory, say) by throwing.
+    std::string script;
+    try {
+      script.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+      error = "cannot read the key script \"" + key_file + "\" (QUORLIN_KEYS)";
+      return std::nullopt;
+    }
     KeyScriptError script_error;
     auto keys = parse_key_script(script, script_error);
     if (!keys) {

@@ -96,10 +96,27 @@ TEST_F(HostRun, UnreadableKeyScriptOrDisplayIsRefused) {
   setenv("QUORLIN_KEYS", "/nonexistent/keys.txt", 1);
   EXPECT_EQ(run([] {}), platform::kStatusRefused);
   EXPECT_NE(errors_.find("/nonexistent/keys.txt"), std::string::npos) << errors_;
+  EXPECT_NE(errors_.find("No such file or directory"), std::string::npos) << errors_;
+  // Opens, but cannot be read.
+  setenv("QUORLIN_KEYS", "/", 1);
+  EXPECT_EQ(run([] {}), platform::kStatusRefused);
+  EXPECT_NE(errors_.find("cannot read the key script \"/\""), std::string::npos) << errors_;
   unsetenv("QUORLIN_KEYS");
   setenv("QUORLIN_DISPLAY", "vga", 1);
   EXPECT_EQ(run([] {}), platform::kStatusRefused);
   EXPECT_NE(errors_.find("\"vga\""), std::string::npos) << errors_;
+}
+
+TEST_F(HostRun, EmptyKeyScriptRunsTheProgram) {
+  use_key_script("");
+  bool started = false;
+  EXPECT_EQ(run([&] {
+              started = true;
+              platform::end_program(0);
+            }),
+            0);
+  EXPECT_TRUE(started);
+  EXPECT_EQ(errors_, "");
 }
 
 TEST_F(HostRun, HeadlessExitWritesTheLastScreenToStandardError) {
