@@ -119,6 +119,42 @@ TEST_F(IdentifierTableTest, FullProbeSequenceFindsNoSlotThoughOthersAreFree) {
   EXPECT_EQ(row(5).find("M E M O R Y  E R R O R") != std::string::npos, true) << screen();
 }
 
+// Words given padded, as next_word leaves them, end in the same slots with
+// the same occurrences as words given plainly: names that begin alike, that
+// differ in their last character, and that share home slots.
+TEST_F(IdentifierTableTest, PaddedWordsAreRecordedAsPlainOnes) {
+  std::vector<std::string> names = {"a", "ab", "abc", "abd", "b", "ba", "abcdefghijklmnop", "abcdefghijklmnoq",
+                                    "abcdefghijklmno", "x1", "x_1", "X1"};
+  for (int i = 0; names.size() < 60; ++i) {
+    std::string n = "n" + std::to_string(i);
+    if (hash_name(n) % 7 == hash_name("a") % 7) names.push_back(n);  // crowds a few home slots
+  }
+  ProgramState padded_state;
+  std::mt19937 random(9);
+  for (int i = 0; i < 3000; ++i) {
+    const std::string& word = names[random() % names.size()];
+    uint32_t line = 1 + i / 5;
+    record(word, line);
+    padded_state.scan.current_line = line;
+    padded_state.scan.file_index = state.scan.file_index;
+    char padded[16] = {};
+    std::copy(word.begin(), word.end(), padded);
+    record_identifier(padded_state, word, padded);
+  }
+  for (int slot = 0; slot < kTableSlots; ++slot) {
+    const IdentifierEntry& plain = state.table.slots[slot];
+    const IdentifierEntry& other = padded_state.table.slots[slot];
+    ASSERT_EQ(plain.name == nullptr, other.name == nullptr) << slot;
+    if (!plain.name) continue;
+    EXPECT_STREQ(plain.name, other.name) << slot;
+    int plain_count = 0, other_count = 0;
+    for (const Occurrence* o = plain.occurrences; o; o = o->next) ++plain_count;
+    for (const Occurrence* o = other.occurrences; o; o = o->next) ++other_count;
+    EXPECT_EQ(plain_count, other_count) << plain.name;
+  }
+  EXPECT_EQ(state.scan.identifier_count, static_cast<int>(names.size()));
+}
+
 TEST_F(IdentifierTableTest, OneOccurrencePerLineAndFileInRecordingOrder) {
   record("n", 3);
   record("n", 3);
