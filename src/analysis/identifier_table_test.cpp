@@ -129,10 +129,17 @@ TEST_F(IdentifierTableTest, PaddedWordsAreRecordedAsPlainOnes) {
     std::string n = "n" + std::to_string(i);
     if (hash_name(n) % 7 == hash_name("a") % 7) names.push_back(n);  // crowds a few home slots
   }
+  // "aq" has its home just before that of "bq" (they differ by 1 in the
+  // first character only); with that home taken, its probe meets "bq".
+  std::string before_aq;
+  for (int i = 0; hash_name(before_aq) != hash_name("aq"); ++i) before_aq = "h" + std::to_string(i);
+  ASSERT_EQ(hash_name("bq"), hash_name("aq") + 1);
+  std::vector<std::string> first = {before_aq, "bq", "aq"};
+  names.insert(names.end(), first.begin(), first.end());
   ProgramState padded_state;
   std::mt19937 random(9);
   for (int i = 0; i < 3000; ++i) {
-    const std::string& word = names[random() % names.size()];
+    const std::string& word = i < 3 ? first[i] : names[random() % names.size()];
     uint32_t line = 1 + i / 5;
     record(word, line);
     padded_state.scan.current_line = line;
