@@ -27,6 +27,8 @@ HeadlessTest::HeadlessTest() {
 }
 
 HeadlessTest::~HeadlessTest() {
+  EXPECT_TRUE(key_checks_.empty()) << key_checks_.size() << " screen check(s) never ran: the program stopped waiting for keys";
+  EXPECT_TRUE(pc().keyboard.script_used_up()) << "keys of the script were never read";
   std::error_code ignored;
   if (!temp_root_.empty()) std::filesystem::remove_all(temp_root_, ignored);
 }
