@@ -143,16 +143,19 @@ TEST_F(HostRun, KeyScriptThatRunsOutStopsWithStatus2) {
 }
 
 TEST_F(HostRun, StopSignalEndsTheRunAtTheNextPoll) {
-  bool went_on = false;
-  int status = run([&] {
-    show(0, "WORKING");
-    std::raise(SIGTERM);
-    machine().poll();
-    went_on = true;
-  });
-  EXPECT_EQ(status, 128 + SIGTERM);
-  EXPECT_FALSE(went_on);
-  EXPECT_EQ(errors_.rfind("WORKING\nquorlin: stopped by signal 15", 0), 0u) << errors_;
+  for (int number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
+    bool went_on = false;
+    int status = run([&] {
+      show(0, "WORKING");
+      std::raise(number);
+      machine().poll();
+      went_on = true;
+    });
+    EXPECT_EQ(status, 128 + number);
+    EXPECT_FALSE(went_on);
+    std::string said = "WORKING\nquorlin: stopped by signal " + std::to_string(number) + " (";
+    EXPECT_EQ(errors_.rfind(said, 0), 0u) << errors_;
+  }
 }
 
 TEST_F(HostRun, SecondSignalEndsTheProcessAtOnce) {

@@ -15,7 +15,10 @@ namespace {
 // SIGPIPE comes from standard output into a pipe whose reader has gone;
 // every later write raises it again, so a repeat of it is not a second
 // signal.
-constexpr std::array<int, 4> kStopSignals = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+constexpr std::array<int, 5> kStopSignals = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE};
+// A fault or an abort cannot be left to the program: the handler gives the
+// terminal back and lets the signal end the process as it would have.
+constexpr std::array<int, 4> kFatalSignals = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE};
 // A first stop signal the program does not act on within this many seconds
 // (stuck in work that never polls) ends it as a second signal would.
 constexpr unsigned kGraceSeconds = 2;
@@ -38,7 +41,7 @@ struct SavedAction {
   int number;
   struct sigaction action;
 };
-std::array<SavedAction, kStopSignals.size() + 2> saved_actions;
+std::array<SavedAction, kStopSignals.size() + kFatalSignals.size() + 2> saved_actions;
 bool installed = false;
 
 void wake() {
@@ -48,13 +51,26 @@ void wake() {
   (void)ignored;
 }
 
-[[noreturn]] void restore_and_exit(int number) {
+void restore_terminal_now() {
   if (emergency.ready && emergency.fd >= 0) {
     tcsetattr(emergency.fd, TCSANOW, &emergency.modes);
     ssize_t ignored = write(emergency.fd, emergency.reset, emergency.reset_length);
     (void)ignored;
   }
+}
+
+[[noreturn]] void restore_and_exit(int number) {
+  restore_terminal_now();
   _exit(signal_status(number));
+}
+
+// The signal stays blocked while this runs, so the raised one is taken
+// with the default action (a core dump, a crash report) once it returns;
+// a fault raises its signal again on the same instruction anyway.
+void on_fatal_signal(int number) {
+  restore_terminal_now();
+  signal(number, SIG_DFL);
+  raise(number);
 }
 
 void on_stop_signal(int number) {
@@ -101,6 +117,7 @@ void install_signal_handlers() {
     ++i;
   };
   for (int number : kStopSignals) install(number, on_stop_signal);
+  for (int number : kFatalSignals) install(number, on_fatal_signal);
   install(SIGALRM, on_alarm);
   install(SIGWINCH, on_resize);
   installed = true;

@@ -1,9 +1,12 @@
-// The host's signals. SIGINT, SIGTERM, SIGHUP and SIGPIPE (standard output
-// into a closed pipe) only set a flag; the keyboard wait and Machine::poll
-// act on it by throwing HostSignal, so the program leaves through the
-// host's one exit path and the terminal is restored there. A second signal, or a first one not acted on within two
-// seconds, restores the terminal from inside the handler (async-signal-safe:
-// the saved terminal modes and the reset sequences) and ends the process.
+// The host's signals. SIGINT, SIGQUIT, SIGTERM, SIGHUP and SIGPIPE (standard
+// output into a closed pipe) only set a flag; the keyboard wait and
+// Machine::poll act on it by throwing HostSignal, so the program leaves
+// through the host's one exit path and the terminal is restored there. A
+// second signal, or a first one not acted on within two seconds, restores
+// the terminal from inside the handler (async-signal-safe: the saved
+// terminal modes and the reset sequences) and ends the process.
+// SIGABRT, SIGSEGV, SIGBUS and SIGFPE restore the terminal the same way and
+// then end the process by the signal's default action (core dump included).
 // SIGWINCH only marks that the terminal's size changed.
 #pragma once
 
@@ -31,7 +34,7 @@ void remove_signal_handlers();
 void set_emergency_restore(int fd, const termios& modes, const std::string& reset_sequence);
 void clear_emergency_restore();
 
-// Throws HostSignal when SIGINT, SIGTERM or SIGHUP arrived.
+// Throws HostSignal when one of the stop signals arrived.
 void act_on_signal();
 // True once after each change of the terminal's size.
 bool take_resize();

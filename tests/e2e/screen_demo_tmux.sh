@@ -2,8 +2,9 @@
 # The screen layer on a real terminal: runs the screen demo in a detached
 # tmux session, types with send-keys and reads the pane with capture-pane.
 # Checks boxes and text, the keys, colour and monochrome rendering, resizing
-# below 80 x 25, Ctrl-C, an idle prompt costing no CPU, and that after each
-# exit the terminal is back in its normal modes with the last screen printed.
+# below 80 x 25, Ctrl-C and Ctrl-\, an idle prompt costing no CPU, and that
+# after each exit the terminal is back in its normal modes with the last
+# screen printed.
 # Usage: screen_demo_tmux.sh SCREEN_DEMO. Exit 77 (skipped) without tmux.
 set -u
 demo=$1
@@ -118,6 +119,16 @@ T send-keys -t e2e "x" C-c
 wait_for "EXIT:130"
 wait_for "quorlin: stopped by signal 2"
 wait_for "║ NAME:   x"
+expect_flag alternate_on 0
+expect_flag cursor_flag 1
+expect_normal_modes
+
+# --- Ctrl-\ (SIGQUIT) ends the run in order, as Ctrl-C does ---
+start_demo
+T send-keys -t e2e "y" 'C-\'
+wait_for "EXIT:131"
+wait_for "quorlin: stopped by signal 3"
+wait_for "║ NAME:   y"
 expect_flag alternate_on 0
 expect_flag cursor_flag 1
 expect_normal_modes
