@@ -205,6 +205,7 @@ TEST(DosNames, WildcardMatching) {
       {"b???.*", "bxyz.h", true},   {"b???.*", "bxyz", true},  {"b???.*", "bxy.h", false},
       {"?.c", "ab.c", false},       {"a*b*c", "axxbyyc", true}, {"a*b*c", "axxbyy", false},
       {"*.", "README", true},       {"*.", "a.c", false},      {"main.c", "MAIN.C", true},
+      {"*c", "*bc", true},          {"a*", "a*", true},        {"*", "*", true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(platform::wildcard_match(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
