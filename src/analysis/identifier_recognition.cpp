@@ -76,7 +76,7 @@ constexpr ReservedSet kReservedSet;
 
 bool is_reserved_key(uint64_t key, size_t length) {
   size_t slot = slot_of(key, kReservedSet.multiplier);
-  return kReservedSet.keys[slot] == key && kReservedSet.lengths[slot] == length;
+  return (kReservedSet.keys[slot] == key) & (kReservedSet.lengths[slot] == length);
 }
 
 bool fits_reserved_length(size_t length) {
@@ -96,21 +96,29 @@ bool is_reserved_padded(const PaddedWord& padded, size_t n) {
 // file, the first other byte pushed back); a tab, a line end or a comment
 // in between means no "(".
 bool followed_by_open_paren(ScanState& scan) {
-  if (scan.terminator == '(') return true;
-  if (scan.terminator != ' ') return false;
   platform::InputFile& file = *scan.current_file;
-  // Mostly the blanks and the byte after them are already buffered.
   std::string_view buffered = file.buffered();
-  size_t blanks = buffered.find_first_not_of(' ');
-  if (blanks != std::string_view::npos) {
-    file.skip_buffered(blanks);
-    return buffered[blanks] == '(';
+  // Mostly the byte after a blank is buffered and is no blank, so nothing
+  // needs reading: the answer then comes without a branch on the
+  // terminator. The zeros after the buffered bytes make the first one
+  // readable even when none is buffered; a blank followed by a blank or a
+  // zero (perhaps no byte at all) is read the long way. Terminator and
+  // next byte are tested as one number, so that this is one branch.
+  bool blank = scan.terminator == ' ';
+  auto next = static_cast<uint8_t>(buffered.data()[0]);
+  if ((((scan.terminator << 8) | next) | 0x20) == ((' ' << 8) | ' ')) {
+    size_t blanks = buffered.find_first_not_of(' ');
+    if (blanks != std::string_view::npos) {
+      file.skip_buffered(blanks);
+      return buffered[blanks] == '(';
+    }
+    int c;
+    do c = file.read_byte();
+    while (c == ' ');
+    file.unread_byte();
+    return c == '(';
   }
-  int c;
-  do c = file.read_byte();
-  while (c == ' ');
-  file.unread_byte();
-  return c == '(';
+  return (scan.terminator == '(') | (blank & (next == '('));
 }
 
 // With the padded form next_word left, the test and the hash take the word
@@ -141,19 +149,16 @@ bool is_reserved_word(std::string_view word) {
 void classify_word(ProgramState& state) {
   ScanState& scan = state.scan;
   const SearchMode mode = state.settings.search_mode;
-  if (followed_by_open_paren(scan)) {
-    scan.followed_by_paren = 1;
-    if (mode == SearchMode::Variables) return drop_word(scan);
-  } else if (mode == SearchMode::Functions) {
-    return drop_word(scan);
-  }
+  bool paren = followed_by_open_paren(scan);
+  scan.followed_by_paren |= paren;
+  if (mode == SearchMode::Variables ? paren : mode == SearchMode::Functions && !paren) return drop_word(scan);
   scan.terminator = 0;
   if (mode == SearchMode::DefinedNames && scan.after_define != 1) return drop_word(scan);
 
   if (mode != SearchMode::SingleName) {
     // The look-ahead comes before the reserved-word test, so while or if
     // can find the file's first definition line too.
-    if (scan.followed_by_paren == 1 && scan.definition_seen == 0) check_definition_line(scan);
+    if (scan.definition_seen == 0 && scan.followed_by_paren == 1) check_definition_line(scan);
     record_unless_reserved(state);
     scan.word_buffer.clear();
     return;

@@ -175,6 +175,18 @@ TEST_F(RecognitionTest, FollowedByParenSkipsBlanksOnly) {
             "printf Function 0:8\n");
 }
 
+// The blanks and the "(" after a name may lie past the read buffer's end,
+// or a zero byte may follow the blank.
+TEST_F(RecognitionTest, FollowedByParenWhereverTheReadBufferEnds) {
+  const size_t chunk = InputFile::kBufferSize;
+  for (size_t filler = chunk - 6; filler <= chunk + 1; ++filler) {
+    std::string source = std::string(filler, ' ') + "f  (1); g (2); h ";
+    source += '\0';
+    source += "(3);";
+    EXPECT_EQ(scan("FUNCTIONS", source), "f Function 0:1\ng Function 0:1\n") << filler;
+  }
+}
+
 TEST_F(RecognitionTest, VariablesNeverLookAhead) {
   const std::string source =
       "int f(int a)\n"
