@@ -1,5 +1,6 @@
 #include "platform/dos.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
@@ -7,6 +8,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <set>
 
 #include "platform/dos_names.h"
 #include "test_support.h"
@@ -485,6 +488,39 @@ TEST_F(DosTest, PrinterCommandThatCannotStartOrStopsReading) {
   for (int i = 0; i < 64; ++i) out->write(page);  // the reader is gone: no SIGPIPE ends the test
   out.reset();
   SUCCEED();
+}
+
+namespace {
+
+// The descriptors above 2 of this process that stand for /dev/null and
+// stay open across an exec: a command started from here inherits them.
+std::set<int> inherited_null_descriptors() {
+  std::set<int> fds;
+  for (const auto& link : std::filesystem::directory_iterator("/proc/self/fd")) {
+    int fd = std::stoi(link.path().filename().string());
+    std::error_code error;
+    if (fd > 2 && std::filesystem::read_symlink(link.path(), error) == "/dev/null" &&
+        (fcntl(fd, F_GETFD) & FD_CLOEXEC) == 0)
+      fds.insert(fd);
+  }
+  return fds;
+}
+
+}  // namespace
+
+TEST_F(DosTest, PrinterCommandHoldsNoExtraDescriptor) {
+  // The command lists its own descriptors that stand for /dev/null.
+  std::string listed = temp_root() + "/null-descriptors";
+  pc().printer = platform::Printer("|find /proc/self/fd -lname /dev/null -fprint " + listed);
+  auto out = pc().printer.open(Translation::Binary);
+  ASSERT_TRUE(out);
+  out.reset();
+  std::set<int> expected = inherited_null_descriptors();
+  expected.insert({1, 2});
+  std::set<int> seen;
+  std::ifstream lines(listed);
+  for (std::string line; std::getline(lines, line);) seen.insert(std::stoi(line.substr(line.rfind('/') + 1)));
+  EXPECT_EQ(seen, expected);
 }
 
 TEST(DosSlashes, PersonsSlashReadsAsBackslash) {

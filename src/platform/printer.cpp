@@ -82,11 +82,12 @@ std::FILE* start_print_command(const std::vector<std::string>& words) {
   if (child == 0) {
     // The command reads the job on its standard input; its own output
     // would land on the full-screen display, so it goes nowhere.
-    int null = ::open("/dev/null", O_WRONLY);
+    int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     ::dup2(sockets[1], 0);
     if (null >= 0) {
       ::dup2(null, 1);
       ::dup2(null, 2);
+      if (null > 2) ::close(null);
     }
     ::execvp(argv[0], argv.data());
     int error = errno;
