@@ -89,11 +89,11 @@ bool listing_lines_through_file(std::string_view pattern, std::vector<std::strin
 
 // The same lines as the command writes them, from its entries directly.
 std::vector<std::string> listing_lines_direct(std::string_view pattern) {
-  std::vector<platform::DirectoryEntry> found;
+  std::vector<platform::FoundEntry> found;
   dos().dir_entries(pattern, found);
   std::vector<std::string> lines;
   lines.reserve(found.size() + 1);
-  for (const platform::DirectoryEntry& entry : found) lines.push_back(platform::dir_line(entry) + "\n");
+  for (const platform::FoundEntry& entry : found) lines.push_back(platform::dir_line(entry) + "\n");
   char summary[64];
   std::snprintf(summary, sizeof summary, "%9d File(s) %9llu bytes free\n", static_cast<int>(found.size()),
                 static_cast<unsigned long long>(dos().free_space()));
@@ -272,7 +272,7 @@ void list_chosen_directory(Viewer& v, TextWindow& dialogue, const std::string& t
 
   hide_cursor();
   platform::FindState search;
-  platform::DirectoryEntry found;
+  platform::FoundEntry found;
   if (dos().find_first(pattern, platform::SearchMask::Normal, search, found) != platform::kDosOk) {
     v.no_files = true;
     change_back(v);

@@ -80,7 +80,7 @@ int expand_pattern(ProgramState& state, std::string_view pattern) {
 
   int added = 0;
   platform::FindState search;
-  platform::DirectoryEntry entry;
+  platform::FoundEntry entry;
   auto& names = state.source_files.source_names;
   for (int result = dos().find_first(name_pattern, platform::SearchMask::All, search, entry);
        result == platform::kDosOk; result = dos().find_next(search, entry)) {

@@ -119,7 +119,7 @@ KeyCode number_field(RunSettings& settings, const FormField& f) {
 bool output_name_accepted(const std::string& name) {
   if (name == "SCREEN" || name == "PRINTER") return true;
   platform::FindState state;
-  platform::DirectoryEntry entry;
+  platform::FoundEntry entry;
   int result = platform::machine().dos.find_first(name, platform::SearchMask::All, state, entry);
   if (result == platform::kDosOk) {
     KeyCode answer = output_file_box(name.find(".c") != std::string::npos ? 0 : 1);

@@ -39,7 +39,7 @@ std::string dir_date_time(std::time_t time) {
   return text;
 }
 
-std::string dir_line(const DirectoryEntry& entry) {
+std::string dir_line(const FoundEntry& entry) {
   std::string_view short_name = entry.short_name;
   size_t dot = short_name.find('.');
   std::string_view name = short_name.substr(0, dot);
@@ -53,7 +53,7 @@ std::string dir_line(const DirectoryEntry& entry) {
   return padded(name, 8) + " " + padded(extension, 3) + " " + size + " " + dir_date_time(entry.modified);
 }
 
-int Dos::dir_entries(std::string_view pattern, std::vector<DirectoryEntry>& entries) const {
+int Dos::dir_entries(std::string_view pattern, std::vector<FoundEntry>& entries) const {
   return search(pattern, false, true, entries);
 }
 
@@ -76,19 +76,19 @@ bool Dos::run_command(std::string_view command_line) {
   // A pattern naming a directory lists what it holds.
   if (pattern.empty() || pattern.back() == ':') pattern += "*.*";
   else if (!has_wildcard_characters(pattern)) {
-    std::vector<DirectoryEntry> probe;
+    std::vector<FoundEntry> probe;
     if (search(pattern + "\\*.*", true, true, probe) != kDosPathNotFound) pattern += "\\*.*";
   }
 
   auto out = create_new(target, Translation::Binary);
   if (!out) return false;
-  std::vector<DirectoryEntry> entries;
+  std::vector<FoundEntry> entries;
   std::string directory;
   if (search(pattern, false, true, entries, &directory) == kDosPathNotFound) directory = pattern;
   char drive = directory.size() >= 2 && directory[1] == ':' ? directory[0] : current_drive();
   std::string text = "\r\n Volume in drive " + std::string(1, drive) + " has no label\r\n Directory of  " +
                      directory + "\r\n\r\n";
-  for (const DirectoryEntry& entry : entries) text += dir_line(entry) + "\r\n";
+  for (const FoundEntry& entry : entries) text += dir_line(entry) + "\r\n";
   char summary[64];
   std::snprintf(summary, sizeof summary, "%9d File(s) %9llu bytes free\r\n", static_cast<int>(entries.size()),
                 static_cast<unsigned long long>(free_space(drive)));

@@ -313,7 +313,7 @@ std::optional<std::time_t> Dos::file_time(std::string_view dos_path) const {
   return st.st_mtime;
 }
 
-int Dos::search(std::string_view pattern, bool hidden_too, bool directories_too, std::vector<DirectoryEntry>& entries,
+int Dos::search(std::string_view pattern, bool hidden_too, bool directories_too, std::vector<FoundEntry>& entries,
                 std::string* listed_directory) const {
   entries.clear();
   std::string directory(pattern.substr(0, has_drive(pattern) ? 2 : 0));
@@ -348,7 +348,7 @@ int Dos::search(std::string_view pattern, bool hidden_too, bool directories_too,
     if (!host_stat(host, st)) continue;
     bool is_directory = S_ISDIR(st.st_mode);
     if (!S_ISREG(st.st_mode) && !(is_directory && directories_too)) continue;
-    DirectoryEntry entry;
+    FoundEntry entry;
     entry.name = name;
     entry.short_name = shorts[i];
     entry.is_directory = is_directory;
@@ -359,7 +359,7 @@ int Dos::search(std::string_view pattern, bool hidden_too, bool directories_too,
   return entries.empty() ? kDosFileNotFound : kDosOk;
 }
 
-int Dos::find_first(std::string_view pattern, SearchMask mask, FindState& state, DirectoryEntry& entry) const {
+int Dos::find_first(std::string_view pattern, SearchMask mask, FindState& state, FoundEntry& entry) const {
   bool all = mask == SearchMask::All;
   state.next = 0;
   int result = search(pattern, all, all, state.matches, nullptr);
@@ -367,7 +367,7 @@ int Dos::find_first(std::string_view pattern, SearchMask mask, FindState& state,
   return find_next(state, entry);
 }
 
-int Dos::find_next(FindState& state, DirectoryEntry& entry) const {
+int Dos::find_next(FindState& state, FoundEntry& entry) const {
   if (state.next >= state.matches.size()) return kDosNoMoreFiles;
   entry = state.matches[state.next++];
   return kDosOk;

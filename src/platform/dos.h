@@ -31,7 +31,8 @@ enum class SearchMask {
 };
 // Neither mask gives FIFOs, sockets or devices: they are not DOS files.
 
-struct DirectoryEntry {
+// A file or directory found by a directory search.
+struct FoundEntry {
   std::string name;       // the host's (long) name
   std::string short_name; // the 8.3 form: the name itself, or its NAME~N.EXT alias
   bool is_directory = false;
@@ -41,7 +42,7 @@ struct DirectoryEntry {
 
 // A search started by find_first; find_next walks it.
 struct FindState {
-  std::vector<DirectoryEntry> matches;
+  std::vector<FoundEntry> matches;
   size_t next = 0;
 };
 
@@ -78,8 +79,8 @@ class Dos {
   // Directory order is the byte order of the host names. Wildcards match
   // the long names; a name without wildcards is resolved like any name.
   // "." and ".." are never returned.
-  int find_first(std::string_view pattern, SearchMask mask, FindState& state, DirectoryEntry& entry) const;
-  int find_next(FindState& state, DirectoryEntry& entry) const;
+  int find_first(std::string_view pattern, SearchMask mask, FindState& state, FoundEntry& entry) const;
+  int find_next(FindState& state, FoundEntry& entry) const;
 
   bool file_exists(std::string_view dos_path) const;  // a regular file of that name, hidden or not
 
@@ -104,7 +105,7 @@ class Dos {
   bool run_command(std::string_view command_line);
   // The entries the dir command lists for a pattern (files that are not
   // hidden and subdirectories), in directory order; a DOS error code.
-  int dir_entries(std::string_view pattern, std::vector<DirectoryEntry>& entries) const;
+  int dir_entries(std::string_view pattern, std::vector<FoundEntry>& entries) const;
 
  private:
   struct Drive {
@@ -125,7 +126,7 @@ class Dos {
   std::optional<Resolved> resolve(std::string_view dos_path, bool allow_new) const;
   // The matches of a search pattern; a DOS error code.
   int search(std::string_view pattern, bool hidden_too, bool directories_too,
-             std::vector<DirectoryEntry>& entries, std::string* listed_directory = nullptr) const;
+             std::vector<FoundEntry>& entries, std::string* listed_directory = nullptr) const;
 
   // The host name in host_dir that a DOS name component stands for: the
   // exact name, else the first case-insensitive match in byte order, else
@@ -148,7 +149,7 @@ std::string read_slashes_as_backslashes(std::string_view text);
 
 // One line of the dir listing for an entry, 39 columns without line end:
 // name, extension, size or <DIR>, date and time.
-std::string dir_line(const DirectoryEntry& entry);
+std::string dir_line(const FoundEntry& entry);
 // A file time as the dir listing shows it in its columns 23-38 (local
 // time, "mm-dd-yy", a blank, "hh:mmx" right-aligned in 7): "12-20-26   1:53a".
 std::string dir_date_time(std::time_t time);

@@ -14,7 +14,7 @@
 #include "platform/dos_names.h"
 #include "test_support.h"
 
-using platform::DirectoryEntry;
+using platform::FoundEntry;
 using platform::Dos;
 using platform::FindState;
 using platform::kDosFileNotFound;
@@ -42,7 +42,7 @@ class DosTest : public HeadlessTest {
   // The names find first / find next give, in order, or the error code.
   std::string found(std::string_view pattern, SearchMask mask) {
     FindState state;
-    DirectoryEntry entry;
+    FoundEntry entry;
     int result = dos().find_first(pattern, mask, state, entry);
     if (result != kDosOk) return "error " + std::to_string(result);
     std::string names;
@@ -225,7 +225,7 @@ TEST_F(DosTest, AliasesAreAcceptedWhereverANameIsResolved) {
   EXPECT_TRUE(dos().file_exists("LONGFI~2.C"));
 
   FindState state;
-  DirectoryEntry entry;
+  FoundEntry entry;
   ASSERT_EQ(dos().find_first("LONGFI~2.C", SearchMask::Normal, state, entry), kDosOk);
   EXPECT_EQ(entry.name, "longfilename.c");  // search gives the long name
   EXPECT_EQ(entry.short_name, "LONGFI~2.C");
@@ -407,7 +407,7 @@ TEST_F(DosTest, DirListingByteForByte) {
 }
 
 TEST_F(DosTest, DirLineLayout) {
-  DirectoryEntry entry;
+  FoundEntry entry;
   entry.name = entry.short_name = "NOEXT";
   entry.size = 5000000000ULL;  // wider than nine columns
   std::string line = platform::dir_line(entry);
@@ -432,7 +432,7 @@ TEST_F(DosTest, CommandProcessorChangesDrivesAndKeepsListingsExclusive) {
   EXPECT_FALSE(dos().run_command("dir *.* > qzt00009.219"));
   EXPECT_EQ(read_host_file("C:\\qzt00009.219"), "someone's file");
 
-  std::vector<DirectoryEntry> entries;
+  std::vector<FoundEntry> entries;
   EXPECT_EQ(dos().dir_entries("*.*", entries), kDosOk);
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].name, "qzt00009.219");
