@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "files/path_rules.h"
+#include "platform/command_processor.h"
 #include "platform/machine.h"
 #include "screen/line_editor.h"
 #include "screen/window_kit.h"

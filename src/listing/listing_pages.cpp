@@ -8,6 +8,7 @@
 #include "listing/extractions.h"
 #include "listing/reindentation.h"
 #include "listing/structure_outlining.h"
+#include "platform/command_processor.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "screen/text_screen.h"

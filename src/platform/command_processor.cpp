@@ -1,11 +1,11 @@
 // The built-in command processor: the drive change "X:" and "dir PATTERN"
 // with its output redirected to a file. Whatever the command line holds,
 // it is only ever parsed here; nothing is handed to a host shell.
+#include "platform/command_processor.h"
+
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
-#include "platform/dos.h"
 #include "platform/dos_names.h"
 
 namespace platform {

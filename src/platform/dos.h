@@ -147,11 +147,4 @@ class Dos {
 // A person's "/" read as "\".
 std::string read_slashes_as_backslashes(std::string_view text);
 
-// One line of the dir listing for an entry, 39 columns without line end:
-// name, extension, size or <DIR>, date and time.
-std::string dir_line(const FoundEntry& entry);
-// A file time as the dir listing shows it in its columns 23-38 (local
-// time, "mm-dd-yy", a blank, "hh:mmx" right-aligned in 7): "12-20-26   1:53a".
-std::string dir_date_time(std::time_t time);
-
 }  // namespace platform

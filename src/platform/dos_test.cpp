@@ -11,6 +11,7 @@
 #include <fstream>
 #include <set>
 
+#include "platform/command_processor.h"
 #include "platform/dos_names.h"
 #include "test_support.h"
 
