@@ -68,9 +68,14 @@ inline BlockMasks block_masks(const char* block) {
   for (size_t i = 0; i < kMaskBlock; ++i) {
     uint8_t k = class_of(block[i]);
     uint64_t bit = uint64_t{1} << i;
-    if (!is_skipped_class(k) && k != kLineFeed) m.word_starts |= bit;
+    char next = i + 1 < kMaskBlock ? block[i + 1] : '\0';
+    bool decided_by_next = k == kZero || k == kSlash;
+    bool next_decides = i + 1 == kMaskBlock || (k == kZero && (next == 'x' || next == 'X')) ||
+                        (k == kSlash && next == '*');
+    if (!is_skipped_class(k) && k != kLineFeed && (!decided_by_next || next_decides)) m.word_starts |= bit;
     if (is_identifier_class(k)) m.identifier_chars |= bit;
     if (k == kLineFeed) m.line_feeds |= bit;
+    if (decided_by_next) m.zeros_and_slashes |= bit;
   }
   return m;
 }
@@ -106,11 +111,11 @@ inline __m128i bytes_in_range(__m128i v, char lo, int count) {
 // Setting bit 5 turns A-Z into a-z and leaves no other byte in a-z.
 inline __m128i letters(__m128i v) { return bytes_in_range(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 26); }
 
-inline __m128i word_starts(__m128i v) {
-  __m128i m = _mm_or_si128(letters(v), bytes_equal(v, '0'));
+// The bytes that end the skip before a word whatever follows them.
+inline __m128i sure_word_starts(__m128i v) {
+  __m128i m = _mm_or_si128(letters(v), bytes_equal(v, '#'));
   m = _mm_or_si128(m, _mm_or_si128(bytes_equal(v, '"'), bytes_equal(v, '\'')));
-  m = _mm_or_si128(m, _mm_or_si128(bytes_equal(v, '{'), bytes_equal(v, '}')));
-  return _mm_or_si128(m, _mm_or_si128(bytes_equal(v, '#'), bytes_equal(v, '/')));
+  return _mm_or_si128(m, _mm_or_si128(bytes_equal(v, '{'), bytes_equal(v, '}')));
 }
 
 inline __m128i identifier_chars(__m128i v) {
@@ -122,12 +127,21 @@ inline uint64_t bits(__m128i m) { return static_cast<uint16_t>(_mm_movemask_epi8
 
 inline BlockMasks block_masks(const char* block) {
   BlockMasks m;
+  uint64_t zeros = 0, xs = 0, slashes = 0, stars = 0;
   for (size_t i = 0; i < kMaskBlock; i += 16) {
     __m128i v = load(block + i);
-    m.word_starts |= bits(word_starts(v)) << i;
+    m.word_starts |= bits(sure_word_starts(v)) << i;
     m.identifier_chars |= bits(identifier_chars(v)) << i;
     m.line_feeds |= bits(bytes_equal(v, '\n')) << i;
+    zeros |= bits(bytes_equal(v, '0')) << i;
+    xs |= bits(bytes_equal(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'x')) << i;
+    slashes |= bits(bytes_equal(v, '/')) << i;
+    stars |= bits(bytes_equal(v, '*')) << i;
   }
+  // Bit 63's next byte lies in the next block.
+  const uint64_t last = uint64_t{1} << 63;
+  m.word_starts |= (zeros & ((xs >> 1) | last)) | (slashes & ((stars >> 1) | last));
+  m.zeros_and_slashes = zeros | slashes;
   return m;
 }
 

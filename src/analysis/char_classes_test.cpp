@@ -11,6 +11,8 @@
 namespace {
 
 const std::string kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+// What the word reader's skip stops at ("0" and "/" only before "x" or "X"
+// and "*"), and what the character reader returns untouched.
 const std::string kWordStarts = kLetters + "0\"'#/{}";
 
 bool is_identifier_byte(char c) {
@@ -21,11 +23,11 @@ struct alignas(16) Block {
   char bytes[kMaskBlock];
 };
 
-// Every byte value at every place of a block of blanks, of letters and of
-// line feeds: the masks of both paths have exactly the bits of the byte's
-// classes.
+// Every byte value at every place of a block of blanks, letters, line
+// feeds, and of the bytes that make "0" and "/" stops: the masks of both
+// paths have exactly the bits of the byte's classes.
 TEST(BlockMasks, EveryByteAtEveryPlace) {
-  for (char filler : {' ', 'a', '\n'}) {
+  for (char filler : {' ', 'a', '\n', 'x', 'X', '*', '0', '/'}) {
     for (size_t at = 0; at < kMaskBlock; ++at) {
       for (int b = 0; b < 256; ++b) {
         Block block;
@@ -35,7 +37,13 @@ TEST(BlockMasks, EveryByteAtEveryPlace) {
         for (size_t i = 0; i < kMaskBlock; ++i) {
           char c = block.bytes[i];
           uint64_t bit = uint64_t{1} << i;
-          if (kWordStarts.find(c) != std::string::npos) expected.word_starts |= bit;
+          bool at_end = i + 1 == kMaskBlock;
+          char next = at_end ? '\0' : block.bytes[i + 1];
+          bool starts = kWordStarts.find(c) != std::string::npos;
+          if (c == '0') starts = at_end || next == 'x' || next == 'X';
+          if (c == '/') starts = at_end || next == '*';
+          if (starts) expected.word_starts |= bit;
+          if (c == '0' || c == '/') expected.zeros_and_slashes |= bit;
           if (is_identifier_byte(c)) expected.identifier_chars |= bit;
           if (c == '\n') expected.line_feeds |= bit;
         }
@@ -43,6 +51,7 @@ TEST(BlockMasks, EveryByteAtEveryPlace) {
           ASSERT_EQ(got.word_starts, expected.word_starts) << "byte " << b << " at " << at;
           ASSERT_EQ(got.identifier_chars, expected.identifier_chars) << "byte " << b << " at " << at;
           ASSERT_EQ(got.line_feeds, expected.line_feeds) << "byte " << b << " at " << at;
+          ASSERT_EQ(got.zeros_and_slashes, expected.zeros_and_slashes) << "byte " << b << " at " << at;
         }
       }
     }

@@ -232,26 +232,38 @@ void end_of_file(ProgramState& state) {
 }
 
 // read_word_start: the first letter of the next word, or kEnd at the end
-// of the file. The bytes that are skipped anyway, and line feeds (counted),
-// are passed over with the block masks; everything else goes through the
-// character reader. When the letter comes from the span, in.p is just past
-// it.
+// of the file. The bytes that are skipped anyway, line feeds (counted) and
+// "0" and "/" that start no hexadecimal number and no comment are passed
+// over with the block masks, braces counted on the spot; everything else
+// goes through the character reader. When the letter comes from the span,
+// in.p is just past it.
 int read_word_start(ProgramState& state, Cursor& in) {
   ScanState& scan = state.scan;
   for (;;) {
     while (in.p < in.end) {
       const char* block = block_of(in.p);
       const BlockMasks& masks = masks_of(scan.window, in.file, block);
-      uint64_t ahead = bits_from(in.p - block) & bits_below(in.end - block);
-      uint64_t stops = masks.word_starts & ahead;
-      uint64_t passed = stops ? ahead & ((stops & -stops) - 1) : ahead;
+      size_t span_end = in.end - block;
+      uint64_t ahead = bits_from(in.p - block) & bits_below(span_end);
+      // At the span's last byte the byte that decides about a "0" or "/"
+      // is not at hand.
+      uint64_t last = bits_below(span_end) ^ bits_below(span_end - 1);
+      uint64_t stops = (masks.word_starts | (masks.zeros_and_slashes & last)) & ahead;
+      // With no stop, stops & -stops is 0 and everything ahead is passed.
+      uint64_t passed = ahead & ((stops & -stops) - 1);
       count_line_feeds(scan, count_bits(masks.line_feeds & passed));
       if (stops == 0) {
         in.p = std::min(block + kMaskBlock, in.end);
         continue;
       }
       in.p = block + std::countr_zero(stops);
-      if (class_of(*in.p) == kLetter) return static_cast<uint8_t>(*in.p++);
+      uint8_t k = class_of(*in.p);
+      if (k == kLetter) return static_cast<uint8_t>(*in.p++);
+      if (k == kOpenBrace || k == kCloseBrace) {
+        scan.brace_depth += k == kOpenBrace ? 1 : -1;
+        ++in.p;
+        continue;
+      }
       break;
     }
     int c = significant_from(state, in, in.next());

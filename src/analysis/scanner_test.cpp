@@ -450,6 +450,30 @@ TEST_F(ScannerTest, MatchesByteByByteReadingOnRandomSource) {
   }
 }
 
+// After the first refill the buffer keeps a byte before the new ones, so
+// later read buffers end inside a block of the scanner's masks; a "0" or "/"
+// there must wait for the byte after it.
+TEST_F(ScannerTest, ConstructsAcrossLaterReadBufferEnds) {
+  const char* constructs[] = {"0x1FL z", "0X1 q", "0 x", "c /*k*/ d", "e /*/ k */ f", "g / h", "\"s\" t", "{ u }"};
+  const size_t chunk = InputFile::kBufferSize;
+  for (const char* construct : constructs) {
+    for (size_t boundary : {2 * chunk, 3 * chunk}) {
+      for (size_t filler = boundary - 4; filler <= boundary + 1; ++filler) {
+        std::string source = std::string(filler, ' ') + construct;
+        for (LineEnds line_ends : {LineEnds::BareLfAsCrLf, LineEnds::Raw}) {
+          ByteByByteScanner reference(source, line_ends);
+          std::vector<std::string> expected;
+          for (ByteByByteScanner::Word w; reference.next(w);) expected.push_back(w.text);
+          open_bytes(source, line_ends);
+          std::vector<std::string> got;
+          for (std::string w; !(w = next_word(state)).empty();) got.push_back(w);
+          EXPECT_EQ(got, expected) << construct << " after " << filler;
+        }
+      }
+    }
+  }
+}
+
 class ScannerErrorTest : public ScannerTest {
  protected:
   // Scans the source to its fatal screen; returns the screen as it stood
