@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "files/path_rules.h"
-#include "platform/command_processor.h"
 #include "platform/machine.h"
 #include "screen/line_editor.h"
 #include "screen/window_kit.h"
@@ -29,12 +28,12 @@ constexpr int kDirectoryLength = 64;
 constexpr int kPatternLength = 80;
 constexpr const char* kArrowPrompt = "---\x10 ";
 
-// The run-time library's text reader over the listing file: carriage
+// The run-time library's text reader over the bytes of a listing: carriage
 // returns and NUL bytes are skipped, every byte is reduced to 7 bits, and
-// Ctrl-Z ends the file.
+// Ctrl-Z ends the text.
 class ListingReader {
  public:
-  explicit ListingReader(platform::InputFile& file) : file_(file) {}
+  explicit ListingReader(std::string_view bytes) : bytes_(bytes) {}
 
   // A line up to and including its line feed, of which the first 40
   // characters are kept; false at the end with nothing read. A longer line
@@ -53,24 +52,29 @@ class ListingReader {
 
  private:
   int get() {
-    while (!ended_) {
-      int c = file_.read_byte();
-      if (c == platform::kEndOfFile || (c & 0x7F) == 0x1A) {
-        ended_ = true;
+    while (next_ < bytes_.size()) {
+      int c = static_cast<unsigned char>(bytes_[next_++]) & 0x7F;
+      if (c == 0x1A) {
+        next_ = bytes_.size();
         break;
       }
-      c &= 0x7F;
       if (c != '\r' && c != 0) return c;
     }
     return platform::kEndOfFile;
   }
 
-  platform::InputFile& file_;
-  bool ended_ = false;
+  std::string_view bytes_;
+  size_t next_ = 0;
 };
 
+std::string all_bytes(platform::InputFile& file) {
+  std::string bytes;
+  for (int c = file.read_byte(); c != platform::kEndOfFile; c = file.read_byte()) bytes += static_cast<char>(c);
+  return bytes;
+}
+
 // The lines after the dir header.
-std::vector<std::string> listing_lines(platform::InputFile& listing) {
+std::vector<std::string> listing_lines(std::string_view listing) {
   ListingReader reader(listing);
   std::string line;
   for (int i = 0; i < kHeaderLines; ++i) reader.read_line(line);
@@ -79,27 +83,13 @@ std::vector<std::string> listing_lines(platform::InputFile& listing) {
   return lines;
 }
 
-// The listing lines through the listing file. False, with the file left
+// The listing through the listing file. False, with the file left
 // untouched, when the command could not create it.
-bool listing_lines_through_file(std::string_view pattern, std::vector<std::string>& lines) {
+bool listing_through_file(std::string_view pattern, std::string& listing) {
   if (!dos().run_command("dir " + std::string(pattern) + " > " + kListingFileName)) return false;
-  if (auto file = dos().open_read(kListingFileName, platform::LineEnds::Raw)) lines = listing_lines(*file);
+  if (auto file = dos().open_read(kListingFileName, platform::LineEnds::Raw)) listing = all_bytes(*file);
   dos().delete_file(kListingFileName);
   return true;
-}
-
-// The same lines as the command writes them, from its entries directly.
-std::vector<std::string> listing_lines_direct(std::string_view pattern) {
-  std::vector<platform::FoundEntry> found;
-  dos().dir_entries(pattern, found);
-  std::vector<std::string> lines;
-  lines.reserve(found.size() + 1);
-  for (const platform::FoundEntry& entry : found) lines.push_back(platform::dir_line(entry) + "\n");
-  char summary[64];
-  std::snprintf(summary, sizeof summary, "%9d File(s) %9llu bytes free\n", static_cast<int>(found.size()),
-                static_cast<unsigned long long>(dos().free_space()));
-  lines.push_back(summary);
-  return lines;
 }
 
 DirectoryEntry entry_of(std::string line) {
@@ -328,12 +318,15 @@ void on_change_key(Viewer& v) {
 
 }  // namespace
 
-std::vector<DirectoryEntry> listing_entries(platform::InputFile& listing) { return tidied(listing_lines(listing)); }
+std::vector<DirectoryEntry> listing_entries(platform::InputFile& listing) {
+  return tidied(listing_lines(all_bytes(listing)));
+}
 
 std::vector<DirectoryEntry> read_directory_listing(std::string_view pattern) {
-  std::vector<std::string> lines;
-  if (!listing_lines_through_file(pattern, lines)) lines = listing_lines_direct(pattern);
-  return tidied(lines);
+  std::string listing;
+  // The same text as the command writes, read the same way.
+  if (!listing_through_file(pattern, listing)) listing = dos().dir_output(pattern);
+  return tidied(listing_lines(listing));
 }
 
 void view_directory(ProgramState& state) {

@@ -127,6 +127,21 @@ TEST_F(DirectoryViewer, ExistingListingFileIsLeftAloneAndTheDirectoryStillListed
   EXPECT_EQ(read_host_file("C:\\WORK\\qzt00009.219"), "mine!!!");
 }
 
+TEST_F(DirectoryViewer, ListingWithoutItsFileReadsAsThroughIt) {
+  start("C:\\WORK");
+  write_host_file("C:\\WORK\\a.c", "x");
+  write_host_file("C:\\WORK\\\xC3\xA9t\xC3\xA9.c", "xy");  // bytes above 127 reach the text reader
+  make_host_directory("C:\\WORK\\sub.c");
+  std::vector<DirectoryEntry> through_file = read_directory_listing("*.c");
+  write_host_file("C:\\WORK\\qzt00009.219", "mine");
+  std::vector<DirectoryEntry> direct = read_directory_listing("*.c");
+  ASSERT_EQ(direct.size(), 3u);
+  EXPECT_EQ(direct, through_file);
+  EXPECT_EQ(direct[0].substr(0, 21), listed("a", "c") + "        1");
+  EXPECT_EQ(direct[1].substr(0, 21), listed("sub", "c") + "<dir>    ");
+  EXPECT_EQ(direct[2].substr(0, 21), listed("c)tc)", "c") + "        2");  // last in byte order
+}
+
 TEST_F(DirectoryViewer, FortyEntriesPageInTwoColumns) {
   start("C:\\WORK");
   // With "*.*" the listing holds its own file (empty while it is written).

@@ -53,8 +53,26 @@ std::string dir_line(const FoundEntry& entry) {
   return padded(name, 8) + " " + padded(extension, 3) + " " + size + " " + dir_date_time(entry.modified);
 }
 
-int Dos::dir_entries(std::string_view pattern, std::vector<FoundEntry>& entries) const {
-  return search(pattern, false, true, entries);
+std::string Dos::dir_output(std::string_view pattern_text) const {
+  // A pattern naming a directory lists what it holds.
+  std::string pattern(pattern_text);
+  if (pattern.empty() || pattern.back() == ':') pattern += "*.*";
+  else if (!has_wildcard_characters(pattern)) {
+    std::vector<FoundEntry> probe;
+    if (search(pattern + "\\*.*", true, true, probe) != kDosPathNotFound) pattern += "\\*.*";
+  }
+
+  std::vector<FoundEntry> entries;
+  std::string directory;
+  if (search(pattern, false, true, entries, &directory) == kDosPathNotFound) directory = pattern;
+  char drive = directory.size() >= 2 && directory[1] == ':' ? directory[0] : current_drive();
+  std::string text = "\r\n Volume in drive " + std::string(1, drive) + " has no label\r\n Directory of  " +
+                     directory + "\r\n\r\n";
+  for (const FoundEntry& entry : entries) text += dir_line(entry) + "\r\n";
+  char summary[64];
+  std::snprintf(summary, sizeof summary, "%9d File(s) %9llu bytes free\r\n", static_cast<int>(entries.size()),
+                static_cast<unsigned long long>(free_space(drive)));
+  return text + summary;
 }
 
 bool Dos::run_command(std::string_view command_line) {
@@ -70,30 +88,12 @@ bool Dos::run_command(std::string_view command_line) {
   size_t redirect = command.rfind('>');
   if (redirect == std::string_view::npos) return false;
   std::string_view target = trimmed(command.substr(redirect + 1));
-  std::string pattern(trimmed(command.substr(0, redirect)));
   if (target.empty()) return false;
 
-  // A pattern naming a directory lists what it holds.
-  if (pattern.empty() || pattern.back() == ':') pattern += "*.*";
-  else if (!has_wildcard_characters(pattern)) {
-    std::vector<FoundEntry> probe;
-    if (search(pattern + "\\*.*", true, true, probe) != kDosPathNotFound) pattern += "\\*.*";
-  }
-
+  // Created before the search, so the listing shows its own file, as on DOS.
   auto out = create_new(target, Translation::Binary);
   if (!out) return false;
-  std::vector<FoundEntry> entries;
-  std::string directory;
-  if (search(pattern, false, true, entries, &directory) == kDosPathNotFound) directory = pattern;
-  char drive = directory.size() >= 2 && directory[1] == ':' ? directory[0] : current_drive();
-  std::string text = "\r\n Volume in drive " + std::string(1, drive) + " has no label\r\n Directory of  " +
-                     directory + "\r\n\r\n";
-  for (const FoundEntry& entry : entries) text += dir_line(entry) + "\r\n";
-  char summary[64];
-  std::snprintf(summary, sizeof summary, "%9d File(s) %9llu bytes free\r\n", static_cast<int>(entries.size()),
-                static_cast<unsigned long long>(free_space(drive)));
-  text += summary;
-  out->write(text);
+  out->write(dir_output(trimmed(command.substr(0, redirect))));
   return true;
 }
 

@@ -103,9 +103,12 @@ class Dos {
   // or program. False when the command is not one of the two (it then does
   // nothing) or its output file could not be created.
   bool run_command(std::string_view command_line);
-  // The entries the dir command lists for a pattern (files that are not
-  // hidden and subdirectories), in directory order; a DOS error code.
-  int dir_entries(std::string_view pattern, std::vector<FoundEntry>& entries) const;
+  // The text "dir PATTERN" writes: four header lines (an empty line, the
+  // volume, "Directory of" and an empty line), a line per entry (files
+  // that are not hidden and subdirectories, in directory order), then the
+  // summary line "%9d File(s) %9llu bytes free", each ended by CR LF. A
+  // pattern naming a directory, or a drive alone, lists what it holds.
+  std::string dir_output(std::string_view pattern) const;
 
  private:
   struct Drive {

@@ -400,6 +400,8 @@ TEST_F(DosTest, DirListingByteForByte) {
   for (int i = 0; i < 4; ++i) fifth = one.find("\r\n", fifth) + 2;
   EXPECT_EQ(one.substr(fifth, 41), "a        c          11  3-07-26  12:00p\r\n");
   EXPECT_EQ(one.substr(fifth + 41, 18), "        1 File(s) ");
+  // The same text without a file, up to the free space.
+  EXPECT_EQ(dos().dir_output("C:\\WORK\\A.C").substr(0, fifth + 59), one.substr(0, fifth + 59));
 
   // A directory named alone lists what it holds; the root shows as "C:\".
   ASSERT_TRUE(dos().run_command("dir \\ > \\root.lst"));
@@ -433,11 +435,14 @@ TEST_F(DosTest, CommandProcessorChangesDrivesAndKeepsListingsExclusive) {
   EXPECT_FALSE(dos().run_command("dir *.* > qzt00009.219"));
   EXPECT_EQ(read_host_file("C:\\qzt00009.219"), "someone's file");
 
-  std::vector<FoundEntry> entries;
-  EXPECT_EQ(dos().dir_entries("*.*", entries), kDosOk);
-  ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(entries[0].name, "qzt00009.219");
-  EXPECT_EQ(dos().dir_entries("\\NODIR\\*.*", entries), kDosPathNotFound);
+  // The same listing without a file: the one file that is there.
+  std::string text = dos().dir_output("*.*");
+  std::string header = "\r\n Volume in drive C has no label\r\n Directory of  C:\\\r\n\r\n";
+  EXPECT_EQ(text.substr(0, header.size() + 23), header + "qzt00009 219        14 ") << text;
+  EXPECT_EQ(text.substr(header.size() + 41, 18), "        1 File(s) ") << text;
+  // A directory that is not there lists nothing under the name given.
+  text = dos().dir_output("\\NODIR\\*.*");
+  EXPECT_NE(text.find(" Directory of  \\NODIR\\*.*\r\n\r\n        0 File(s) "), std::string::npos) << text;
 }
 
 TEST_F(DosTest, PrinterFileIsAppendedToAndPrnGoesToIt) {
