@@ -6,6 +6,7 @@
 #include "files/path_rules.h"
 #include "platform/machine.h"
 #include "screen/line_editor.h"
+#include "screen/text_screen.h"
 #include "screen/window_kit.h"
 
 namespace {
@@ -112,8 +113,6 @@ std::vector<DirectoryEntry> tidied(const std::vector<std::string>& lines) {
   return entries;
 }
 
-char upper_letter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // No diskette drives here: drive A or B holds a diskette when it is mapped
 // to a host directory.
 bool diskette_drive_ready(char letter) { return dos().host_path(std::string(1, letter) + ":\\").has_value(); }
@@ -215,7 +214,7 @@ void change_back(const Viewer& v) {
 void list_chosen_directory(Viewer& v, TextWindow& dialogue, const std::string& typed) {
   std::string directory = platform::read_slashes_as_backslashes(typed);
   char drive = dos().current_drive();
-  if (directory.size() >= 2 && directory[1] == ':') {
+  if (has_drive(directory)) {
     drive = directory[0];
     directory.erase(0, 2);
   }

@@ -1,14 +1,11 @@
 #include "files/path_rules.h"
 
 #include "platform/machine.h"
+#include "screen/text_screen.h"
 
 namespace {
 
 platform::Dos& dos() { return platform::machine().dos; }
-
-bool has_drive(std::string_view path) { return path.size() >= 2 && path[1] == ':'; }
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // drive, a colon, the directory, a backslash unless the directory is the
 // root, and the name.
@@ -20,6 +17,8 @@ std::string qualified(char drive, const std::string& directory, std::string_view
 }
 
 }  // namespace
+
+bool has_drive(std::string_view path) { return path.size() >= 2 && path[1] == ':'; }
 
 bool has_wildcard(std::string_view text) { return find_char('*', text) >= 0 || find_char('?', text) >= 0; }
 
@@ -72,7 +71,7 @@ int expand_pattern(ProgramState& state, std::string_view pattern) {
     change_drive(drive);
     // An unmapped drive leaves the drive unchanged: its names would be
     // found on the wrong drive.
-    if (dos().current_drive() != upper(drive) || dos().change_directory(directory) != platform::kDosOk) {
+    if (dos().current_drive() != upper_letter(drive) || dos().change_directory(directory) != platform::kDosOk) {
       change_drive(start_drive);
       return -1;
     }

@@ -12,6 +12,9 @@
 // True when the text holds "*" or "?" anywhere, drive and directory included.
 bool has_wildcard(std::string_view text);
 
+// True when the path starts with a drive: its second character is a colon.
+bool has_drive(std::string_view path);
+
 // Index of the first c in text, or -1.
 int find_char(char c, std::string_view text);
 

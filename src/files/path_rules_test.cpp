@@ -30,6 +30,9 @@ TEST_F(PathRules, WildcardAndCharacterSearch) {
   EXPECT_EQ(find_char('\\', "SRC\\X.C"), 3);
   EXPECT_EQ(find_char(':', "X.C"), -1);
   EXPECT_EQ(find_char('a', ""), -1);
+  EXPECT_TRUE(has_drive("c:X.C"));
+  EXPECT_FALSE(has_drive("C"));
+  EXPECT_FALSE(has_drive("\\C:"));
 }
 
 TEST_F(PathRules, SplitPath) {

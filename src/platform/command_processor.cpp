@@ -65,7 +65,7 @@ std::string Dos::dir_output(std::string_view pattern_text) const {
   std::vector<FoundEntry> entries;
   std::string directory;
   if (search(pattern, false, true, entries, &directory) == kDosPathNotFound) directory = pattern;
-  char drive = directory.size() >= 2 && directory[1] == ':' ? directory[0] : current_drive();
+  char drive = has_drive(directory) ? directory[0] : current_drive();
   std::string text = "\r\n Volume in drive " + std::string(1, drive) + " has no label\r\n Directory of  " +
                      directory + "\r\n\r\n";
   for (const FoundEntry& entry : entries) text += dir_line(entry) + "\r\n";
@@ -77,7 +77,7 @@ std::string Dos::dir_output(std::string_view pattern_text) const {
 
 bool Dos::run_command(std::string_view command_line) {
   std::string_view command = trimmed(command_line);
-  if (command.size() == 2 && command[1] == ':') return select_drive(command[0]);
+  if (command.size() == 2 && has_drive(command)) return select_drive(command[0]);
 
   bool is_dir = command.size() >= 3 && equal_ignoring_case(command.substr(0, 3), "dir") &&
                 (command.size() == 3 || command[3] == ' ' || command[3] == '\t' || command[3] == '>');

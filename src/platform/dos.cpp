@@ -18,11 +18,6 @@
 namespace platform {
 namespace {
 
-char upper_letter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-bool has_drive(std::string_view path) { return path.size() >= 2 && path[1] == ':' && is_letter(path[0]); }
-
 std::string join_host(const std::string& root, const std::vector<std::string>& components) {
   std::string out = root == "/" ? "" : root;
   for (const std::string& c : components) out += "/" + c;

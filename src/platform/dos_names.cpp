@@ -8,14 +8,12 @@
 namespace platform {
 namespace {
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // Characters DOS allows in a name besides letters and digits; bytes from
 // 128 up are allowed too.
 bool allowed_in_name(char c) {
   auto u = static_cast<unsigned char>(c);
   if (u >= 128) return true;
-  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
+  if (is_letter(c) || (c >= '0' && c <= '9')) return true;
   return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
 }
 
@@ -25,7 +23,7 @@ std::string allowed_upper(std::string_view text, size_t limit) {
   std::string out;
   for (char c : text) {
     if (out.size() == limit) break;
-    if (allowed_in_name(c)) out += upper(c);
+    if (allowed_in_name(c)) out += upper_letter(c);
   }
   return out;
 }
@@ -38,7 +36,7 @@ bool glob(std::string_view pattern, std::string_view name) {
     if (p < pattern.size() && pattern[p] == '*') {
       star = p++;
       resume = n;
-    } else if (p < pattern.size() && (pattern[p] == '?' || upper(pattern[p]) == upper(name[n]))) {
+    } else if (p < pattern.size() && (pattern[p] == '?' || upper_letter(pattern[p]) == upper_letter(name[n]))) {
       ++p;
       ++n;
     } else if (star != std::string_view::npos) {
@@ -54,16 +52,22 @@ bool glob(std::string_view pattern, std::string_view name) {
 
 }  // namespace
 
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+char upper_letter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool has_drive(std::string_view path) { return path.size() >= 2 && path[1] == ':' && is_letter(path[0]); }
+
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (upper(a[i]) != upper(b[i])) return false;
+    if (upper_letter(a[i]) != upper_letter(b[i])) return false;
   return true;
 }
 
 std::string upper_ascii(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = upper(c);
+  for (char& c : out) c = upper_letter(c);
   return out;
 }
 

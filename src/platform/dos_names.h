@@ -1,5 +1,5 @@
-// DOS name rules applied to host names: case-insensitive comparison, the
-// 8.3 test, short aliases NAME~N.EXT, and wildcard matching.
+// DOS name rules applied to host names: letters and drives, case-insensitive
+// comparison, the 8.3 test, short aliases NAME~N.EXT, and wildcard matching.
 #pragma once
 
 #include <string>
@@ -8,8 +8,12 @@
 
 namespace platform {
 
+bool is_letter(char c);  // A-Z or a-z
+char upper_letter(char c);  // a-z in upper case, any other character as it is
 bool equal_ignoring_case(std::string_view a, std::string_view b);
 std::string upper_ascii(std::string_view text);
+// True when the path starts with a drive: a letter and a colon.
+bool has_drive(std::string_view path);
 
 // True when the host name is already a DOS name: one to eight allowed
 // characters, optionally a dot and one to three more.

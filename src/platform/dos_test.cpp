@@ -198,6 +198,13 @@ TEST(DosNames, AliasNumbersPastNineShortenTheStem) {
   EXPECT_EQ(shorts[9], "SAMES~10.C");
 }
 
+TEST(DosNames, LettersAndDrives) {
+  EXPECT_EQ(platform::upper_letter('q'), 'Q');
+  for (char kept : {'Q', '1', '~', '\xE9'}) EXPECT_EQ(platform::upper_letter(kept), kept);
+  for (const char* path : {"C:", "d:\\x", "z:a.c"}) EXPECT_TRUE(platform::has_drive(path)) << path;
+  for (const char* path : {"", "C", "1:", "::", "\\C:", "ab:"}) EXPECT_FALSE(platform::has_drive(path)) << path;
+}
+
 TEST(DosNames, WildcardMatching) {
   struct Case {
     const char* pattern;

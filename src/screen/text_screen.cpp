@@ -250,10 +250,10 @@ void discard_waiting_key() {
   if (peek_key() != key::kNone) read_key();
 }
 
+char upper_letter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 void upper_case(std::string& text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : text) c = upper_letter(c);
 }
 
 void lower_case(std::string& text) {

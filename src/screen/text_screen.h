@@ -93,6 +93,8 @@ void discard_waiting_key();
 // In place; only the ASCII letters change.
 void upper_case(std::string& text);
 void lower_case(std::string& text);
+// One character as upper_case changes it.
+char upper_letter(char c);
 
 // 1 out of paper, 2 I/O error, 0 ready.
 int printer_status();

@@ -188,6 +188,8 @@ TEST(CaseConversion, OnlyAsciiLettersChange) {
   EXPECT_EQ(text, "ABC\x82Z_9\xE4");
   lower_case(text);
   EXPECT_EQ(text, "abc\x82z_9\xE4");
+  EXPECT_EQ(upper_letter('z'), 'Z');
+  EXPECT_EQ(upper_letter('\x82'), '\x82');
 }
 
 TEST_F(TextScreen, PrinterStatusFollowsThePrinter) {
