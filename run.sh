@@ -1,19 +1,26 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds quorlin and starts it. Arguments are
-# passed to quorlin; with none it starts on the bundled examples, as
+# passed to quorlin and name files from the folder you call it in; with
+# none it starts on the bundled examples, as
 #   quorlin 'examples/*.c'
-# would. (quorlin itself, started with no argument, shows its entry screen.)
+# would in this folder. (quorlin itself, started with no argument, shows
+# its entry screen.)
 set -euo pipefail
-cd "$(dirname "$0")"
+repository=$(cd "$(dirname "$0")" && pwd)
 
-tools/ensure_packages.sh cmake g++ ninja-build libncurses-dev libgtest-dev libbenchmark-dev
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORLIN_BENCH=OFF >/dev/null
-cmake --build build/release --target quorlin
+(
+  cd "$repository"
+  tools/ensure_packages.sh cmake g++ ninja-build libncurses-dev libgtest-dev libbenchmark-dev
+  cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORLIN_BENCH=OFF >/dev/null
+  cmake --build build/release --target quorlin
+)
 
 if [ $# -eq 0 ]; then
   # As on DOS, a directory in a pattern is taken from the root of the
-  # drive; drive C: is this folder here, so examples/*.c names the examples.
-  export QUORLIN_DRIVE_C="$PWD"
+  # drive; drive C: is this folder, started in its root, so examples/*.c
+  # names the examples.
+  cd "$repository"
+  export QUORLIN_DRIVE_C="$repository"
   set -- 'examples/*.c'
 fi
-exec build/release/quorlin "$@"
+exec "$repository/build/release/quorlin" "$@"
