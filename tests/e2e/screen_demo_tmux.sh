@@ -8,47 +8,8 @@
 # Usage: screen_demo_tmux.sh SCREEN_DEMO. Exit 77 (skipped) without tmux.
 set -u
 demo=$1
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "tmux is not installed: skipped"
-  exit 77
-fi
+. "$(dirname "$0")/tmux_session.sh"
 
-work=$(mktemp -d)
-socket="quorlin-e2e-$$"
-export LANG=C.UTF-8
-unset TMUX
-T() { tmux -u -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  T kill-server >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-pane() { T capture-pane -p -t e2e "$@"; }
-fail() {
-  echo "FAIL: $*"
-  echo "--- pane ---"
-  pane -S -60
-  exit 1
-}
-# Waits up to 30 s for a text on the pane (capture-pane options may follow).
-wait_for() {
-  local text=$1
-  shift
-  for _ in $(seq 300); do
-    pane "$@" | grep -qF -- "$text" && return 0
-    sleep 0.1
-  done
-  fail "the pane never showed: $text"
-}
-flag() { T display-message -p -t e2e "#{$1}"; }
-expect_flag() { [ "$(flag "$1")" = "$2" ] || fail "$1 is $(flag "$1"), expected $2"; }
-# The shell's terminal modes after a run: canonical input, echo, signals
-# and line-end translation all back on.
-expect_normal_modes() {
-  T send-keys -t e2e "stty -a | tr ' ;' '\n\n' | grep -x -e icanon -e echo -e isig -e icrnl -e onlcr | sort | tr '\n' ' '; echo MODES" Enter
-  wait_for "echo icanon icrnl isig onlcr MODES"
-}
 # Runs the demo from the pane's shell with extra environment settings.
 start_demo() {
   T send-keys -t e2e "clear; env -u QUORLIN_DISPLAY -u QUORLIN_KEYS -u NO_COLOR $* sh -c 'echo \$\$ > $work/pid; exec $demo $work/sample.txt'; echo EXIT:\$?" Enter
@@ -56,8 +17,6 @@ start_demo() {
 }
 
 for n in $(seq 40); do echo "line $n of the sample"; done >"$work/sample.txt"
-T new-session -d -s e2e -x 100 -y 40 "env PS1='$ ' bash --norc --noprofile -i" || fail "tmux did not start"
-T set-option -t e2e status off >/dev/null
 
 # --- colour run: boxes, keys, the idle prompt, the normal exit ---
 start_demo
@@ -99,9 +58,7 @@ wait_for "line 1 of the sample"
 T send-keys -t e2e Escape
 wait_for "EXIT:0"
 wait_for "DEMO ENDED, NAME: [Zbdq]"
-expect_flag alternate_on 0
-expect_flag cursor_flag 1
-expect_normal_modes
+expect_terminal_restored
 
 # --- monochrome run: reverse video, no colours; resizing; Ctrl-C ---
 start_demo NO_COLOR=1
@@ -119,9 +76,7 @@ T send-keys -t e2e "x" C-c
 wait_for "EXIT:130"
 wait_for "quorlin: stopped by signal 2"
 wait_for "║ NAME:   x"
-expect_flag alternate_on 0
-expect_flag cursor_flag 1
-expect_normal_modes
+expect_terminal_restored
 
 # --- Ctrl-\ (SIGQUIT) ends the run in order, as Ctrl-C does ---
 start_demo
@@ -129,8 +84,6 @@ T send-keys -t e2e "y" 'C-\'
 wait_for "EXIT:131"
 wait_for "quorlin: stopped by signal 3"
 wait_for "║ NAME:   y"
-expect_flag alternate_on 0
-expect_flag cursor_flag 1
-expect_normal_modes
+expect_terminal_restored
 
 echo "screen demo in tmux: all checks passed"
