@@ -333,8 +333,9 @@ const std::string& next_word(ProgramState& state) {
 
   if (take_plain_word(scan, in)) return scan.word_buffer;
 
-  // A word broken by a comment, a literal, a brace or a line feed, or one
-  // that runs to the end of the span: read character by character.
+  // A word broken by a comment, a literal, a brace or a line feed, one that
+  // runs to the end of the span, or one too long for word_buffer: read
+  // character by character.
   constexpr size_t kLimit = kWordLimit;
   char word[kLimit];
   size_t length = 0;
