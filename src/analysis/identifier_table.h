@@ -38,8 +38,11 @@ struct IdentifierEntry {
   Occurrence* last = nullptr;         // the end of that list
 };
 
+static_assert(64 % sizeof(IdentifierEntry) == 0, "entries tile cache lines");
+
 struct IdentifierTable {
-  std::array<IdentifierEntry, kTableSlots> slots{};
+  // On a cache-line boundary, so that no entry spans two lines.
+  alignas(64) std::array<IdentifierEntry, kTableSlots> slots{};
   // Storage of the name copies and occurrence records, in blocks, released
   // together. New copies and records go into the free space of the newest
   // block of each kind.
