@@ -15,7 +15,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#define QUORLIN_SSE2_SEARCH 1
+#define QUORLIN_SSE2_BULK 1
 #endif
 
 // What the character reader and the word reader make of a byte. The order
@@ -60,7 +60,7 @@ inline bool is_identifier_class(uint8_t k) { return k >= kDigit && k <= kLetter;
 inline bool is_skipped_class(uint8_t k) { return k <= kUnderscore; }
 
 // The plain steps, one byte at a time.
-namespace plain_search {
+namespace plain_bulk {
 
 // The masks of the kMaskBlock bytes from block on.
 inline BlockMasks block_masks(const char* block) {
@@ -68,14 +68,16 @@ inline BlockMasks block_masks(const char* block) {
   for (size_t i = 0; i < kMaskBlock; ++i) {
     uint8_t k = class_of(block[i]);
     uint64_t bit = uint64_t{1} << i;
-    char next = i + 1 < kMaskBlock ? block[i + 1] : '\0';
-    bool decided_by_next = k == kZero || k == kSlash;
-    bool next_decides = i + 1 == kMaskBlock || (k == kZero && (next == 'x' || next == 'X')) ||
-                        (k == kSlash && next == '*');
-    if (!is_skipped_class(k) && k != kLineFeed && (!decided_by_next || next_decides)) m.word_starts |= bit;
+    bool stops = !is_skipped_class(k) && k != kLineFeed;
+    if (k == kZero || k == kSlash) {
+      m.zeros_and_slashes |= bit;
+      bool last = i + 1 == kMaskBlock;
+      char next = last ? '\0' : block[i + 1];
+      stops = last || (k == kZero ? (next | 0x20) == 'x' : next == '*');
+    }
+    if (stops) m.word_starts |= bit;
     if (is_identifier_class(k)) m.identifier_chars |= bit;
     if (k == kLineFeed) m.line_feeds |= bit;
-    if (decided_by_next) m.zeros_and_slashes |= bit;
   }
   return m;
 }
@@ -91,13 +93,14 @@ inline void copy_padded(char* to, const char* from, size_t n) {
   for (size_t i = 0; i < 16; ++i) to[i] = i < n ? from[i] : '\0';
 }
 
-}  // namespace plain_search
+}  // namespace plain_bulk
 
-#if QUORLIN_SSE2_SEARCH
+#if QUORLIN_SSE2_BULK
 // The same steps 16 bytes at a time: each block of 16 gives a bit mask of
-// the bytes looked for. The search takes the plain path for the last part
-// of the span shorter than 16 bytes, so no byte past end is read.
-namespace sse2_search {
+// the bytes looked for. find_either takes the plain path for the last part
+// of the span shorter than 16 bytes, so it reads no byte past end;
+// block_masks and copy_padded read their 64 and 16 bytes whole.
+namespace sse2_bulk {
 
 inline __m128i bytes_equal(__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); }
 
@@ -156,11 +159,11 @@ inline const char* find_either(const char* p, const char* end, char a, char b) {
     __m128i v = load(p);
     if (uint64_t found = bits(_mm_or_si128(bytes_equal(v, a), bytes_equal(v, b)))) return p + std::countr_zero(found);
   }
-  return plain_search::find_either(p, end, a, b);
+  return plain_bulk::find_either(p, end, a, b);
 }
 
-}  // namespace sse2_search
-namespace span_search = sse2_search;
+}  // namespace sse2_bulk
+namespace bulk = sse2_bulk;
 #else
-namespace span_search = plain_search;
+namespace bulk = plain_bulk;
 #endif

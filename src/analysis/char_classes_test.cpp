@@ -47,7 +47,7 @@ TEST(BlockMasks, EveryByteAtEveryPlace) {
           if (is_identifier_byte(c)) expected.identifier_chars |= bit;
           if (c == '\n') expected.line_feeds |= bit;
         }
-        for (BlockMasks got : {plain_search::block_masks(block.bytes), span_search::block_masks(block.bytes)}) {
+        for (BlockMasks got : {plain_bulk::block_masks(block.bytes), bulk::block_masks(block.bytes)}) {
           ASSERT_EQ(got.word_starts, expected.word_starts) << "byte " << b << " at " << at;
           ASSERT_EQ(got.identifier_chars, expected.identifier_chars) << "byte " << b << " at " << at;
           ASSERT_EQ(got.line_feeds, expected.line_feeds) << "byte " << b << " at " << at;
@@ -71,8 +71,8 @@ TEST(FindEither, EveryByteAtEveryPlace) {
         span[at] = static_cast<char>(b);
         const char* end = span.get() + length;
         const char* expected = b == '/' || b == '\n' ? span.get() + at : end;
-        ASSERT_EQ(plain_search::find_either(span.get(), end, '/', '\n'), expected) << b << " at " << at;
-        ASSERT_EQ(span_search::find_either(span.get(), end, '/', '\n'), expected) << b << " at " << at;
+        ASSERT_EQ(plain_bulk::find_either(span.get(), end, '/', '\n'), expected) << b << " at " << at;
+        ASSERT_EQ(bulk::find_either(span.get(), end, '/', '\n'), expected) << b << " at " << at;
       }
     }
   }
@@ -88,9 +88,23 @@ TEST(FindEither, BothPathsAgreeOnRandomText) {
     for (size_t from = 0; from <= text.size(); ++from) {
       const char* p = text.data() + from;
       const char* end = text.data() + text.size();
-      ASSERT_EQ(span_search::find_either(p, end, '"', '\\'), plain_search::find_either(p, end, '"', '\\'))
+      ASSERT_EQ(bulk::find_either(p, end, '"', '\\'), plain_bulk::find_either(p, end, '"', '\\'))
           << "\"" << text << "\" from " << from;
     }
+  }
+}
+
+TEST(CopyPadded, KeepsTheFirstBytesAndZerosTheRest) {
+  std::mt19937 random(3);
+  for (size_t n = 0; n <= 16; ++n) {
+    char from[16];
+    for (char& c : from) c = static_cast<char>(1 + random() % 255);
+    std::string expected = std::string(from, n) + std::string(16 - n, '\0');
+    char plain[16], used[16];
+    plain_bulk::copy_padded(plain, from, n);
+    bulk::copy_padded(used, from, n);
+    EXPECT_EQ(std::string(plain, 16), expected) << n;
+    EXPECT_EQ(std::string(used, 16), expected) << n;
   }
 }
 

@@ -95,7 +95,7 @@ const char* block_of(const char* p) {
 // block or the buffer has changed since.
 const BlockMasks& masks_of(ScanWindow& window, const InputFile& file, const char* block) {
   if (block != window.block || file.generation() != window.generation) {
-    window.masks = span_search::block_masks(block);
+    window.masks = bulk::block_masks(block);
     window.block = block;
     window.generation = file.generation();
   }
@@ -119,7 +119,7 @@ uint32_t count_bits(uint64_t x) {
 // after it into the literal.
 void skip_literal(ProgramState& state, Cursor& in, char quote) {
   for (;;) {
-    in.p = span_search::find_either(in.p, in.end, quote, '\\');
+    in.p = bulk::find_either(in.p, in.end, quote, '\\');
     int c = in.next();
     if (c == quote) return;
     if (c == '\\') c = in.next();
@@ -136,7 +136,7 @@ void skip_comment(ProgramState& state, Cursor& in) {
   for (;;) {
     // Bytes other than "/" and the line feed only become the previous
     // character, so a run of them is passed over at once.
-    const char* stop = span_search::find_either(in.p, in.end, '/', '\n');
+    const char* stop = bulk::find_either(in.p, in.end, '/', '\n');
     if (stop > in.p) previous = static_cast<uint8_t>(stop[-1]);
     in.p = stop;
     int c = in.next();
@@ -303,7 +303,7 @@ bool take_plain_word(ScanState& scan, Cursor& in) {
   // left for classify_word.
   size_t length = stop - first;
   if (length <= kPaddedWordBytes) {
-    span_search::copy_padded(scan.padded_word.bytes.data(), first, length);
+    bulk::copy_padded(scan.padded_word.bytes.data(), first, length);
     scan.padded_word.holds_word = true;
     scan.word_buffer.append(first, kPaddedWordBytes);
     scan.word_buffer.resize(length);
