@@ -91,10 +91,11 @@ const char* block_of(const char* p) {
   return p - reinterpret_cast<uintptr_t>(p) % kMaskBlock;
 }
 
-// The masks of a block, made again only when the window holds another
-// block or the buffer has changed since.
+// The masks of a block, made again only when the buffer has changed since
+// or the window holds another block. (The generation is tested first: the
+// window's block may lie in a buffer that is gone.)
 const BlockMasks& masks_of(ScanWindow& window, const InputFile& file, const char* block) {
-  if (block != window.block || file.generation() != window.generation) {
+  if (file.generation() != window.generation || block != window.block) {
     window.masks = bulk::block_masks(block);
     window.block = block;
     window.generation = file.generation();
