@@ -41,7 +41,8 @@ bool holds_padded_name(const IdentifierEntry& entry, std::string_view name, cons
 // first definition line and is followed by "(".
 Occurrence* new_occurrence(IdentifierTable& table, const ScanState& scan) {
   if (table.occurrences_left_in_block == 0) {
-    table.occurrence_blocks.push_back(std::make_unique<Occurrence[]>(kOccurrenceBlock));
+    // Not zeroed: every record is written whole when it is taken.
+    table.occurrence_blocks.push_back(std::make_unique_for_overwrite<Occurrence[]>(kOccurrenceBlock));
     table.free_occurrences = table.occurrence_blocks.back().get();
     table.occurrences_left_in_block = kOccurrenceBlock;
   }

@@ -19,10 +19,12 @@ enum class IdentifierKind : int16_t { Function = 0, Variable = 1, Defined = 2 };
 
 // One place an identifier was recorded. line is the line number in its
 // file, negated for a definition (the definition mark).
+// No member initialisers: the table takes records from blocks it does not
+// clear first, and writes every field of each record it takes.
 struct Occurrence {
-  int32_t line = 0;
-  int32_t file = 0;  // index in the SourceFileList
-  Occurrence* next = nullptr;
+  int32_t line;
+  int32_t file;  // index in the SourceFileList
+  Occurrence* next;
 };
 
 struct IdentifierEntry {
