@@ -20,11 +20,13 @@ void ListingOutput::write(std::string_view text) {
   platform::machine().console.write(bytes);
 }
 
-void ListingOutput::close() {
-  if (file_) {
-    file_->close();
-    file_.reset();
-  } else {
+bool ListingOutput::close() {
+  if (!file_) {
     platform::machine().console.flush();
+    return true;
   }
+  file_->close();
+  bool written = !file_->failed();
+  file_.reset();
+  return written;
 }

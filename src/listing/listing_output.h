@@ -15,8 +15,9 @@ class ListingOutput {
   explicit ListingOutput(std::unique_ptr<platform::OutputFile> file) : file_(std::move(file)) {}
 
   void write(std::string_view text);
-  // Flushes standard output, or closes the printer job or the file.
-  void close();
+  // Flushes standard output, or closes the printer job or the file; false
+  // when a write or the close failed.
+  bool close();
 
  private:
   std::unique_ptr<platform::OutputFile> file_;  // null for standard output

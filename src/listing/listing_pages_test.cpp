@@ -271,6 +271,15 @@ TEST_F(ListingPages, OutputThatCannotBeOpenedEndsTheRun) {
   }
 }
 
+TEST_F(ListingPages, OutputThatCannotTakeTheListingEndsTheRunWithTheMessage) {
+  add_source("A.C", "x\n");
+  pc().printer = platform::Printer("/dev/full");
+  state.settings.output_target = "PRINTER";
+  EXPECT_EQ(list(), 0);
+  const std::string message = "Couldn't write PRINTER as the output file";
+  EXPECT_EQ(row(10), std::string(40 - message.size() / 2, ' ') + message);
+}
+
 TEST_F(ListingPages, SourceThatCannotBeOpenedEndsTheRunAtTheCursor) {
   add_source("A.C", "x\n");
   state.source_files.source_names.push_back("C:\\WORK\\GONE.C");

@@ -499,8 +499,23 @@ TEST_F(DosTest, PrinterCommandThatCannotStartOrStopsReading) {
   ASSERT_TRUE(out);
   std::string page(64 * 1024, 'x');
   for (int i = 0; i < 64; ++i) out->write(page);  // the reader is gone: no SIGPIPE ends the test
-  out.reset();
-  SUCCEED();
+  out->close();
+  EXPECT_TRUE(out->failed());
+}
+
+TEST_F(DosTest, PrintJobFailsWhenTheDeviceIsFullOrTheCommandFails) {
+  struct Case {
+    const char* target;
+    bool fails;
+  } cases[] = {{"/dev/full", true}, {"|false", true}, {"|cat", false}, {"/dev/null", false}};
+  for (const Case& c : cases) {
+    pc().printer = platform::Printer(c.target);
+    auto out = pc().printer.open(Translation::Text);
+    ASSERT_TRUE(out) << c.target;
+    out->write("page\n");
+    out->close();
+    EXPECT_EQ(out->failed(), c.fails) << c.target;
+  }
 }
 
 namespace {

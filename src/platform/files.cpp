@@ -240,24 +240,28 @@ bool InputFile::read_line(std::string& line) {
   }
 }
 
+void OutputFile::write_raw(const char* data, size_t size) {
+  if (std::fwrite(data, 1, size, stream_) != size) failed_ = true;
+}
+
 void OutputFile::write(std::string_view bytes) {
   if (!stream_) return;
   if (translation_ == Translation::Binary) {
-    std::fwrite(bytes.data(), 1, bytes.size(), stream_);
+    write_raw(bytes.data(), bytes.size());
     return;
   }
   size_t start = 0;
   for (size_t i = 0; i < bytes.size(); ++i) {
     if (bytes[i] != '\n') continue;
-    std::fwrite(bytes.data() + start, 1, i - start, stream_);
-    std::fwrite("\r\n", 1, 2, stream_);
+    write_raw(bytes.data() + start, i - start);
+    write_raw("\r\n", 2);
     start = i + 1;
   }
-  std::fwrite(bytes.data() + start, 1, bytes.size() - start, stream_);
+  write_raw(bytes.data() + start, bytes.size() - start);
 }
 
 void OutputFile::close() {
-  if (stream_) std::fclose(stream_);
+  if (stream_ && std::fclose(stream_) != 0) failed_ = true;
   stream_ = nullptr;
 }
 

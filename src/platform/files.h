@@ -113,10 +113,16 @@ class OutputFile {
   void write(std::string_view bytes);
   void put(char byte) { write(std::string_view(&byte, 1)); }
   void close();
+  // Whether a write or the close failed (a full disk, a print command that
+  // stopped or failed); ask after close to cover the last bytes.
+  bool failed() const { return failed_; }
 
  private:
+  void write_raw(const char* data, size_t size);
+
   std::FILE* stream_;
   Translation translation_;
+  bool failed_ = false;
 };
 
 }  // namespace platform

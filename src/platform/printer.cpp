@@ -63,7 +63,8 @@ int job_close(void* cookie) {
   while (::waitpid(job->child, &status, 0) < 0 && errno == EINTR) {
   }
   delete job;
-  return 0;
+  // A command that did not take the whole job fails its close.
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : EOF;
 }
 
 std::FILE* start_print_command(const std::vector<std::string>& words) {

@@ -46,21 +46,24 @@ class ListFile {
   bool undecided_ = true;
 };
 
-// Created new, so that the list never goes through a file or link that is
-// already there; false when it cannot be created.
-bool write_list_file(const ProgramState& state) {
-  auto out = dos().create_new(state.list_file_name, platform::Translation::Text);
-  if (!out) return false;
-  write_identifier_blocks(*out, state.table, state.settings, state.source_files, nullptr);
-  out->close();
-  return true;
-}
-
-[[noreturn]] void end_without_list_file(ProgramState& state) {
+[[noreturn]] void end_without_list_file(const std::string& what) {
   clear_screen(kScreenAttr);
-  print_centred(10, "Couldn't create " + state.list_file_name + " for the identifier list", 80, kCurrentAttr);
+  print_centred(10, what + " for the identifier list", 80, kCurrentAttr);
   move_cursor(0, 0);
   platform::end_program(0);
+}
+
+// Created new, so that the list never goes through a file or link that is
+// already there. A list that cannot be written whole is not shown.
+void write_list_file(const ProgramState& state) {
+  auto out = dos().create_new(state.list_file_name, platform::Translation::Text);
+  if (!out) end_without_list_file("Couldn't create " + state.list_file_name);
+  write_identifier_blocks(*out, state.table, state.settings, state.source_files, nullptr);
+  out->close();
+  if (out->failed()) {
+    dos().delete_file(state.list_file_name);
+    end_without_list_file("Couldn't write " + state.list_file_name);
+  }
 }
 
 // The memory goes to the text view.
@@ -121,7 +124,7 @@ void release_collected_data(ProgramState& state) {
 
 void show_identifier_list(ProgramState& state) {
   restore_directory_and_exit(state, 0);
-  if (!write_list_file(state)) end_without_list_file(state);
+  write_list_file(state);
   ListFile list(state.list_file_name);
   release_collected_data(state);
   TextView view;

@@ -79,11 +79,21 @@ std::unique_ptr<platform::OutputFile> open_file(const ProgramState& state) {
 
 }  // namespace
 
-void end_cannot_open_output(const std::string& output_target) {
+namespace {
+[[noreturn]] void end_with_output_message(const std::string& message) {
   clear_screen(kScreenAttr);
-  print_centred(10, "Couldn't open " + output_target + " as the output file", 80, kCurrentAttr);
+  print_centred(10, message, 80, kCurrentAttr);
   move_cursor(0, 0);
   platform::end_program(0);
+}
+}  // namespace
+
+void end_cannot_open_output(const std::string& output_target) {
+  end_with_output_message("Couldn't open " + output_target + " as the output file");
+}
+
+void end_cannot_write_output(const std::string& output_target) {
+  end_with_output_message("Couldn't write " + output_target + " as the output file");
 }
 
 void write_identifier_report(ProgramState& state) {
@@ -100,6 +110,7 @@ void write_identifier_report(ProgramState& state) {
   }
   write_report_text(*out, state);
   out->close();
+  if (out->failed()) end_cannot_write_output(state.settings.output_target);
   clear_screen(kScreenAttr);
   print_centred_boxed(10, " *** FINISHED *** ", 80, kDoubleBox, kCurrentAttr);
   move_cursor(0, 0);

@@ -25,3 +25,6 @@ void write_report_text(platform::OutputFile& out, const ProgramState& state);
 // output file" centred on a cleared screen, the cursor at row 0, column 0,
 // and the program ends. Shared with the source listing.
 [[noreturn]] void end_cannot_open_output(const std::string& output_target);
+// The same when writing to it failed (a full disk, a print command that
+// stopped): "Couldn't write %s as the output file".
+[[noreturn]] void end_cannot_write_output(const std::string& output_target);

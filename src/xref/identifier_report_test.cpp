@@ -450,6 +450,12 @@ TEST_F(ReportRun, PrinterThatBecomesReadyGetsTheReport) {
   expect_end_screen();
 }
 
+TEST_F(ReportRun, PrinterThatCannotTakeTheReportEndsWithTheMessageNotFinished) {
+  pc().printer = platform::Printer("/dev/full");
+  EXPECT_EQ(report_to("PRINTER"), 0);
+  expect_closing_message("Couldn't write PRINTER as the output file");
+}
+
 TEST_F(ReportRun, ReadyPrinterThatCannotBeOpenedEndsWithTheMessage) {
   pc().printer = platform::Printer("|/nonexistent/print-command");
   EXPECT_EQ(report_to("PRINTER"), 0);
