@@ -6,9 +6,11 @@
 // the bytes of the name copies and occurrence records it keeps.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 
 #include "analysis/identifier_recognition.h"
 #include "analysis/identifier_table.h"
@@ -27,9 +29,8 @@ constexpr size_t kCorpusBytes = 8 * 1024 * 1024;
 // copies in CRLF\, mapped as drive C: of a headless machine.
 class CorpusDrive {
  public:
-  CorpusDrive() : root_(std::filesystem::temp_directory_path() / "quorlin-bench-corpus") {
+  CorpusDrive() : root_(make_temporary_directory()) {
     std::vector<CorpusFile> files = generate_c_corpus(kCorpusBytes);
-    std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ / "LF");
     std::filesystem::create_directories(root_ / "CRLF");
     for (const CorpusFile& f : files) {
@@ -51,6 +52,13 @@ class CorpusDrive {
   size_t source_bytes() const { return lf_bytes_; }
 
  private:
+  // A directory of its own, so that two runs never share or clobber one.
+  static std::filesystem::path make_temporary_directory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quorlin-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary directory for the corpus");
+    return pattern;
+  }
+
   static void write(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
   }
@@ -76,28 +84,6 @@ std::unique_ptr<ProgramState> fresh_state(const benchmark::State& bench) {
   return state;
 }
 
-// The driver's scan loop over every file, stopping before the sort.
-void scan_all_files(ProgramState& state) {
-  ScanState& scan = state.scan;
-  open_status_display(state);
-  clear_identifier_table(state.table);
-  advance_to_next_file(state);
-  scan.total_lines = 1;
-  scan.current_line = 1;
-  const int last = state.source_files.source_count() - 1;
-  for (;;) {
-    scan.followed_by_paren = 0;
-    scan.after_define = 0;
-    if (!next_word(state).empty()) {
-      classify_word(state);
-    } else if (scan.file_index < last) {
-      advance_to_next_file(state);
-    } else {
-      close_window(state.status_window);
-      return;
-    }
-  }
-}
 
 // Bytes of what the table keeps: name copies and occurrence records.
 size_t kept_bytes(const ProgramState& state, int64_t& occurrences) {
@@ -127,6 +113,7 @@ void BM_Scan(benchmark::State& bench) {
     reset_heap_peak();
     bench.ResumeTiming();
     scan_all_files(*state);
+    close_window(state->status_window);
     peak_over_start = heap_peak_bytes() - start;
   }
   int64_t occurrences = 0;
@@ -146,6 +133,7 @@ void BM_Sort(benchmark::State& bench) {
   corpus();
   auto state = fresh_state(bench);
   scan_all_files(*state);
+  close_window(state->status_window);
   auto table = std::make_unique<IdentifierTable>();
   for (auto _ : bench) {
     bench.PauseTiming();
@@ -199,8 +187,7 @@ void BM_WordStream(benchmark::State& bench) {
     state.source_files.source_names = corpus().names(false);
     open_status_display(state);
     int64_t words = 0;
-    for (int i = 0; i < state.source_files.source_count(); ++i) {
-      advance_to_next_file(state);
+    while (open_next_source_file(state)) {
       while (!next_word(state).empty()) ++words;
     }
     close_window(state.status_window);

@@ -74,27 +74,36 @@ void run_program(ProgramState& state, int argc, char** argv) {
 }
 
 void scan_source_files(ProgramState& state) {
+  scan_all_files(state);
+  sort_and_report(state);
+}
+
+void scan_all_files(ProgramState& state) {
   ScanState& scan = state.scan;
   open_status_display(state);
   state.settings.search_mode = resolve_search_mode(state.settings.search_for);
   clear_identifier_table(state.table);
-  advance_to_next_file(state);
+  bool file_open = open_next_source_file(state);
   scan.total_lines = 1;
   scan.current_line = 1;
-  for (;;) {
+  while (file_open) {
     scan.followed_by_paren = 0;
     scan.after_define = 0;
     if (next_word(state).empty())
-      advance_to_next_file(state);
+      file_open = open_next_source_file(state);
     else
       classify_word(state);
   }
 }
 
 void advance_to_next_file(ProgramState& state) {
+  if (!open_next_source_file(state)) sort_and_report(state);
+}
+
+bool open_next_source_file(ProgramState& state) {
   ScanState& scan = state.scan;
   ++scan.file_index;
-  if (scan.file_index >= state.source_files.source_count()) sort_and_report(state);
+  if (scan.file_index >= state.source_files.source_count()) return false;
 
   const std::string& name = state.source_files.source_names[scan.file_index];
   scan.current_file = dos().open_read(name, platform::LineEnds::BareLfAsCrLf);
@@ -107,6 +116,7 @@ void advance_to_next_file(ProgramState& state) {
     scan.count_in_total = 0;
   }
   window_printf(state.status_window, "%s : ", name.c_str());
+  return true;
 }
 
 void restore_directory_and_exit(ProgramState& state, int exit_request) {

@@ -15,6 +15,9 @@
 // Opens the next source file, or after the last one sorts, reports and ends
 // the program.
 void advance_to_next_file(ProgramState& state);
+// Opens the next source file and names it in the status window; false
+// after the last one. "Cannot open %s" ends the program.
+bool open_next_source_file(ProgramState& state);
 
 // Changes back to saved_directory; with exit_request 1 also clears the
 // screen to attribute 7, puts the cursor at row 0, column 0 and ends the
@@ -35,3 +38,6 @@ std::string choose_list_file_name();
 // sorts and reports (advance_to_next_file after the last file). Never
 // returns.
 [[noreturn]] void scan_source_files(ProgramState& state);
+// The status display, then every source file scanned and its words recorded;
+// returns after the last file has ended, before the sort.
+void scan_all_files(ProgramState& state);
