@@ -119,10 +119,7 @@ bool diskette_drive_ready(char letter) { return dos().host_path(std::string(1, l
 
 TextWindow viewer_window(int row, int column, int height, int width) {
   TextWindow w;
-  define_window(w, row, column, height, width);
-  w.text_attr = kWindowTextPalette;
-  w.border_attr = kWindowBorderPalette;
-  w.save_under = 1;
+  define_popup_window(w, row, column, height, width);
   return w;
 }
 
