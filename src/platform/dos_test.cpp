@@ -55,15 +55,7 @@ class DosTest : public HeadlessTest {
 
   // Sets a host file's modification time to a local date and time.
   void set_time(std::string_view dos_path, int year, int month, int day, int hour, int minute) {
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_isdst = -1;
-    utimbuf times{std::mktime(&local), std::mktime(&local)};
-    ASSERT_EQ(utime(host_file_path(dos_path).c_str(), &times), 0);
+    set_host_file_time(dos_path, local_time(year, month, day, hour, minute));
   }
 };
 
