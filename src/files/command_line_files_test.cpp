@@ -1,18 +1,9 @@
 #include "files/command_line_files.h"
 
-#include "driver/program_driver.h"
-#include "test_support.h"
+#include "files/files_test_support.h"
 
-class CommandLineFiles : public HeadlessTest {
+class CommandLineFiles : public FilesTest {
  protected:
-  ProgramState state;
-  const std::vector<std::string>& names() { return state.source_files.source_names; }
-
-  void start(std::string_view dos_directory) {
-    start_in(dos_directory);
-    state.saved_directory = current_saved_directory();
-  }
-
   // Runs the collection; the exit status when it ended the program, else
   // -1 with the count in count.
   int collect(const std::string& argument, int& count) {

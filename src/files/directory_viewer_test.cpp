@@ -2,9 +2,8 @@
 
 #include <cstdio>
 
+#include "files/files_test_support.h"
 #include "screen/text_screen.h"
-#include "driver/program_driver.h"
-#include "test_support.h"
 
 namespace {
 
@@ -37,17 +36,8 @@ const char* kLastPageKeys = " PGUP:PREVIOUS PAGE  ESC:FINISHED  F1:CHANGE DIRECT
 
 }  // namespace
 
-class DirectoryViewer : public HeadlessTest {
+class DirectoryViewer : public FilesTest {
  protected:
-  ProgramState state;
-  platform::Dos& dos() { return pc().dos; }
-
-  // Starts in the directory with saved_directory set as the driver sets it.
-  void start(std::string_view dos_directory) {
-    start_in(dos_directory);
-    state.saved_directory = current_saved_directory();
-  }
-
   // Files f001.c, f002.c, ... in the directory.
   void make_numbered_files(const std::string& directory, int count) {
     for (int n = 1; n <= count; ++n) write_host_file(directory + "\\" + numbered(n) + ".c", "x");

@@ -1,21 +1,10 @@
 #include "files/manual_file_entry.h"
 
+#include "files/files_test_support.h"
 #include "screen/text_screen.h"
-#include "driver/program_driver.h"
-#include "test_support.h"
 
-class ManualFileEntry : public HeadlessTest {
+class ManualFileEntry : public FilesTest {
  protected:
-  ProgramState state;
-  platform::Dos& dos() { return pc().dos; }
-  const std::vector<std::string>& names() { return state.source_files.source_names; }
-
-  // Starts in the directory with saved_directory set as the driver sets it.
-  void start(std::string_view dos_directory) {
-    start_in(dos_directory);
-    state.saved_directory = current_saved_directory();
-  }
-
   // Runs the entry screen with the keys; each check runs when the screen
   // waits with the keys typed so far used up. Returns its result.
   int enter(std::string_view keys, const std::vector<std::function<void()>>& checks = {}) {

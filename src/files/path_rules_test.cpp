@@ -2,21 +2,10 @@
 
 #include <algorithm>
 
-#include "driver/program_driver.h"
-#include "test_support.h"
+#include "files/files_test_support.h"
 
-class PathRules : public HeadlessTest {
+class PathRules : public FilesTest {
  protected:
-  ProgramState state;
-  platform::Dos& dos() { return pc().dos; }
-  const std::vector<std::string>& names() { return state.source_files.source_names; }
-
-  // Starts in the directory with saved_directory set as the driver sets it.
-  void start(std::string_view dos_directory) {
-    start_in(dos_directory);
-    state.saved_directory = current_saved_directory();
-  }
-
   void expect_back_at_start(char drive, const std::string& directory) {
     EXPECT_EQ(dos().current_drive(), drive);
     EXPECT_EQ(dos().current_directory(), directory);
