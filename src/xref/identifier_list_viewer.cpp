@@ -10,6 +10,7 @@
 #include "screen/text_view.h"
 #include "screen/window_kit.h"
 #include "xref/identifier_block.h"
+#include "xref/identifier_report.h"
 
 namespace {
 
@@ -47,10 +48,7 @@ class ListFile {
 };
 
 [[noreturn]] void end_without_list_file(const std::string& what) {
-  clear_screen(kScreenAttr);
-  print_centred(10, what + " for the identifier list", 80, kCurrentAttr);
-  move_cursor(0, 0);
-  platform::end_program(0);
+  end_with_closing_message(what + " for the identifier list");
 }
 
 // Created new, so that the list never goes through a file or link that is

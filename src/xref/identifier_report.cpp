@@ -79,21 +79,19 @@ std::unique_ptr<platform::OutputFile> open_file(const ProgramState& state) {
 
 }  // namespace
 
-namespace {
-[[noreturn]] void end_with_output_message(const std::string& message) {
+void end_with_closing_message(const std::string& message) {
   clear_screen(kScreenAttr);
   print_centred(10, message, 80, kCurrentAttr);
   move_cursor(0, 0);
   platform::end_program(0);
 }
-}  // namespace
 
 void end_cannot_open_output(const std::string& output_target) {
-  end_with_output_message("Couldn't open " + output_target + " as the output file");
+  end_with_closing_message("Couldn't open " + output_target + " as the output file");
 }
 
 void end_cannot_write_output(const std::string& output_target) {
-  end_with_output_message("Couldn't write " + output_target + " as the output file");
+  end_with_closing_message("Couldn't write " + output_target + " as the output file");
 }
 
 void write_identifier_report(ProgramState& state) {
