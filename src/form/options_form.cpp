@@ -122,8 +122,10 @@ bool output_name_accepted(const std::string& name) {
   platform::FoundEntry entry;
   int result = platform::machine().dos.find_first(name, platform::SearchMask::All, state, entry);
   if (result == platform::kDosOk) {
-    KeyCode answer = output_file_box(name.find(".c") != std::string::npos ? 0 : 1);
-    return answer != 'N' && answer != 'n';
+    bool c_file = name.find(".c") != std::string::npos || name.find(".C") != std::string::npos;
+    KeyCode answer = output_file_box(c_file ? 0 : 1);
+    // Esc backs out of the overwrite, as N does.
+    return answer != 'N' && answer != 'n' && answer != key::kEsc;
   }
   if (result == platform::kDosPathNotFound) {
     output_file_box(2);

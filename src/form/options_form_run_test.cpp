@@ -34,3 +34,35 @@ TEST_F(FormRun, ChoicesOnTheFormReachTheReportFile) {
   EXPECT_NE(report.find("helper"), std::string::npos) << report;
   EXPECT_EQ(report.find("tally"), std::string::npos) << "only functions are collected\n" << report;
 }
+
+// The answer at the overwrite warning for a source typed as the output
+// file, the keys after it (a list on the screen is left with F10), and
+// whether the report then replaced the source.
+struct OverwriteAnswer {
+  const char* name;
+  const char* keys;
+  bool overwritten;
+};
+
+class OverwriteWarningRun : public FormRun, public ::testing::WithParamInterface<OverwriteAnswer> {};
+
+TEST_P(OverwriteWarningRun, OnlyAYesReplacesTheSource) {
+  const std::string source = "int tally;\r\n";
+  start_in("C:\\WORK");
+  write_host_file("C:\\WORK\\a.c", source);
+  // The identifier list on, SCREEN cleared and the source's name typed.
+  type_keys(std::string("<Space><Down><Down><Del><Del><Del><Del><Del><Del>a.c<Enter>") + GetParam().keys);
+  EXPECT_EQ(run_on("*.c"), 0);
+  std::string after = read_host_file("C:\\WORK\\a.c");
+  if (GetParam().overwritten) {
+    EXPECT_NE(after.find("1 input files"), std::string::npos) << after;
+  } else {
+    EXPECT_EQ(after, source);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, OverwriteWarningRun,
+                         ::testing::Values(OverwriteAnswer{"Esc", "<Esc><F10><F10>", false},
+                                           OverwriteAnswer{"No", "n<F10><F10>", false},
+                                           OverwriteAnswer{"Yes", "Y<F10>", true}),
+                         [](const ::testing::TestParamInfo<OverwriteAnswer>& info) { return info.param.name; });

@@ -404,6 +404,7 @@ class OutputFileName : public OptionsForm {
   void SetUp() override {
     start_in("C:\\WORK");
     write_host_file("C:\\WORK\\prog.c", "int x;\r\n");
+    write_host_file("C:\\WORK\\notes.txt", "kept\r\n");
     make_host_directory("C:\\WORK\\SUB");
   }
   // The box's text area: screen rows 7-12, columns 18-63.
@@ -438,8 +439,9 @@ TEST_F(OutputFileName, ExistingFileWarnings) {
   };
   const Case cases[] = {
       {"prog.c", "You will be overwriting an existing C file."},
-      {"PROG.C", "This file exists and will be overwritten."},
-      {"Prog.C", "This file exists and will be overwritten."},
+      {"PROG.C", "You will be overwriting an existing C file."},
+      {"Prog.C", "You will be overwriting an existing C file."},
+      {"notes.txt", "This file exists and will be overwritten."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -472,8 +474,9 @@ TEST_F(OutputFileName, AnswersToTheWarning) {
   };
   const Case cases[] = {
       {"prog.c<Enter>n", "SCREEN", 4}, {"prog.c<Enter>N", "SCREEN", 4}, {"prog.c<Down>n", "SCREEN", 4},
-      {"prog.c<Enter>Y", "PROG.C", 5}, {"prog.c<Enter>y", "PROG.C", 5}, {"prog.c<Enter><Esc>", "PROG.C", 5},
+      {"prog.c<Enter>Y", "PROG.C", 5}, {"prog.c<Enter>y", "PROG.C", 5}, {"prog.c<Enter><Esc>", "SCREEN", 4},
       {"prog.c<Enter>x", "PROG.C", 5}, {"prog.c<PgDn>n", "SCREEN", 20}, {"prog.c<Up>n", "SCREEN", 3},
+      {"PROG.C<Enter><Esc>", "SCREEN", 4}, {"prog.c<Down><Esc>", "SCREEN", 4}, {"notes.txt<Enter><Esc>", "SCREEN", 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -516,7 +519,7 @@ TEST_F(OutputFileName, MissingDirectoryShowsTheErrorAndPutsScreenBack) {
 
 TEST_F(OutputFileName, MovingThroughAnAcceptedExistingNameWarnsAgain) {
   run_form_on(to_row(4) + "prog.c<Enter>y<Up><Down>");
-  EXPECT_EQ(box_line(3), "This file exists and will be overwritten.");
+  EXPECT_EQ(box_line(3), "You will be overwriting an existing C file.");
 }
 
 TEST_F(OutputFileName, SpaceOnAFileNameGivesScreen) {
