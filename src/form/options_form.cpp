@@ -120,8 +120,11 @@ bool output_name_accepted(const std::string& name) {
   if (name == "SCREEN" || name == "PRINTER") return true;
   platform::FindState state;
   platform::FoundEntry entry;
-  int result = platform::machine().dos.find_first(name, platform::SearchMask::All, state, entry);
-  if (result == platform::kDosOk) {
+  const platform::Dos& dos = platform::machine().dos;
+  int result = dos.find_first(name, platform::SearchMask::All, state, entry);
+  // A link that leads nowhere is an existing name too: writing through it
+  // would create a file wherever it points.
+  if (result == platform::kDosOk || (result == platform::kDosFileNotFound && dos.link_exists(name))) {
     bool c_file = name.find(".c") != std::string::npos || name.find(".C") != std::string::npos;
     KeyCode answer = output_file_box(c_file ? 0 : 1);
     // Esc backs out of the overwrite, as N does.

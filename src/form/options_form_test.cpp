@@ -1,5 +1,7 @@
 #include "form/options_form.h"
 
+#include <unistd.h>
+
 #include "screen/screen_state.h"
 #include "test_support.h"
 
@@ -458,6 +460,18 @@ TEST_F(OutputFileName, ExistingFileWarnings) {
     EXPECT_EQ(cursor_row(), 11);
     EXPECT_EQ(pc().video.cursor_column(), 18 + 31);
   }
+}
+
+TEST_F(OutputFileName, LinkThatLeadsNowhereGetsTheExistingFileWarning) {
+  ASSERT_EQ(symlink("/nonexistent/elsewhere.txt", host_file_path("C:\\WORK\\out.txt").c_str()), 0);
+  std::string warning;
+  when_keys_run_out([&] {
+    warning = box_line(3);
+    type_keys("n");
+  });
+  run_form_on(to_row(4) + "out.txt<Enter>");
+  EXPECT_EQ(warning, "This file exists and will be overwritten.");
+  EXPECT_EQ(settings.output_target, "SCREEN");
 }
 
 TEST_F(OutputFileName, AnswersToTheWarning) {

@@ -245,6 +245,12 @@ bool Dos::file_exists(std::string_view dos_path) const {
   return r && host_stat(r->host, st) && S_ISREG(st.st_mode);
 }
 
+bool Dos::link_exists(std::string_view dos_path) const {
+  auto r = resolve(dos_path, false);
+  struct stat st;
+  return r && ::lstat(r->host.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 std::unique_ptr<InputFile> Dos::open_read(std::string_view dos_path, LineEnds line_ends) const {
   if (is_printer_name(dos_path)) return nullptr;
   auto r = resolve(dos_path, false);

@@ -83,6 +83,9 @@ class Dos {
   int find_next(FindState& state, FoundEntry& entry) const;
 
   bool file_exists(std::string_view dos_path) const;  // a regular file of that name, hidden or not
+  // A symbolic link of that name, whether or not it leads anywhere (the
+  // directory search does not see one that leads nowhere).
+  bool link_exists(std::string_view dos_path) const;
 
   // Files. Null when the file cannot be opened. Only regular files open
   // for reading. A last component "PRN" names the printer: writes go to

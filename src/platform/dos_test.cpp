@@ -325,6 +325,16 @@ TEST_F(DosTest, RenameDeleteExistsTimeAndFreeSpace) {
   EXPECT_EQ(dos().free_space('Q'), 0u);
 }
 
+TEST_F(DosTest, LinksExistWhetherOrNotTheyLeadAnywhere) {
+  write_host_file("C:\\target.c", "");
+  ASSERT_EQ(symlink(host_file_path("C:\\target.c").c_str(), host_file_path("C:\\live.c").c_str()), 0);
+  ASSERT_EQ(symlink("/nonexistent/out.txt", host_file_path("C:\\dangling.txt").c_str()), 0);
+  EXPECT_TRUE(dos().link_exists("C:\\LIVE.C"));
+  EXPECT_TRUE(dos().link_exists("C:\\DANGLING.TXT"));
+  EXPECT_FALSE(dos().link_exists("C:\\TARGET.C"));
+  EXPECT_FALSE(dos().link_exists("C:\\NONE.TXT"));
+}
+
 TEST_F(DosTest, NamesNeverReachOutsideTheDrive) {
   write_host_file("D:\\secret", "secret");
   start_in("C:\\WORK");
