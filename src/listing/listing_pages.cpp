@@ -199,6 +199,9 @@ std::string read_source_line(ListingState& listing, const RunSettings& settings)
     int c = listing.source->read_byte();
     if (c == platform::kEndOfFile) break;
     read_any = true;
+    // A CR that does not end the line is listed as a blank, so the text
+    // after it stays on the line the scan counts it on.
+    if (!line.empty() && line.back() == '\r' && c != '\n') line.back() = ' ';
     if (c == '\t' && settings.indent_style == 0) {
       line.append(static_cast<size_t>(settings.listing_indent_level), ' ');
       continue;

@@ -25,7 +25,7 @@ void start_next_listing_file(ListingState& listing, const ProgramState& state);
 void end_listing_file(ListingState& listing, const ProgramState& state);
 
 // The next line of the source, ending in CR LF (a last line without a line
-// end gets one); in style 0 each tab becomes listing_indent_level blanks, in
+// end gets one); a CR inside the line becomes a blank; in style 0 each tab becomes listing_indent_level blanks, in
 // styles 1 and 2 the leading blanks and tabs are removed. Empty at the end
 // of the file, with file_ended set.
 std::string read_source_line(ListingState& listing, const RunSettings& settings);

@@ -238,6 +238,26 @@ TEST_F(ListingPages, LastLineWithoutLineEndIsListed) {
   EXPECT_EQ(list_to_screen(), crlf("   1   int a;\n   2   }\n   1   x\n   2      y\n"));
 }
 
+TEST_F(ListingPages, TextAfterALoneCrStaysOnItsLineAfterABlank) {
+  struct Case {
+    const char* source;
+    const char* listed;
+  };
+  const Case cases[] = {
+      {"int a = 1;\rint b = 2;\n", "   1   int a = 1; int b = 2;\n"},
+      {"a;\rb;\rc;\r", "   1   a; b; c;\n"},  // a file of lone CRs is one line
+      {"x\r\r\ny\n", "   1   x \n   2   y\n"},
+      {"one\r\ttwo\nthree\n", "   1   one    two\n   2   three\n"},
+  };
+  state.settings.supply_line_numbers = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    state.source_files.source_names.clear();
+    add_source("A.C", c.source);
+    EXPECT_EQ(list_to_screen(), crlf(c.listed));
+  }
+}
+
 TEST_F(ListingPages, LinesLongerThanTheOldBufferAreListedWhole) {
   std::string long_line(700, 'q');
   add_source("A.C", long_line + "\nnext\n");
