@@ -7,8 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,19 +35,6 @@ std::string environment(const char* name) {
 
 void report(const std::string& message) { std::fprintf(stderr, "quorlin: %s\n", message.c_str()); }
 
-// "line L, column C" (1-based) of a byte offset.
-std::string line_and_column(const std::string& text, size_t offset) {
-  size_t line = 1;
-  size_t line_start = 0;
-  for (size_t i = 0; i < offset && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      line_start = i + 1;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(offset - line_start + 1);
-}
-
 // The settings, or nothing with error saying why they are refused.
 std::optional<HostSettings> read_settings(std::string& error) {
   HostSettings settings;
@@ -66,28 +51,8 @@ std::optional<HostSettings> read_settings(std::string& error) {
 
   std::string key_file = environment("QUORLIN_KEYS");
   if (!key_file.empty()) {
-    std::ifstream in(key_file, std::ios::binary);
-    if (!in) {
-      error = "cannot read the key script \"" + key_file + "\" (QUORLIN_KEYS): " + std::strerror(errno);
-      return std::nullopt;
-    }
-    // An empty script is a script with no keys. The stream's buffer
-    // reports a failed read (a directory, say) by throwing.
-    std::string script;
-    try {
-      script.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
-      error = "cannot read the key script \"" + key_file + "\" (QUORLIN_KEYS)";
-      return std::nullopt;
-    }
-    KeyScriptError script_error;
-    auto keys = parse_key_script(script, script_error);
-    if (!keys) {
-      std::string name = script_error.name.substr(0, script_error.name.find_first_of("\r\n"));
-      error = "unknown key name <" + name + "> in the key script \"" + key_file + "\" at " +
-              line_and_column(script, script_error.position);
-      return std::nullopt;
-    }
+    auto keys = load_key_script(key_file, KeyScriptLimits{}, error);
+    if (!keys) return std::nullopt;
     settings.keys = std::move(*keys);
   }
   return settings;

@@ -107,6 +107,24 @@ TEST_F(HostRun, UnreadableKeyScriptOrDisplayIsRefused) {
   EXPECT_NE(errors_.find("\"vga\""), std::string::npos) << errors_;
 }
 
+TEST_F(HostRun, KeyScriptThatNeverEndsIsRefusedBeforeTheProgramStarts) {
+  std::string fifo = key_file() + ".fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    std::string said;
+  };
+  const Case cases[] = {{"/dev/zero", "is larger than 16 MB"}, {fifo, "did not end within 3 seconds"}};
+  for (const Case& c : cases) {
+    setenv("QUORLIN_KEYS", c.path.c_str(), 1);
+    bool started = false;
+    EXPECT_EQ(run([&] { started = true; }), platform::kStatusRefused) << c.path;
+    EXPECT_FALSE(started);
+    EXPECT_EQ(errors_, "quorlin: the key script \"" + c.path + "\" (QUORLIN_KEYS) " + c.said + "\n");
+  }
+  std::remove(fifo.c_str());
+}
+
 TEST_F(HostRun, EmptyKeyScriptRunsTheProgram) {
   use_key_script("");
   bool started = false;
