@@ -119,6 +119,27 @@ TEST_F(DriverTest, WholeRunFromPatternToTheListOnTheScreen) {
   EXPECT_EQ(state.scan.file_index, 2);
 }
 
+TEST_F(DriverTest, CaseTwinsAreBothScannedAndReportedUnderTheirOwnNames) {
+  write_host_file("C:\\WORK\\Case.c", "int upper_one;\n");
+  write_host_file("C:\\WORK\\case.c", "int lower_one;\n");
+  // The identifier list on, to a file.
+  type_keys("<Space><Down><Down><Del><Del><Del><Del><Del><Del>xref.txt<Enter><F10>");
+  EXPECT_EQ(run({"*.c"}), 0);
+  EXPECT_EQ(state.source_files.source_names,
+            (std::vector<std::string>{"C:\\WORK\\CASE.C", "C:\\WORK\\CASE~1.C"}));
+  std::string report = read_host_file("C:\\WORK\\XREF.TXT");
+  EXPECT_NE(report.find("2 input files"), std::string::npos) << report;
+  // Each name with the one file it occurs in.
+  auto file_after = [&](const std::string& name) {
+    size_t at = report.find(name);
+    if (at == std::string::npos) return std::string("(not reported)");
+    size_t file = report.find("C:\\WORK\\", at);
+    return report.substr(file, report.find(' ', file) - file);
+  };
+  EXPECT_EQ(file_after("upper_one : Variable"), "C:\\WORK\\CASE.C") << report;
+  EXPECT_EQ(file_after("lower_one : Variable"), "C:\\WORK\\CASE~1.C") << report;
+}
+
 TEST_F(DriverTest, StartInTheRoot) {
   start_in("C:\\");
   write_host_file("C:\\A.C", "x\n");

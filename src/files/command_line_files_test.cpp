@@ -97,6 +97,25 @@ TEST_F(CommandLineFiles, NamesInTheListOpenWhateverTheirCase) {
   EXPECT_EQ(names(), (std::vector<std::string>{"C:\\WORK\\MAIN.C", "C:\\SRC\\UTIL.C"}));
 }
 
+TEST_F(CommandLineFiles, CaseTwinsComeOnceEachTheLaterUnderItsAlias) {
+  start("C:\\WORK");
+  write_host_file("C:\\WORK\\Case.c", "first");
+  write_host_file("C:\\WORK\\case.c", "second");
+  int count = 0;
+  EXPECT_EQ(collect("case?c", count), -1);
+  EXPECT_EQ(names(), (std::vector<std::string>{"C:\\WORK\\Case.c", "C:\\WORK\\CASE~1.C"}));
+
+  state.source_files.source_names.clear();
+  write_host_file("C:\\WORK\\list", "case~1.c\r\n");
+  EXPECT_EQ(collect("list", count), -1);
+  ASSERT_EQ(names(), std::vector<std::string>{"C:\\WORK\\case~1.c"});
+  auto in = dos().open_read(names()[0], platform::LineEnds::Raw);
+  ASSERT_TRUE(in);
+  std::string text;
+  EXPECT_TRUE(in->read_line(text));
+  EXPECT_EQ(text, "second");
+}
+
 TEST_F(CommandLineFiles, ListFileThatCannotBeOpened) {
   start("C:\\WORK");
   print_at(3, 3, "earlier text", 0x17);

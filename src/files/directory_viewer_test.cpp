@@ -251,6 +251,21 @@ TEST_F(DirectoryViewer, DirectoryWithF1PatternListsItsCFiles) {
   EXPECT_EQ(dos().current_directory(), "WORK");
 }
 
+TEST_F(DirectoryViewer, CaseTwinsAreListedEachUnderItsOwnName) {
+  start("C:\\WORK");
+  write_host_file("C:\\WORK\\Case.c", "first");
+  write_host_file("C:\\WORK\\case.c", "second");
+  type_keys("<F1>\\work<Enter><F1>");
+  view({
+      [&] {
+        EXPECT_TRUE(title().starts_with("Directory of  C:\\WORK\\*.C   2 file(s)  ")) << title();
+        EXPECT_EQ(entry_name_at(4, 1), listed("case", "c"));
+        EXPECT_EQ(entry_name_at(5, 1), listed("case~1", "c"));
+        type_keys("<Esc>");
+      },
+  });
+}
+
 TEST_F(DirectoryViewer, OtherDriveIsListedAndTheStartDriveRestored) {
   start("C:\\WORK");
   write_host_file("D:\\WORK\\other.c", "x");

@@ -137,31 +137,43 @@ bool Dos::select_drive(char letter) {
 
 std::string Dos::current_directory(char drive) const {
   auto it = drives_.find(drive ? upper_letter(drive) : current_);
-  return it == drives_.end() ? "" : it->second.current;
+  return it == drives_.end() ? "" : dos_directory(it->second, split_components(it->second.current));
+}
+
+Dos::Listing* Dos::listing_of(const std::string& host_dir, bool afresh) const {
+  struct stat dir_st;
+  if (!host_stat(host_dir, dir_st)) return nullptr;
+  // Names stored in upper case miss the exact test on every open, so the
+  // directories looked up last are kept while their modification time
+  // stays.
+  constexpr size_t kListingsKept = 16;
+  auto it = listings_.find(host_dir);
+  bool kept = it != listings_.end() && it->second.modified.tv_sec == dir_st.st_mtim.tv_sec &&
+              it->second.modified.tv_nsec == dir_st.st_mtim.tv_nsec;
+  if (kept && !afresh) return &it->second;
+  if (listings_.size() >= kListingsKept) listings_.clear();
+  it = listings_.insert_or_assign(host_dir, Listing{dir_st.st_mtim, {}, {}}).first;
+  list_directory(host_dir, it->second.names);
+  return &it->second;
+}
+
+const std::vector<EntryNames>& Dos::Listing::entries() {
+  if (entries_.size() != names.size()) entries_ = entry_names(names);
+  return entries_;
 }
 
 std::string Dos::host_name_in(const std::string& host_dir, const std::string& component) const {
   struct stat st;
   std::string exact = host_dir == "/" ? "/" + component : host_dir + "/" + component;
-  if (::lstat(exact.c_str(), &st) == 0) return component;
-  struct stat dir_st;
-  if (!host_stat(host_dir, dir_st)) return "";
-  // Names stored in upper case miss the exact test on every open, so the
-  // directories looked up last are kept while their modification time
-  // stays; a name a kept listing does not hold, or holds no more, is looked
-  // up afresh.
-  constexpr size_t kListingsKept = 16;
-  auto it = listings_.find(host_dir);
-  bool kept = it != listings_.end() && it->second.modified.tv_sec == dir_st.st_mtim.tv_sec &&
-              it->second.modified.tv_nsec == dir_st.st_mtim.tv_nsec;
-  for (int attempt = kept ? 0 : 1; attempt < 2; ++attempt) {
-    if (attempt == 1) {
-      if (listings_.size() >= kListingsKept) listings_.clear();
-      it = listings_.insert_or_assign(host_dir, Listing{dir_st.st_mtim, {}, {}}).first;
-      list_directory(host_dir, it->second.names);
-    }
-    Listing& listing = it->second;
-    const std::vector<std::string>& names = listing.names;
+  // A name without lower-case letters comes first among those equal to it
+  // ignoring case, so when it exists it is the one meant.
+  if (first_of_its_case(component) && ::lstat(exact.c_str(), &st) == 0) return component;
+  // A name a kept listing does not hold, or holds no more, is looked up
+  // afresh.
+  for (bool afresh : {false, true}) {
+    Listing* listing = listing_of(host_dir, afresh);
+    if (!listing) return "";
+    const std::vector<std::string>& names = listing->names;
     for (const std::string& name : names) {
       if (!equal_ignoring_case(name, component)) continue;
       std::string host = host_dir == "/" ? "/" + name : host_dir + "/" + name;
@@ -169,11 +181,30 @@ std::string Dos::host_name_in(const std::string& host_dir, const std::string& co
       break;
     }
     if (component.find('~') == std::string::npos) continue;
-    if (listing.shorts.size() != names.size()) listing.shorts = short_names(names);
+    const std::vector<EntryNames>& entries = listing->entries();
     for (size_t i = 0; i < names.size(); ++i)
-      if (listing.shorts[i] != names[i] && equal_ignoring_case(listing.shorts[i], component)) return names[i];
+      if (entries[i].short_name != names[i] && equal_ignoring_case(entries[i].short_name, component)) return names[i];
   }
   return "";
+}
+
+std::string Dos::dos_name_in(const std::string& host_dir, const std::string& host_name) const {
+  if (first_of_its_case(host_name)) return host_name;
+  Listing* listing = listing_of(host_dir, false);
+  if (!listing) return host_name;
+  auto at = std::lower_bound(listing->names.begin(), listing->names.end(), host_name);
+  if (at == listing->names.end() || *at != host_name) return host_name;
+  return listing->entries()[static_cast<size_t>(at - listing->names.begin())].name;
+}
+
+std::string Dos::dos_directory(const Drive& drive, const std::vector<std::string>& components) const {
+  std::string out;
+  std::vector<std::string> above;
+  for (const std::string& c : components) {
+    out += (out.empty() ? "" : "\\") + dos_name_in(join_host(drive.host_root, above), c);
+    above.push_back(c);
+  }
+  return out;
 }
 
 std::optional<Dos::Resolved> Dos::resolve(std::string_view dos_path, bool allow_new) const {
@@ -328,30 +359,30 @@ int Dos::search(std::string_view pattern, bool hidden_too, bool directories_too,
   auto dir = resolve(directory.empty() || directory.back() == ':' ? directory + "." : directory, false);
   struct stat st;
   if (!dir || !host_stat(dir->host, st) || !S_ISDIR(st.st_mode)) return kDosPathNotFound;
-  if (listed_directory) {
-    *listed_directory = std::string(1, dir->drive) + ":";
-    for (const std::string& c : dir->components) *listed_directory += "\\" + c;
-    if (dir->components.empty()) *listed_directory += "\\";
-  }
+  if (listed_directory)
+    *listed_directory = std::string(1, dir->drive) + ":\\" + dos_directory(drives_.at(dir->drive), dir->components);
 
   std::vector<std::string> names;
   list_directory(dir->host, names);
-  std::vector<std::string> shorts = short_names(names);
+  std::vector<EntryNames> dos_names = entry_names(names);
   // A name without wildcards is resolved like any name (aliases too);
-  // wildcards match the long names.
+  // wildcards match the long names, and case twins by their alias too.
   std::string single;
-  if (!has_wildcard_characters(name_pattern)) single = host_name_in(dir->host, std::string(name_pattern));
+  bool wildcards = has_wildcard_characters(name_pattern);
+  if (!wildcards) single = host_name_in(dir->host, std::string(name_pattern));
   for (size_t i = 0; i < names.size(); ++i) {
     const std::string& name = names[i];
-    if (has_wildcard_characters(name_pattern) ? !wildcard_match(name_pattern, name) : name != single) continue;
+    bool matches = wildcards ? wildcard_match(name_pattern, name) || wildcard_match(name_pattern, dos_names[i].name)
+                             : name == single;
+    if (!matches) continue;
     if (!hidden_too && name.front() == '.') continue;
     std::string host = join_host(dir->host, {name});
     if (!host_stat(host, st)) continue;
     bool is_directory = S_ISDIR(st.st_mode);
     if (!S_ISREG(st.st_mode) && !(is_directory && directories_too)) continue;
     FoundEntry entry;
-    entry.name = name;
-    entry.short_name = shorts[i];
+    entry.name = dos_names[i].name;
+    entry.short_name = dos_names[i].short_name;
     entry.is_directory = is_directory;
     entry.size = is_directory ? 0 : static_cast<uint64_t>(st.st_size);
     entry.modified = st.st_mtime;

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_names.h"
 #include "platform/files.h"
 
 namespace platform {
@@ -33,7 +34,7 @@ enum class SearchMask {
 
 // A file or directory found by a directory search.
 struct FoundEntry {
-  std::string name;       // the host's (long) name
+  std::string name;       // the host's (long) name; for a case twin its alias
   std::string short_name; // the 8.3 form: the name itself, or its NAME~N.EXT alias
   bool is_directory = false;
   uint64_t size = 0;
@@ -68,7 +69,8 @@ class Dos {
   int change_directory(std::string_view path);
 
   // The host path for a DOS path, resolving each component case-insensitively
-  // and through 8.3 aliases. For a path whose last component does not exist
+  // (the first host name in byte order that matches) and through 8.3
+  // aliases. For a path whose last component does not exist
   // yet, the last component is kept as spelled. Empty when a directory on
   // the way does not exist or the drive is not mapped.
   std::optional<std::string> host_path(std::string_view dos_path) const;
@@ -77,8 +79,8 @@ class Dos {
   // in state, kDosFileNotFound when nothing matches, kDosPathNotFound when
   // the directory does not exist; find_next kDosNoMoreFiles at the end.
   // Directory order is the byte order of the host names. Wildcards match
-  // the long names; a name without wildcards is resolved like any name.
-  // "." and ".." are never returned.
+  // the long names, and a case twin by its alias too; a name without
+  // wildcards is resolved like any name. "." and ".." are never returned.
   int find_first(std::string_view pattern, SearchMask mask, FindState& state, FoundEntry& entry) const;
   int find_next(FindState& state, FoundEntry& entry) const;
 
@@ -135,9 +137,14 @@ class Dos {
              std::vector<FoundEntry>& entries, std::string* listed_directory = nullptr) const;
 
   // The host name in host_dir that a DOS name component stands for: the
-  // exact name, else the first case-insensitive match in byte order, else
-  // the name whose 8.3 alias it is. Empty when there is none.
+  // first name in byte order equal to it ignoring case, else the name
+  // whose alias it is. Empty when there is none.
   std::string host_name_in(const std::string& host_dir, const std::string& component) const;
+  // The DOS name of an entry of host_dir (an alias for a case twin).
+  std::string dos_name_in(const std::string& host_dir, const std::string& host_name) const;
+  // The DOS form, without drive and leading backslash, of host components
+  // below a drive's root.
+  std::string dos_directory(const Drive& drive, const std::vector<std::string>& components) const;
 
   std::map<char, Drive> drives_;
   char current_ = 'C';
@@ -145,8 +152,13 @@ class Dos {
   struct Listing {
     timespec modified{};
     std::vector<std::string> names;
-    std::vector<std::string> shorts;  // filled when an alias is looked up
+    // The DOS names of names, worked out when first asked for.
+    const std::vector<EntryNames>& entries();
+    std::vector<EntryNames> entries_;
   };
+  // The listing of a host directory: kept while its modification time
+  // stays, unless afresh. Null when it cannot be read.
+  Listing* listing_of(const std::string& host_dir, bool afresh) const;
   mutable std::map<std::string, Listing> listings_;  // by host directory
 };
 

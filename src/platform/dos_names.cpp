@@ -80,22 +80,29 @@ bool fits_8_3(std::string_view name) {
   return !extension.empty() && extension.size() <= 3 && all_allowed(extension);
 }
 
-std::vector<std::string> short_names(const std::vector<std::string>& names) {
-  std::vector<std::string> result(names.size());
+std::vector<EntryNames> entry_names(const std::vector<std::string>& names) {
+  std::vector<size_t> order(names.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return names[a] < names[b]; });
+
+  std::vector<EntryNames> result(names.size());
   std::set<std::string> taken;  // upper-cased names that are DOS names already
-  std::vector<size_t> long_ones;
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (fits_8_3(names[i])) {
-      result[i] = names[i];
-      taken.insert(upper_ascii(names[i]));
+  std::set<std::string> seen;   // upper-cased host names met so far in byte order
+  std::vector<size_t> aliased;  // in byte order
+  std::vector<bool> twin(names.size());
+  for (size_t i : order) {
+    std::string upper = upper_ascii(names[i]);
+    twin[i] = !seen.insert(upper).second;
+    if (fits_8_3(names[i]) && !twin[i]) {
+      result[i].short_name = names[i];
+      taken.insert(upper);
     } else {
-      long_ones.push_back(i);
+      aliased.push_back(i);
     }
   }
-  std::sort(long_ones.begin(), long_ones.end(), [&](size_t a, size_t b) { return names[a] < names[b]; });
 
   std::map<std::pair<std::string, std::string>, int> last_number;  // per stem and extension
-  for (size_t i : long_ones) {
+  for (size_t i : aliased) {
     std::string_view name = names[i];
     // A leading dot starts the name, not an extension.
     size_t dot = name.rfind('.');
@@ -111,9 +118,15 @@ std::vector<std::string> short_names(const std::vector<std::string>& names) {
       if (!extension.empty()) alias += "." + extension;
     } while (taken.count(alias));
     taken.insert(alias);
-    result[i] = alias;
+    result[i].short_name = alias;
   }
+  // A case twin answers to its alias only: its host name means the first.
+  for (size_t i = 0; i < names.size(); ++i) result[i].name = twin[i] ? result[i].short_name : names[i];
   return result;
+}
+
+bool first_of_its_case(std::string_view name) {
+  return std::none_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
 bool wildcard_match(std::string_view pattern, std::string_view name) {

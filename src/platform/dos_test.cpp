@@ -135,14 +135,15 @@ TEST_F(DosTest, ChangeDirectory) {
   }
 }
 
-TEST_F(DosTest, NamesResolveExactlyFirstThenCaseInsensitivelyInByteOrder) {
+TEST_F(DosTest, NamesMeanTheFirstHostNameInByteOrderThatMatchesIgnoringCase) {
   write_host_file("C:\\Main.c", "mixed");
   write_host_file("C:\\main.c", "lower");
   write_host_file("C:\\MAIN.C", "upper");
   write_host_file("C:\\Src\\Util.C", "util");
-  EXPECT_EQ(dos_read("C:\\main.c"), "lower");
-  EXPECT_EQ(dos_read("C:\\Main.c"), "mixed");
-  EXPECT_EQ(dos_read("C:\\mAIN.c"), "upper");  // "MAIN.C" comes first in byte order
+  // "MAIN.C" comes first in byte order; the others answer to their aliases.
+  for (const char* name : {"C:\\main.c", "C:\\Main.c", "C:\\mAIN.c", "C:\\MAIN.C"}) EXPECT_EQ(dos_read(name), "upper");
+  EXPECT_EQ(dos_read("C:\\MAIN~1.C"), "mixed");
+  EXPECT_EQ(dos_read("C:\\main~2.c"), "lower");
   EXPECT_EQ(dos_read("C:\\SRC\\UTIL.C"), "util");
   EXPECT_EQ(dos_read("src\\util.c"), "util");  // relative to the current directory
   EXPECT_EQ(dos_read("C:\\SRC\\NONE.C"), "<none>");
@@ -170,6 +171,14 @@ TEST_F(DosTest, NamesCreatedOrRemovedAfterALookupAreSeen) {
   EXPECT_EQ(dos_read("C:\\D\\UNO.C"), "one");
 }
 
+namespace {
+std::vector<std::string> short_names(const std::vector<std::string>& names) {
+  std::vector<std::string> shorts;
+  for (const platform::EntryNames& entry : platform::entry_names(names)) shorts.push_back(entry.short_name);
+  return shorts;
+}
+}  // namespace
+
 TEST(DosNames, ShortNames) {
   std::vector<std::string> names = {"longfilename.c", "LONGFI~1.C", "longfile_two.c", "a.tar.gz", "readme",
                                     ".profile",       "x+y.c",      "my file.c",      "main.c", "verylongname",
@@ -178,13 +187,35 @@ TEST(DosNames, ShortNames) {
   std::vector<std::string> expected = {"LONGFI~3.C", "LONGFI~1.C", "LONGFI~2.C", "ATAR~1.GZ", "readme",
                                        "PROFIL~1",   "XY~1.C",     "MYFILE~1.C", "main.c",    "VERYLO~1",
                                        "ABC~1.DEF",  "_~1.C"};
-  EXPECT_EQ(platform::short_names(names), expected);
+  EXPECT_EQ(short_names(names), expected);
+}
+
+TEST(DosNames, CaseTwinsAfterTheFirstAnswerToAnAliasOfTheLongNameSeries) {
+  // Given out of order. In byte order: CASE.C CASE~2.C Case.c LongerName.c
+  // "case .c" case.c longername.c; the aliases are numbered in that order.
+  std::vector<std::string> names = {"case.c",       "Case.c",       "CASE.C",  "case .c",
+                                    "LongerName.c", "longername.c", "CASE~2.C"};
+  struct Expected {
+    const char* name;
+    const char* short_name;
+  };
+  const Expected expected[] = {
+      {"CASE~4.C", "CASE~4.C"},     {"CASE~1.C", "CASE~1.C"},     {"CASE.C", "CASE.C"},
+      {"case .c", "CASE~3.C"},      {"LongerName.c", "LONGER~1.C"}, {"LONGER~2.C", "LONGER~2.C"},
+      {"CASE~2.C", "CASE~2.C"},
+  };
+  std::vector<platform::EntryNames> entries = platform::entry_names(names);
+  ASSERT_EQ(entries.size(), names.size());
+  for (size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(entries[i].name, expected[i].name) << names[i];
+    EXPECT_EQ(entries[i].short_name, expected[i].short_name) << names[i];
+  }
 }
 
 TEST(DosNames, AliasNumbersPastNineShortenTheStem) {
   std::vector<std::string> names;
   for (int i = 0; i < 10; ++i) names.push_back("samestem" + std::to_string(i) + ".c");
-  auto shorts = platform::short_names(names);
+  auto shorts = short_names(names);
   EXPECT_EQ(shorts[0], "SAMEST~1.C");
   EXPECT_EQ(shorts[9], "SAMES~10.C");
 }
@@ -228,6 +259,38 @@ TEST_F(DosTest, AliasesAreAcceptedWhereverANameIsResolved) {
   ASSERT_EQ(dos().find_first("LONGFI~2.C", SearchMask::Normal, state, entry), kDosOk);
   EXPECT_EQ(entry.name, "longfilename.c");  // search gives the long name
   EXPECT_EQ(entry.short_name, "LONGFI~2.C");
+}
+
+TEST_F(DosTest, CaseTwinsAreEachReachableUnderOneName) {
+  start_in("C:\\WORK");
+  write_host_file("C:\\WORK\\Case.c", "first");
+  write_host_file("C:\\WORK\\case.c", "second");
+  EXPECT_EQ(found("*.c", SearchMask::Normal), "Case.c CASE~1.C");  // in byte order of the host names
+  EXPECT_EQ(found("case?c", SearchMask::All), "Case.c CASE~1.C");
+  EXPECT_EQ(found("case~*", SearchMask::Normal), "CASE~1.C");
+  EXPECT_EQ(found("CASE~1.C", SearchMask::Normal), "CASE~1.C");
+  EXPECT_EQ(found("case.c", SearchMask::Normal), "Case.c");
+  EXPECT_EQ(dos_read("C:\\WORK\\CASE.C"), "first");
+  EXPECT_EQ(dos_read("case.c"), "first");
+  EXPECT_EQ(dos_read("C:\\WORK\\CASE~1.C"), "second");
+  EXPECT_TRUE(dos().file_exists("case~1.c"));
+
+  std::string listing = dos().dir_output("*.c");
+  EXPECT_NE(listing.find("\r\nCase     c  "), std::string::npos) << listing;
+  EXPECT_NE(listing.find("\r\nCASE~1   C  "), std::string::npos) << listing;
+  EXPECT_NE(listing.find("        2 File(s) "), std::string::npos) << listing;
+}
+
+TEST_F(DosTest, CaseTwinDirectoriesShowTheirOwnNames) {
+  make_host_directory("C:\\Src");
+  write_host_file("C:\\src\\later.c", "later");
+  EXPECT_EQ(dos().change_directory("\\SRC~1"), kDosOk);
+  EXPECT_EQ(dos().current_directory(), "SRC~1");
+  EXPECT_EQ(dos_read("later.c"), "later");
+  EXPECT_NE(dos().dir_output("*.*").find(" Directory of  C:\\SRC~1\r\n"), std::string::npos);
+  EXPECT_EQ(dos().change_directory("\\src"), kDosOk);
+  EXPECT_EQ(dos().current_directory(), "Src");
+  EXPECT_EQ(dos_read("later.c"), "<none>");
 }
 
 TEST_F(DosTest, FindFirstAndNextWithTheTwoMasks) {
