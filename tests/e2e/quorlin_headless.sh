@@ -36,5 +36,15 @@ check "no temporary list file is left behind" bash -c "! ls '$work' | grep -qi '
 run '<Esc>'
 check "Esc on the options form ends the program with status 0" [ "$status" -eq 0 ]
 
+# Key scripts are read whole before the start: one that never ends is refused.
+QUORLIN_DISPLAY=none QUORLIN_KEYS=/dev/zero "$quorlin" >"$work/out" 2>"$work/err" </dev/null
+status=$?
+check "a key script that never ends is refused with status 2" [ "$status" -eq 2 ]
+check "saying it is too large" grep -qF 'the key script "/dev/zero" (QUORLIN_KEYS) is larger than 16 MB' "$work/err"
+env -u NO_COLOR QUORLIN_DISPLAY=none QUORLIN_DRIVE_C="$work" QUORLIN_KEYS=<(printf '<Esc>') \
+  "$quorlin" 'examples/*.c' >"$work/out" 2>"$work/err" </dev/null
+status=$?
+check "a key script from a pipe that ends runs the program" [ "$status" -eq 0 ]
+
 [ "$failures" -eq 0 ] && echo "quorlin headless: all checks passed"
 exit $((failures > 0))
