@@ -140,7 +140,8 @@ std::string Dos::current_directory(char drive) const {
   return it == drives_.end() ? "" : dos_directory(it->second, split_components(it->second.current));
 }
 
-Dos::Listing* Dos::listing_of(const std::string& host_dir, bool afresh) const {
+Dos::Listing* Dos::listing_of(const std::string& host_dir, bool afresh, bool& listed) const {
+  listed = false;
   struct stat dir_st;
   if (!host_stat(host_dir, dir_st)) return nullptr;
   // Names stored in upper case miss the exact test on every open, so the
@@ -154,6 +155,7 @@ Dos::Listing* Dos::listing_of(const std::string& host_dir, bool afresh) const {
   if (listings_.size() >= kListingsKept) listings_.clear();
   it = listings_.insert_or_assign(host_dir, Listing{dir_st.st_mtim, {}, {}}).first;
   list_directory(host_dir, it->second.names);
+  listed = true;
   return &it->second;
 }
 
@@ -170,8 +172,10 @@ std::string Dos::host_name_in(const std::string& host_dir, const std::string& co
   if (first_of_its_case(component) && ::lstat(exact.c_str(), &st) == 0) return component;
   // A name a kept listing does not hold, or holds no more, is looked up
   // afresh.
+  bool listed = false;
   for (bool afresh : {false, true}) {
-    Listing* listing = listing_of(host_dir, afresh);
+    if (afresh && listed) break;
+    Listing* listing = listing_of(host_dir, afresh, listed);
     if (!listing) return "";
     const std::vector<std::string>& names = listing->names;
     for (const std::string& name : names) {
@@ -190,7 +194,8 @@ std::string Dos::host_name_in(const std::string& host_dir, const std::string& co
 
 std::string Dos::dos_name_in(const std::string& host_dir, const std::string& host_name) const {
   if (first_of_its_case(host_name)) return host_name;
-  Listing* listing = listing_of(host_dir, false);
+  bool listed = false;
+  Listing* listing = listing_of(host_dir, false, listed);
   if (!listing) return host_name;
   auto at = std::lower_bound(listing->names.begin(), listing->names.end(), host_name);
   if (at == listing->names.end() || *at != host_name) return host_name;

@@ -157,8 +157,9 @@ class Dos {
     std::vector<EntryNames> entries_;
   };
   // The listing of a host directory: kept while its modification time
-  // stays, unless afresh. Null when it cannot be read.
-  Listing* listing_of(const std::string& host_dir, bool afresh) const;
+  // stays, unless afresh; listed tells whether it was read now. Null when
+  // it cannot be read.
+  Listing* listing_of(const std::string& host_dir, bool afresh, bool& listed) const;
   mutable std::map<std::string, Listing> listings_;  // by host directory
 };
 
