@@ -44,6 +44,8 @@ struct OverwriteAnswer {
   bool overwritten;
 };
 
+void PrintTo(const OverwriteAnswer& answer, std::ostream* out) { *out << answer.keys; }
+
 class OverwriteWarningRun : public FormRun, public ::testing::WithParamInterface<OverwriteAnswer> {};
 
 TEST_P(OverwriteWarningRun, OnlyAYesReplacesTheSource) {
