@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -93,10 +94,15 @@ TEST_F(KeyScriptFile, FifoNobodyWritesToOrThatNeverEndsIsRefusedInTime) {
   const platform::KeyScriptLimits limits{1024, std::chrono::milliseconds(200)};
   std::string path = fifo();
   EXPECT_EQ(refusal(path, limits), "the key script \"" + path + "\" (QUORLIN_KEYS) did not end within 0.2 seconds");
-  // A writer that sends a key and stays.
+  // A writer that sends a key and stays. Should the reader be gone before
+  // the key is sent, the write fails rather than raise SIGPIPE.
   std::thread writer([&] {
+    sigset_t pipe_signal;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
     int fd = open(path.c_str(), O_WRONLY);
-    EXPECT_EQ(write(fd, "a", 1), 1);
+    [[maybe_unused]] ssize_t sent = write(fd, "a", 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     close(fd);
   });
