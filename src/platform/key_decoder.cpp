@@ -1,10 +1,8 @@
 #include "platform/key_decoder.h"
 
-#include <array>
 #include <charconv>
 #include <optional>
 
-#include "platform/cp437.h"
 #include "platform/key_script.h"
 
 namespace platform {
@@ -80,19 +78,6 @@ std::optional<BiosKey> decode_csi(std::string_view body, char final) {
   return letter_key(final);
 }
 
-// Code page 437 bytes 0x80-0xFE by the Unicode character they show.
-std::optional<uint8_t> cp437_byte(char32_t code) {
-  static const std::array<char32_t, 127> kHigh = [] {
-    std::array<char32_t, 127> table{};
-    for (int b = 0x80; b <= 0xFE; ++b) table[b - 0x80] = cp437_to_unicode(static_cast<uint8_t>(b));
-    return table;
-  }();
-  for (size_t i = 0; i < kHigh.size(); ++i) {
-    if (kHigh[i] == code) return static_cast<uint8_t>(0x80 + i);
-  }
-  return std::nullopt;
-}
-
 void push(std::vector<BiosKey>& keys, std::optional<BiosKey> k) {
   if (k) keys.push_back(*k);
 }
@@ -139,7 +124,7 @@ void KeyDecoder::decode_byte(uint8_t byte, std::vector<BiosKey>& keys) {
     sequence_.clear();
   }
   if (utf8_left_ > 0 || byte >= 0x80) {
-    decode_utf8(byte, keys);
+    skip_utf8(byte, keys);
     return;
   }
   switch (byte) {
@@ -187,13 +172,13 @@ void KeyDecoder::finish_sequence(std::vector<BiosKey>& keys) {
   sequence_.clear();
 }
 
-void KeyDecoder::decode_utf8(uint8_t byte, std::vector<BiosKey>& keys) {
+// A character beyond ASCII is read whole and dropped: its code page 437 byte
+// would give the key code of a key without a character ("─" is 0xC4, the
+// code of F10).
+void KeyDecoder::skip_utf8(uint8_t byte, std::vector<BiosKey>& keys) {
   if (utf8_left_ > 0) {
     if ((byte & 0xC0) == 0x80) {
-      utf8_code_ = (utf8_code_ << 6) | (byte & 0x3F);
-      if (--utf8_left_ == 0) {
-        if (auto b = cp437_byte(utf8_code_)) keys.push_back(BiosKey{*b, 0});
-      }
+      --utf8_left_;
       return;
     }
     // A broken character is dropped; the byte starts afresh.
@@ -202,13 +187,10 @@ void KeyDecoder::decode_utf8(uint8_t byte, std::vector<BiosKey>& keys) {
     return;
   }
   if (byte >= 0xC2 && byte <= 0xDF) {
-    utf8_code_ = byte & 0x1F;
     utf8_left_ = 1;
   } else if (byte >= 0xE0 && byte <= 0xEF) {
-    utf8_code_ = byte & 0x0F;
     utf8_left_ = 2;
   } else if (byte >= 0xF0 && byte <= 0xF4) {
-    utf8_code_ = byte & 0x07;
     utf8_left_ = 3;
   }
   // Stray continuation bytes and bytes that never start UTF-8 are dropped.

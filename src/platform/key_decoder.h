@@ -2,13 +2,14 @@
 // terminal behind it, time comes in as an argument, so it can be fed from a
 // table in tests.
 //
-// Understood: printable ASCII, UTF-8 of the characters code page 437 has
-// (as their byte), Enter (CR or LF), Tab, Backspace (DEL or BS), control
-// characters, and the escape sequences of xterm-like terminals, the Linux
+// Understood: printable ASCII, Enter (CR or LF), Tab, Backspace (DEL or BS),
+// control characters, and the escape sequences of xterm-like terminals, the Linux
 // console and rxvt for F1-F10, the arrows, Home, End, PgUp, PgDn, Ins and
 // Del, with or without modifiers. A lone Esc is an Esc key once kEscDelay
 // has passed with nothing after it. Sequences for keys the PC keyboard
-// cannot give (Alt combinations, F11, F12, mouse reports) are dropped.
+// cannot give (Alt combinations, F11, F12, mouse reports) are dropped, and
+// so is every character beyond ASCII: no byte from 0x80 up reaches the
+// program as a typed character.
 #pragma once
 
 #include <chrono>
@@ -28,8 +29,8 @@ constexpr Millis kEscDelay{40};
 class KeyDecoder {
  public:
   // Decodes bytes that arrived at time now, appending complete keys to keys.
-  // An unfinished escape sequence or UTF-8 character is held for the next
-  // call.
+  // An unfinished escape sequence is held for the next call, and so is the
+  // rest of a UTF-8 character still to be skipped.
   void feed(std::string_view bytes, Millis now, std::vector<BiosKey>& keys);
 
   // How long the caller may wait for more bytes before calling expire:
@@ -43,12 +44,11 @@ class KeyDecoder {
  private:
   void decode_byte(uint8_t byte, std::vector<BiosKey>& keys);
   void finish_sequence(std::vector<BiosKey>& keys);
-  void decode_utf8(uint8_t byte, std::vector<BiosKey>& keys);
+  void skip_utf8(uint8_t byte, std::vector<BiosKey>& keys);
 
   std::string sequence_;  // an escape sequence so far, starting with ESC
   Millis esc_time_{0};    // when its ESC arrived
-  char32_t utf8_code_ = 0;
-  int utf8_left_ = 0;     // continuation bytes still to come
+  int utf8_left_ = 0;     // continuation bytes of a dropped character still to come
 };
 
 }  // namespace platform

@@ -63,14 +63,17 @@ TEST(KeyDecoder, DecodesTheKeysOfCommonTerminals) {
       {"\x1Bx", ""},
       // an Esc pressed twice, then a sequence
       {"\x1B\x1B[A", "<Esc><Up>"},
-      // UTF-8 of characters code page 437 has gives their byte
-      {"\xC3\xA9", "\x82"},
-      {"\xE2\x95\x90\xE2\x96\x92", "\xCD\xB1"},
-      {"\xC3\x9F", "\xE1"},
-      // characters it lacks, and broken UTF-8, are dropped
+      // no character beyond ASCII is a key, not even one code page 437 has:
+      // "─" would be F10's code, "═" Right's, "é" and "ß" are dropped too
+      {"\xE2\x94\x80", ""},
+      {"a\xE2\x95\x90" "b", "ab"},
+      {"\xC3\xA9\xC3\x9F\xE2\x96\x92", ""},
       {"\xF0\x9F\x98\x80z", "z"},
+      // broken UTF-8 and bytes from 0x80 up on their own are dropped
       {"\xE2\x95z", "z"},
       {"\x80\xBFz", "z"},
+      {"\xC4\xCD\xFFz", "z"},
+      {"\xE2\x94\x1B[A", "<Up>"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(decode(c.bytes), script(c.keys)) << "bytes: " << ::testing::PrintToString(std::string(c.bytes));
@@ -104,9 +107,9 @@ TEST(KeyDecoder, SequenceSplitAcrossReadsIsOneKey) {
   decoder.feed("[1", Millis{10}, keys);
   decoder.feed("5~", Millis{20}, keys);
   EXPECT_EQ(keys, script("<F5>"));
-  decoder.feed("\xE2\x95", Millis{30}, keys);  // UTF-8 split too
-  decoder.feed("\x94", Millis{31}, keys);
-  EXPECT_EQ(keys, script("<F5>\xC9"));
+  decoder.feed("\xE2\x95", Millis{30}, keys);  // a dropped UTF-8 character split too
+  decoder.feed("\x94x", Millis{31}, keys);
+  EXPECT_EQ(keys, script("<F5>x"));
   EXPECT_EQ(decoder.wait_ms(Millis{40}), -1);
 }
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The quorlin binary on a real terminal: the bundled examples in a
 # temporary drive C:, driven in a detached tmux session. Checks the options
-# form drawn with its boxes, a choice made with Space, the identifier list
-# browsed to its end, and that after F10 the terminal is back in its normal
-# modes, the status is 0 and no temporary list file is left.
+# form drawn with its boxes, a choice made with Space, a box-drawing
+# character typed that is no key, the identifier list browsed to its end and
+# ringing the bell at a key it does not take, and that after F10 the
+# terminal is back in its normal modes, the status is 0 and no temporary
+# list file is left.
 # Usage: quorlin_tmux.sh QUORLIN EXAMPLES_DIR. Exit 77 (skipped) without tmux.
 set -u
 quorlin=$(realpath "$1")
@@ -22,6 +24,9 @@ wait_for "║ PRODUCE IDENTIFIER LIST?          :  NO"
 wait_for "╠══════════"
 wait_for "╚══════════ F1:HELP  PGUP:TOP  PGDN:BOTTOM   F10:FINISHED   ESC:QUIT ══════════╝"
 expect_flag alternate_on 1
+# "─" typed as UTF-8 is no key (its code page 437 byte is F10's code): the
+# form stays and takes the Space after it.
+T send-keys -t e2e -l "─"
 T send-keys -t e2e Space
 wait_for "║ PRODUCE IDENTIFIER LIST?          :  YES"
 
