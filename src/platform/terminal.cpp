@@ -75,6 +75,15 @@ Style monochrome_style(uint8_t attribute) {
 
 }  // namespace
 
+std::string enlarge_request(int columns, int rows) {
+  std::string now = "(now " + std::to_string(columns) + " x " + std::to_string(rows) + ")";
+  for (const std::string& request : {"Enlarge the terminal to 80 x 25 " + now, "Enlarge to 80 x 25 " + now,
+                                     std::string("Enlarge to 80 x 25"), std::string("80 x 25"), std::string("80x25")}) {
+    if (static_cast<int>(request.size()) <= columns) return request;
+  }
+  return "";
+}
+
 std::unique_ptr<Terminal> Terminal::open(std::string& error) {
   int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
@@ -151,9 +160,7 @@ void Terminal::draw(bool force) {
   if (!force && !must_draw_ && video_->generation() == drawn_generation_) return;
   if (LINES < kRows || COLS < kColumns) {
     erase();
-    std::string request =
-        "Enlarge the terminal to 80 x 25 (now " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")";
-    mvaddnstr(0, 0, request.c_str(), COLS);
+    mvaddstr(0, 0, enlarge_request(COLS, LINES).c_str());
     curs_set(0);
   } else {
     draw_cells();

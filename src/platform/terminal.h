@@ -68,4 +68,9 @@ class Terminal {
 
 constexpr std::chrono::milliseconds kDrawInterval{40};
 
+// The one-line request shown while the terminal is smaller than 80 x 25,
+// as long as fits in columns: shorter forms drop words, never part of a
+// number; empty when not even "80x25" fits.
+std::string enlarge_request(int columns, int rows);
+
 }  // namespace platform
