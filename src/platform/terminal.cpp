@@ -157,7 +157,7 @@ void Terminal::show(const Video& video) {
 
 void Terminal::draw(bool force) {
   if (video_ == nullptr || screen_ == nullptr) return;
-  if (!force && !must_draw_ && video_->generation() == drawn_generation_) return;
+  if (!force && !must_draw_ && video_->generation() == drawn_generation_ && video_->bells() == rung_bells_) return;
   if (LINES < kRows || COLS < kColumns) {
     erase();
     mvaddstr(0, 0, enlarge_request(COLS, LINES).c_str());
@@ -166,9 +166,23 @@ void Terminal::draw(bool force) {
     draw_cells();
   }
   refresh();
+  ring_bell();
   must_draw_ = false;
   drawn_generation_ = video_->generation();
   last_draw_ = std::chrono::steady_clock::now();
+}
+
+// Bells rung since the last drawing sound once, and not again within
+// kBellInterval, so that a held key does not flood the terminal. ncurses
+// flashes the screen instead where the terminal has no bell.
+void Terminal::ring_bell() {
+  int bells = video_->bells();
+  if (bells == rung_bells_) return;
+  rung_bells_ = bells;
+  auto now = std::chrono::steady_clock::now();
+  if (now - last_bell_ < kBellInterval) return;
+  last_bell_ = now;
+  beep();
 }
 
 void Terminal::draw_cells() {

@@ -52,6 +52,7 @@ class Terminal {
   Terminal() = default;
   void draw(bool force);
   void draw_cells();
+  void ring_bell();
   void follow_resize();
 
   std::FILE* tty_ = nullptr;
@@ -63,10 +64,14 @@ class Terminal {
   uint64_t drawn_generation_ = 0;
   bool must_draw_ = true;
   std::chrono::steady_clock::time_point last_draw_{};
+  int rung_bells_ = 0;
+  std::chrono::steady_clock::time_point last_bell_{};
   KeyDecoder decoder_;
 };
 
 constexpr std::chrono::milliseconds kDrawInterval{40};
+// The shortest time between two bells the terminal sounds.
+constexpr std::chrono::milliseconds kBellInterval{200};
 
 // The one-line request shown while the terminal is smaller than 80 x 25,
 // as long as fits in columns: shorter forms drop words, never part of a

@@ -40,6 +40,13 @@ T send-keys -t e2e End
 wait_for "║ words : Variable"
 pane | grep -qF "║ argc : Variable" && fail "End left the first identifier in view"
 
+# --- a key the list does not take rings the terminal's bell ---
+T set-option -w -t e2e monitor-bell on >/dev/null
+expect_flag window_bell_flag 0
+T send-keys -t e2e x
+for _ in $(seq 50); do [ "$(flag window_bell_flag)" = 1 ] && break; sleep 0.1; done
+expect_flag window_bell_flag 1
+
 # --- F10 ends the program; the terminal is given back ---
 T send-keys -t e2e F10
 wait_for "EXIT:0"
