@@ -68,6 +68,8 @@ case $field_row in *"[4"[0-7]"m"* | *";4"[0-7]"m"*) fail "colours on a monochrom
 
 T resize-window -t e2e -x 70 -y 20
 wait_for "Enlarge the terminal to 80 x 25 (now 70 x 20)"
+T resize-window -t e2e -x 40 -y 20
+wait_for "Enlarge to 80 x 25 (now 40 x 20)"
 T resize-window -t e2e -x 100 -y 40
 wait_for "║ NAME:"
 pane | grep -qF "Enlarge the terminal" && fail "the request to enlarge stayed after the resize"
