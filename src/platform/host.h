@@ -15,7 +15,8 @@
 // Exit status: the program's own (0 for all of its exits); 2 when the
 // settings are refused before the program starts or a headless key script
 // runs out while the program waits for a key; 1 when the host fails
-// (no terminal, an internal error); 128 + N after signal N.
+// (no terminal, a terminal that cannot move the cursor, an internal
+// error); 128 + N after signal N.
 #pragma once
 
 #include <functional>

@@ -19,6 +19,7 @@
 
 #include "platform/cp437.h"
 #include "platform/signals.h"
+#include "platform/terminal_type.h"
 
 namespace platform {
 namespace {
@@ -96,6 +97,15 @@ std::unique_ptr<Terminal> Terminal::open(std::string& error) {
     ::close(fd);
     return nullptr;
   }
+  const char* type = std::getenv("TERM");
+  std::string type_name = std::string("\"") + (type ? type : "") + "\"";
+  if (!terminal_can_address_cursor(fd)) {
+    error = "the terminal type " + type_name +
+            " cannot move the cursor, which the 80 x 25 screen needs: run it in a terminal such as xterm, tmux or "
+            "the Linux console";
+    ::close(fd);
+    return nullptr;
+  }
   std::FILE* tty = fdopen(fd, "r+");
   if (tty == nullptr) {
     error = std::string("cannot open the terminal /dev/tty: ") + std::strerror(errno);
@@ -106,8 +116,7 @@ std::unique_ptr<Terminal> Terminal::open(std::string& error) {
   use_tioctl(TRUE);  // the window's real size, even where LINES and COLUMNS are exported
   ::screen* screen = newterm(nullptr, tty, tty);
   if (screen == nullptr) {
-    const char* type = std::getenv("TERM");
-    error = std::string("cannot start the terminal of type \"") + (type ? type : "") + "\"";
+    error = "cannot start the terminal of type " + type_name;
     std::fclose(tty);
     return nullptr;
   }

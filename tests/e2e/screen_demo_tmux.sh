@@ -2,9 +2,9 @@
 # The screen layer on a real terminal: runs the screen demo in a detached
 # tmux session, types with send-keys and reads the pane with capture-pane.
 # Checks boxes and text, the keys, colour and monochrome rendering, resizing
-# below 80 x 25, Ctrl-C and Ctrl-\, an idle prompt costing no CPU, and that
+# below 80 x 25, Ctrl-C and Ctrl-\, an idle prompt costing no CPU, that
 # after each exit the terminal is back in its normal modes with the last
-# screen printed.
+# screen printed, and that a terminal without cursor addressing is refused.
 # Usage: screen_demo_tmux.sh SCREEN_DEMO. Exit 77 (skipped) without tmux.
 set -u
 demo=$1
@@ -86,6 +86,13 @@ T send-keys -t e2e "y" 'C-\'
 wait_for "EXIT:131"
 wait_for "quorlin: stopped by signal 3"
 wait_for "║ NAME:   y"
+expect_terminal_restored
+
+# --- a terminal that cannot move its cursor is refused, left as it was ---
+T send-keys -t e2e "clear; env -u QUORLIN_DISPLAY TERM=dumb $demo; echo EXIT:\$?" Enter
+wait_for "EXIT:1"
+wait_for 'quorlin: the terminal type "dumb" cannot move the cursor'
+pane | grep -qF "╔" && fail "a screen was drawn on the dumb terminal"
 expect_terminal_restored
 
 echo "screen demo in tmux: all checks passed"
