@@ -30,6 +30,8 @@ constexpr std::array<short, 8> kTerminalColour = {COLOR_BLACK, COLOR_BLUE,    CO
                                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 // Light grey on black, used to draw black-on-black cells as blanks.
 constexpr short kGreyOnBlack = 7;
+// The cursor style (the Ss capability's parameter) of the PC's cursor.
+constexpr int kBlinkingUnderline = 3;
 
 Millis now_ms() {
   return std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now().time_since_epoch());
@@ -132,7 +134,12 @@ std::unique_ptr<Terminal> Terminal::open(std::string& error) {
   keypad(stdscr, FALSE);
   intrflush(stdscr, FALSE);
   leaveok(stdscr, FALSE);
-  set_emergency_restore(fd, shell_modes, capability("sgr0") + capability("cnorm") + capability("rmcup"));
+  if (!capability("Ss").empty() && !capability("Se").empty()) {
+    terminal->underline_cursor_ = tiparm(capability("Ss").c_str(), kBlinkingUnderline);
+    terminal->user_cursor_ = capability("Se");
+  }
+  set_emergency_restore(fd, shell_modes,
+                        capability("sgr0") + capability("cnorm") + terminal->user_cursor_ + capability("rmcup"));
   return terminal;
 }
 
@@ -175,6 +182,11 @@ void Terminal::draw(bool force) {
     draw_cells();
   }
   refresh();
+  if (!underline_cursor_.empty()) {
+    std::fputs(underline_cursor_.c_str(), tty_);
+    std::fflush(tty_);
+    underline_cursor_.clear();  // sent once: the terminal keeps it
+  }
   ring_bell();
   must_draw_ = false;
   drawn_generation_ = video_->generation();
@@ -273,6 +285,7 @@ void Terminal::close(std::string_view text_after) {
   if (screen_ == nullptr) return;
   endwin();
   clear_emergency_restore();
+  std::fputs(user_cursor_.c_str(), tty_);
   std::fwrite(text_after.data(), 1, text_after.size(), tty_);
   std::fflush(tty_);
   delscreen(screen_);

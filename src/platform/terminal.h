@@ -1,6 +1,8 @@
 // The real terminal, the only code that knows ncursesw. It shows the 80 x 25
 // cells of a Video at the terminal's top-left corner, places the hardware
-// cursor, and turns the keys typed on it into BIOS keys. It is opened on
+// cursor (the PC's underline, where the terminal can set the cursor's shape;
+// its own shape is put back on the way out), and turns the keys typed on it
+// into BIOS keys. It is opened on
 // /dev/tty, so the host's standard output stays free for the program.
 #pragma once
 
@@ -67,6 +69,10 @@ class Terminal {
   int rung_bells_ = 0;
   std::chrono::steady_clock::time_point last_bell_{};
   KeyDecoder decoder_;
+  // Where the terminal can set its cursor's shape: the PC's underline,
+  // until it is first sent, and the user's shape for the way out.
+  std::string underline_cursor_;
+  std::string user_cursor_;
 };
 
 constexpr std::chrono::milliseconds kDrawInterval{40};

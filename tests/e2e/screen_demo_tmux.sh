@@ -88,6 +88,21 @@ wait_for "quorlin: stopped by signal 3"
 wait_for "║ NAME:   y"
 expect_terminal_restored
 
+# --- the cursor is the PC's underline where the terminal can set its shape,
+# and the terminal's own shape again at exit; the bytes sent are recorded ---
+T send-keys -t e2e "clear; env -u QUORLIN_DISPLAY -u QUORLIN_KEYS TERM=tmux-256color script -q -e -c '$demo' $work/tty.raw; echo EXIT:\$?" Enter
+wait_for "ENTER A NAME"
+T send-keys -t e2e Escape
+wait_for "EXIT:0"
+sent=$(tr '\033' '~' <"$work/tty.raw")
+case $sent in *"~[3 q"*"~[2 q"*) ;; *) fail "no underline cursor set and reset: $sent" ;; esac
+case ${sent##*"~[3 q"} in *"~[2 q"*) ;; *) fail "the cursor shape was not put back at exit" ;; esac
+T send-keys -t e2e "clear; env -u QUORLIN_DISPLAY -u QUORLIN_KEYS TERM=screen script -q -e -c '$demo' $work/tty.raw; echo EXIT:\$?" Enter
+wait_for "ENTER A NAME"
+T send-keys -t e2e Escape
+wait_for "EXIT:0"
+grep -q " q" "$work/tty.raw" && fail "a cursor shape was sent to a terminal that cannot set one"
+
 # --- a terminal that cannot move its cursor is refused, left as it was ---
 T send-keys -t e2e "clear; env -u QUORLIN_DISPLAY TERM=dumb $demo; echo EXIT:\$?" Enter
 wait_for "EXIT:1"
