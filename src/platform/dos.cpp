@@ -101,6 +101,7 @@ Dos::Dos(std::map<char, std::string> drives, const std::string& host_working_dir
   }
   if (!found) {
     current_ = drives_.begin()->first;
+    started_on_a_drive_ = false;
     return;
   }
   std::string rest = cwd.substr(drives_[current_].host_root == "/" ? 0 : best);

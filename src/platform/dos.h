@@ -60,6 +60,9 @@ class Dos {
   // directory from the host working directory.
   static Dos from_environment();
 
+  // False when the host working directory lies on no drive; the DOS then
+  // starts in the root of the first drive.
+  bool started_on_a_drive() const { return started_on_a_drive_; }
   char current_drive() const;                        // upper-case letter
   bool select_drive(char letter);                    // false for an unmapped drive
   // The current directory of a drive (0 = the current drive) without drive
@@ -148,6 +151,7 @@ class Dos {
 
   std::map<char, Drive> drives_;
   char current_ = 'C';
+  bool started_on_a_drive_ = true;
   // The names of a directory looked up lately, in byte order.
   struct Listing {
     timespec modified{};

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@ enum class Display { Terminal, Monochrome, None };
 struct HostSettings {
   Display display = Display::Terminal;
   bool no_colour = false;
+  bool key_script = false;  // QUORLIN_KEYS is set
   std::vector<BiosKey> keys;
 };
 
@@ -54,8 +56,22 @@ std::optional<HostSettings> read_settings(std::string& error) {
     auto keys = load_key_script(key_file, KeyScriptLimits{}, error);
     if (!keys) return std::nullopt;
     settings.keys = std::move(*keys);
+    settings.key_script = true;
   }
   return settings;
+}
+
+// Why a DOS that starts on no drive is refused: DOS would start in the root
+// of a drive instead, and scan what the user did not ask for.
+std::string unmapped_folder_message() {
+  std::error_code error;
+  std::string folder = std::filesystem::current_path(error).string();
+  std::string mapped;
+  for (const auto& [letter, host_dir] : Dos::drives_from_environment()) {
+    mapped += std::string(mapped.empty() ? "" : ", ") + "QUORLIN_DRIVE_" + letter + "=" + host_dir;
+  }
+  return "the working folder " + folder + " lies on no drive (" + mapped +
+         "): start in a folder on one, or map a drive that holds it with QUORLIN_DRIVE_<letter>";
 }
 
 struct Outcome {
@@ -63,13 +79,18 @@ struct Outcome {
   std::string message;  // reported after the last screen
 };
 
-Outcome run_guarded(const std::function<void()>& program) {
+Outcome run_guarded(const std::function<void()>& program, const HostSettings& settings) {
   try {
     program();
     return {};
   } catch (const ProgramExit& exit) {
     return {exit.status, ""};
   } catch (const KeyScriptEnded&) {
+    if (!settings.key_script) {
+      return {kStatusKeyScriptEnded,
+              "the program waited for a key: a run without a terminal (QUORLIN_DISPLAY=none) that waits for keys "
+              "needs a key script (QUORLIN_KEYS=FILE)"};
+    }
     return {kStatusKeyScriptEnded, "the key script ended while the program waited for a key"};
   } catch (const HostSignal& signal) {
     return {signal_status(signal.number), std::string("stopped by signal ") + std::to_string(signal.number) + " (" +
@@ -96,6 +117,11 @@ int run_on_host(const std::function<void()>& program) {
     report(error);
     return kStatusRefused;
   }
+  Dos dos = Dos::from_environment();
+  if (!dos.started_on_a_drive()) {
+    report(unmapped_folder_message());
+    return kStatusRefused;
+  }
   // Before the terminal opens, so that ncurses leaves these signals to us.
   install_signal_handlers();
   std::unique_ptr<Terminal> terminal;
@@ -112,7 +138,7 @@ int run_on_host(const std::function<void()>& program) {
                                          isatty(STDOUT_FILENO) ? Console::Mode::Screen : Console::Mode::Host);
   Machine& pc = *owned;
   pc.printer = Printer::from_environment();
-  pc.dos = Dos::from_environment();
+  pc.dos = std::move(dos);
   pc.keyboard.set_script(std::move(settings->keys));
   Terminal* shown = terminal.get();
   if (shown != nullptr) {
@@ -127,7 +153,7 @@ int run_on_host(const std::function<void()>& program) {
   };
 
   MachineScope scope(std::move(owned));
-  Outcome outcome = run_guarded(program);
+  Outcome outcome = run_guarded(program, *settings);
 
   pc.poll_host = nullptr;
   pc.keyboard.set_host_wait(nullptr);

@@ -6,15 +6,19 @@
 // Environment:
 //   QUORLIN_DISPLAY  "none": no terminal, the screen lives in memory and is
 //                    written to standard error at exit; "mono": the
-//                    monochrome adapter. Unset (or "colour"): the terminal
-//                    on /dev/tty, colour when it shows at least 8 colours.
+//                    monochrome adapter. Unset, "colour" or "color": the
+//                    terminal on /dev/tty, colour when it shows at least 8
+//                    colours. Anything else is refused.
 //   NO_COLOR         set and not empty: the monochrome adapter.
 //   QUORLIN_KEYS     a key script typed before any key of the terminal.
 //   QUORLIN_PRINTER, QUORLIN_DRIVE_<letter>: the printer and the drives.
 //
+// Refused before the program starts, besides settings that cannot be read:
+// a working directory on no mapped drive.
+//
 // Exit status: the program's own (0 for all of its exits); 2 when the
-// settings are refused before the program starts or a headless key script
-// runs out while the program waits for a key; 1 when the host fails
+// settings are refused before the program starts, or when a headless run
+// waits for a key that no key script (used up, or none given) can give; 1 when the host fails
 // (no terminal, a terminal that cannot move the cursor, an internal
 // error); 128 + N after signal N.
 #pragma once

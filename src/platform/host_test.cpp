@@ -19,7 +19,8 @@ namespace {
 
 using platform::machine;
 
-constexpr const char* kVariables[] = {"QUORLIN_DISPLAY", "QUORLIN_KEYS", "NO_COLOR", "QUORLIN_PRINTER"};
+constexpr const char* kVariables[] = {"QUORLIN_DISPLAY", "QUORLIN_KEYS",    "NO_COLOR",
+                                      "QUORLIN_PRINTER", "QUORLIN_DRIVE_C", "QUORLIN_DRIVE_D"};
 
 // A headless host run: the environment set per test and put back after,
 // standard error caught in a file.
@@ -43,6 +44,7 @@ class HostRun : public ::testing::Test {
     rmdir(dir_.c_str());
   }
 
+  const std::string& dir() const { return dir_; }
   std::string key_file() const { return dir_ + "/keys.txt"; }
   std::string stderr_file() const { return dir_ + "/stderr.txt"; }
 
@@ -158,6 +160,38 @@ TEST_F(HostRun, KeyScriptThatRunsOutStopsWithStatus2) {
   });
   EXPECT_EQ(status, platform::kStatusKeyScriptEnded);
   EXPECT_EQ(errors_, "x\nE\nquorlin: the key script ended while the program waited for a key\n");
+}
+
+TEST_F(HostRun, HeadlessRunWithoutKeyScriptSaysItNeedsOneWhenItWaits) {
+  int status = run([] {
+    show(0, "WAITING");
+    machine().keyboard.wait();
+  });
+  EXPECT_EQ(status, platform::kStatusKeyScriptEnded);
+  EXPECT_EQ(errors_,
+            "WAITING\nquorlin: the program waited for a key: a run without a terminal (QUORLIN_DISPLAY=none) that "
+            "waits for keys needs a key script (QUORLIN_KEYS=FILE)\n");
+}
+
+TEST_F(HostRun, WorkingFolderOnNoDriveIsRefused) {
+  char folder[4096];
+  ASSERT_NE(getcwd(folder, sizeof folder), nullptr);
+  setenv("QUORLIN_DRIVE_C", dir().c_str(), 1);
+  setenv("QUORLIN_DRIVE_D", (dir() + "/d").c_str(), 1);
+  bool started = false;
+  EXPECT_EQ(run([&] { started = true; }), platform::kStatusRefused);
+  EXPECT_FALSE(started);
+  EXPECT_EQ(errors_, "quorlin: the working folder " + std::string(folder) + " lies on no drive (QUORLIN_DRIVE_C=" +
+                         dir() + ", QUORLIN_DRIVE_D=" + dir() +
+                         "/d): start in a folder on one, or map a drive that holds it with QUORLIN_DRIVE_<letter>\n");
+  // A drive that holds the working folder lets the program start.
+  setenv("QUORLIN_DRIVE_D", folder, 1);
+  EXPECT_EQ(run([&] {
+              started = true;
+              platform::end_program(0);
+            }),
+            0);
+  EXPECT_TRUE(started);
 }
 
 TEST_F(HostRun, StopSignalEndsTheRunAtTheNextPoll) {
