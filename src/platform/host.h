@@ -18,9 +18,9 @@
 //
 // Exit status: the program's own (0 for all of its exits); 2 when the
 // settings are refused before the program starts, or when a headless run
-// waits for a key that no key script (used up, or none given) can give; 1 when the host fails
-// (no terminal, a terminal that cannot move the cursor, an internal
-// error); 128 + N after signal N.
+// waits for a key that no key script (used up, or none given) can give;
+// 1 when the host fails (no terminal, a terminal that cannot move the
+// cursor, an internal error); 128 + N after signal N.
 #pragma once
 
 #include <functional>
