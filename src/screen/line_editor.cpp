@@ -52,15 +52,37 @@ class FieldCells {
   int first_;
 };
 
+constexpr int kIndicatorRow = 24;
+constexpr int kIndicatorColumn = 55;
+constexpr std::string_view kIndicator = " Ins ";
+
+ScreenSpan indicator_cells() {
+  return save_screen_span(kIndicatorRow, kIndicatorColumn, kIndicatorRow,
+                          kIndicatorColumn + static_cast<int>(kIndicator.size()) - 1);
+}
+
+// Taking the indicator away puts back what it covered only in the cells
+// that still show it: a screen drawn since over them keeps its own cells.
+void remove_insert_indicator(const InsertIndicator& indicator) {
+  platform::Video& video = platform::machine().video;
+  int first = indicator.under.offset / 2;
+  for (size_t i = 0; i < indicator.under.cells.size(); ++i) {
+    int index = first + static_cast<int>(i);
+    if (video.cell_at(index) != indicator.drawn.cells[i]) continue;
+    video.store(index, indicator.under.cells[i].character, indicator.under.cells[i].attribute);
+  }
+}
+
 void toggle_insert_mode() {
   ScreenState& s = screen_state();
   s.insert_mode = !s.insert_mode;
   if (s.insert_mode) {
-    s.saved_bottom_row = save_screen_span(24, 0, 24, 79);
-    print_at_tty(24, 55, " Ins ", 0x30);
-  } else if (s.saved_bottom_row) {
-    restore_screen_span(*s.saved_bottom_row);
-    s.saved_bottom_row.reset();
+    ScreenSpan under = indicator_cells();
+    print_at_tty(kIndicatorRow, kIndicatorColumn, kIndicator, 0x30);
+    s.insert_indicator = InsertIndicator{std::move(under), indicator_cells()};
+  } else if (s.insert_indicator) {
+    remove_insert_indicator(*s.insert_indicator);
+    s.insert_indicator.reset();
   }
 }
 
@@ -164,11 +186,4 @@ ScreenSpan save_screen_span(int first_row, int first_column, int last_row, int l
   for (int index = first; index <= last; ++index) span.cells.push_back(video.cell_at(index));
   span.byte_length = static_cast<int>(span.cells.size()) * 2;
   return span;
-}
-
-void restore_screen_span(ScreenSpan& span) {
-  platform::Video& video = platform::machine().video;
-  int index = span.offset / 2;
-  for (const platform::Cell& cell : span.cells) video.store(index++, cell.character, cell.attribute);
-  span = ScreenSpan{};
 }

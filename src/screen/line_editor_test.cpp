@@ -219,7 +219,7 @@ TEST_F(LineEditor, InsTwiceShowsTheIndicatorAndRestoresTheRow) {
   });
   when_keys_run_out([&] {
     EXPECT_FALSE(screen_state().insert_mode);
-    EXPECT_FALSE(screen_state().saved_bottom_row.has_value());
+    EXPECT_FALSE(screen_state().insert_indicator.has_value());
     type_keys("<Enter>");
   });
   edit("", 10, "<Ins>");
@@ -246,14 +246,29 @@ TEST_F(LineEditor, InsertModeCarriesOverToTheNextField) {
   EXPECT_EQ(text_at(24, 55, 5), " Ins ");
 }
 
-TEST_F(LineEditor, SwitchingOffPutsBackTheRowSavedWhenSwitchedOn) {
-  print_at(24, 0, "first bottom row", 0x30);
+TEST_F(LineEditor, SwitchingOffKeepsWhatALaterScreenDrewOverTheIndicator) {
+  print_at(24, 0, "first bottom row ........................................................", 0x30);
   edit("", 10, "<Ins><Enter>");
-  print_at(24, 0, "a later screen's bottom row ....................................", 0x17);
+  std::string later = "a later screen's bottom row, over the indicator too";
+  later += std::string(80 - later.size(), '.');
+  print_at(24, 0, later, 0x17);
+  auto before = pc().video.cells();
   edit("", 10, "<Ins><Enter>");
-  EXPECT_EQ(row(24), "first bottom row");
-  EXPECT_EQ(attr(24, 0), 0x30);
-  EXPECT_EQ(attr(24, 60), 0x07);
+  EXPECT_FALSE(screen_state().insert_mode);
+  EXPECT_EQ(row(24), later);
+  for (int c = 0; c < 80; ++c) EXPECT_EQ(pc().video.cell(24, c), before[24 * 80 + c]) << c;
+}
+
+TEST_F(LineEditor, SwitchingOffPutsBackOnlyTheCellsStillShowingTheIndicator) {
+  print_at(24, 40, "under the indicator here", 0x30);  // columns 40-63
+  edit("", 10, "<Ins><Enter>");
+  print_at(24, 0, "later", 0x17);
+  put_char_at(24, 57, '#', 0x17);  // a later screen's cell inside the indicator
+  edit("", 10, "<Ins><Enter>");
+  EXPECT_EQ(text_at(24, 40, 24), "under the indicat#r here");
+  EXPECT_EQ(row(24).substr(0, 5), "later");
+  EXPECT_EQ(attr(24, 56), 0x30);
+  EXPECT_EQ(attr(24, 57), 0x17);
 }
 
 TEST_F(LineEditor, SwitchingOffWithoutASavedRowWritesNothing) {
@@ -273,8 +288,6 @@ TEST(ScreenSpan, OffsetsAndLength) {
   ScreenSpan part = save_screen_span(2, 78, 3, 1);
   EXPECT_EQ(part.offset, 2 * 160 + 78 * 2);
   EXPECT_EQ(part.byte_length, 8);
-  restore_screen_span(part);
-  EXPECT_TRUE(part.cells.empty());
 }
 
 TEST_F(LineEditor, AFieldPastColumn79ContinuesOnTheNextRowOnly) {

@@ -1,5 +1,5 @@
 // The screen layer's program-wide state: the current attribute, the line
-// editor's insert mode with the row it saved, and the window kit's start-up
+// editor's insert mode with its indicator, and the window kit's start-up
 // flag. One record, so that every test can start from a fresh screen.
 #pragma once
 
@@ -15,10 +15,17 @@ struct ScreenSpan {
   std::vector<platform::Cell> cells;
 };
 
+// The line editor's " Ins " indicator while insert mode is on: the cells it
+// covers as they were before it was drawn, and as it drew them.
+struct InsertIndicator {
+  ScreenSpan under;
+  ScreenSpan drawn;
+};
+
 struct ScreenState {
   uint8_t current_attribute = 7;
   bool insert_mode = false;
-  std::optional<ScreenSpan> saved_bottom_row;  // while insert mode is on
+  std::optional<InsertIndicator> insert_indicator;  // while insert mode is on
   bool window_kit_ready = false;
   // The display colours of the window kit's two palette entries, settled by
   // init_window_kit for the adapter present.
