@@ -14,6 +14,8 @@ constexpr int kFirstRow = 2;
 constexpr int kLastRow = 20;
 constexpr int kValueColumn = 39;  // first character of a value
 constexpr int kNumberLength = 4;
+// OUTPUT FILE and SEARCH FOR: names of up to 64 characters, shown in a
+// window through kLastFieldColumn, so their clears reach that column.
 constexpr int kNameLength = 64;
 constexpr int kOutputFileRow = 4;
 constexpr int kIndentStyleRow = 12;
@@ -148,7 +150,7 @@ KeyCode output_file_field(RunSettings& settings, KeyCode acting, bool& rejected)
       target = "PRINTER";
       print_at(kOutputFileRow, 38, " PRINTER ", form_attribute());
     } else {
-      if (target != "PRINTER") clear_region(kOutputFileRow, 38, kOutputFileRow, 70, form_attribute());
+      if (target != "PRINTER") clear_region(kOutputFileRow, 38, kOutputFileRow, kLastFieldColumn, form_attribute());
       target = "SCREEN";
       print_at(kOutputFileRow, 38, " SCREEN ", form_attribute());
     }
@@ -159,9 +161,9 @@ KeyCode output_file_field(RunSettings& settings, KeyCode acting, bool& rejected)
   target = platform::read_slashes_as_backslashes(target);
   if (output_name_accepted(target)) {
     upper_case(target);
-    print_at(kOutputFileRow, kValueColumn, target, form_attribute());
+    print_at(kOutputFileRow, kValueColumn, shown_field_text(target, kValueColumn, kNameLength), form_attribute());
   } else {
-    clear_region(kOutputFileRow, 39, kOutputFileRow, 70, form_attribute());
+    clear_region(kOutputFileRow, 39, kOutputFileRow, kLastFieldColumn, form_attribute());
     target = "SCREEN";
     print_at(kOutputFileRow, 38, " SCREEN  ", form_attribute());
     rejected = true;
@@ -183,7 +185,7 @@ KeyCode search_for_field(RunSettings& settings, const FormField& f, KeyCode acti
     } else {  // #DEFINED VARIABLES or a typed name
       text = "ALL IDENTIFIERS";
     }
-    clear_region(f.row, 38, f.row, 75, form_attribute());
+    clear_region(f.row, 38, f.row, kLastFieldColumn, form_attribute());
     print_at(f.row, kValueColumn, text, form_attribute());
     return acting;
   }

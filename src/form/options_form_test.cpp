@@ -551,3 +551,40 @@ TEST_F(OutputFileName, EmptyNameGoesThroughTheSearchLikeAnyName) {
   EXPECT_EQ(trim_right(text_at(4, 38, 33)), "");
   EXPECT_EQ(cursor_row(), 5);
 }
+
+// Long typed names stay in their field: columns 39 to 78 of their row show
+// a window of the name, and every other cell of the form is as it was
+// drawn, also after a rejected name, a name written back upper-cased, and
+// Space on a typed name.
+TEST_F(OutputFileName, LongNamesNeverWriteOutsideTheirField) {
+  run_form_on("");
+  const auto form = pc().video.cells();
+  const std::string long_dir = "nodir/" + std::string(54, 'q');  // 60 characters
+  const std::string long_file = "sub/" + std::string(52, 'n') + ".txt";
+  const std::string long_name = std::string(60, 'v');
+  struct Case {
+    std::string keys;
+    int row;
+    std::string shown;  // columns 38-78 of the row
+  };
+  const Case cases[] = {
+      {to_row(4) + clear_name() + long_dir + "<Enter>x", 4, " SCREEN"},
+      {to_row(4) + clear_name() + long_file + "<Enter>", 4, " SUB\\" + std::string(36, 'N')},
+      {to_row(4) + clear_name() + long_file + "<Enter><Up><Space>", 4, " SCREEN"},
+      {to_row(19) + repeat("<Del>", 15) + long_name + "<Enter>", 19, " " + std::string(39, 'v') + " "},
+      {to_row(19) + repeat("<Del>", 15) + long_name + "<Enter><Up><Space>", 19, " ALL IDENTIFIERS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    settings = RunSettings();
+    run_form_on(c.keys);
+    std::string shown = c.shown + std::string(41 - c.shown.size(), ' ');
+    EXPECT_EQ(text_at(c.row, 38, 41), shown);
+    for (int index = 0; index < platform::kCells; ++index) {
+      int r = index / 80;
+      int column = index % 80;
+      if (r == c.row && column >= 38 && column <= 78) continue;
+      ASSERT_EQ(pc().video.cell_at(index), form[index]) << "cell " << r << "," << column;
+    }
+  }
+}

@@ -9,47 +9,72 @@ namespace {
 using platform::kCells;
 using platform::kColumns;
 
-// The field's cells run on in reading order: a field that passes column 79
-// continues on the next row, and cells past the end of the screen are not
-// shown.
+// The width of the window a field shows its text in, from its column through
+// kLastFieldColumn; 0 for a field that fits before it and shows all its text.
+int window_width(int column, int max_length) {
+  if (column + max_length - 1 <= kLastFieldColumn) return 0;
+  return std::max(kLastFieldColumn - column + 1, 1);
+}
+
+// Where a field's text shows. A field that fits shows all of it, each
+// change written where it happens. A longer one shows a window of its text
+// that scrolls to keep the cursor in it; after a change the window is
+// written whole, blanking (in the current attribute, as a deletion does)
+// the cells that showed text and show none now. Nothing is written outside
+// the field.
 class FieldCells {
  public:
-  FieldCells(int row, int column) : first_(row * kColumns + column) {}
+  FieldCells(const std::string& text, int row, int column, int max_length, ScreenAttr attribute)
+      : text_(text), row_(row), column_(column), width_(window_width(column, max_length)), attribute_(attribute) {
+    shown_ = std::min(width_, length());
+  }
 
-  // Writes text[from..] at its cells in the attribute, through the BIOS.
-  void draw(const std::string& text, int from, ScreenAttr attribute) const {
-    int index = first_ + from;
-    int end = std::min(first_ + static_cast<int>(text.size()), kCells);
-    while (index < end) {
-      int row = index / kColumns;
-      int column = index % kColumns;
-      int count = std::min(end - index, kColumns - column);
-      std::string_view piece(text.data() + (index - first_), count);
-      if (index + count == kCells) {
-        // Teletype output into the last cell would scroll the whole screen.
-        print_at_tty(row, column, piece.substr(0, count - 1), attribute);
-        put_char_tty(row, column + count - 1, static_cast<uint8_t>(piece.back()), attribute);
-      } else {
-        print_at_tty(row, column, piece, attribute);
+  // text[from..] changed.
+  void draw(int from) {
+    if (width_ > 0) return show_window();
+    print_at_tty(row_, column_ + from, std::string_view(text_).substr(from), attribute_);
+  }
+
+  // The cell of position holds character in the attribute.
+  void put(int position, uint8_t character, ScreenAttr attribute) {
+    if (width_ > 0) return show_window();
+    put_char_tty(row_, column_ + position, character, attribute);
+  }
+
+  // The hardware cursor on the cell of position, the window scrolled first
+  // when that cell is outside it.
+  void place(int position) {
+    if (width_ > 0) {
+      int first = std::min(std::clamp(first_, position - width_ + 1, position), last_first());
+      if (first != first_) {
+        first_ = first;
+        show_window();
       }
-      index += count;
     }
-  }
-
-  void put(int position, uint8_t character, ScreenAttr attribute) const {
-    int index = first_ + position;
-    if (index < kCells) put_char_tty(index / kColumns, index % kColumns, character, attribute);
-  }
-
-  // The hardware cursor on the cell of position; past the end of the screen
-  // it stays on the last cell.
-  void place(int position) const {
-    int index = std::min(first_ + position, kCells - 1);
-    move_cursor(index / kColumns, index % kColumns);
+    move_cursor(row_, column_ + position - first_);
   }
 
  private:
-  int first_;
+  int length() const { return static_cast<int>(text_.size()); }
+  // The window scrolls no further than to show the end of the text and the
+  // cell after it.
+  int last_first() const { return std::max(length() + 1 - width_, 0); }
+
+  void show_window() {
+    first_ = std::min(first_, last_first());
+    int count = std::min(length() - first_, width_);
+    print_at_tty(row_, column_, std::string_view(text_).substr(first_, count), attribute_);
+    for (int cell = count; cell < shown_; ++cell) put_char_tty(row_, column_ + cell, ' ', kCurrentAttr);
+    shown_ = count;
+  }
+
+  const std::string& text_;
+  int row_;
+  int column_;
+  int width_;
+  ScreenAttr attribute_;
+  int first_ = 0;  // the index of the text shown in the window's first cell
+  int shown_ = 0;  // the window's cells that show text, from its first
 };
 
 constexpr int kIndicatorRow = 24;
@@ -90,9 +115,14 @@ bool is_typed_character(KeyCode key) { return key >= 0x20 && key <= 0x7E; }
 
 }  // namespace
 
+std::string_view shown_field_text(std::string_view text, int column, int max_length) {
+  int width = window_width(column, max_length);
+  return width > 0 ? text.substr(0, width) : text;
+}
+
 KeyCode edit_field(std::string& text, int& length, int row, int column, int max_length, char return_when_full,
                    ScreenAttr attribute) {
-  const FieldCells cells(row, column);
+  FieldCells cells(text, row, column, max_length, attribute);
   int position = 0;
   length = static_cast<int>(text.size());
   cells.place(position);
@@ -108,7 +138,7 @@ KeyCode edit_field(std::string& text, int& length, int row, int column, int max_
           text.erase(position - 1, 1);
           --length;
           --position;
-          cells.draw(text, std::max(position - 1, 0), attribute);
+          cells.draw(std::max(position - 1, 0));
           cells.put(length, ' ', kCurrentAttr);
           cells.place(position);
         }
@@ -148,7 +178,7 @@ KeyCode edit_field(std::string& text, int& length, int row, int column, int max_
         if (position < length) {
           text.erase(position, 1);
           --length;
-          cells.draw(text, position, attribute);
+          cells.draw(position);
           cells.put(length, ' ', kCurrentAttr);
           cells.place(position);
         }
@@ -160,7 +190,7 @@ KeyCode edit_field(std::string& text, int& length, int row, int column, int max_
           if (length >= max_length) break;
           text.insert(text.begin() + position, static_cast<char>(key));
           ++length;
-          cells.draw(text, position, attribute);
+          cells.draw(position);
         } else {
           if (position < length) {
             text[position] = static_cast<char>(key);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "screen/screen_state.h"
 #include "screen/text_screen.h"
@@ -14,8 +15,23 @@
 // the whole program (screen_state().insert_mode); its " Ins " indicator on
 // row 24 goes when insert mode goes off, giving back the cells it covered
 // where no screen has been drawn over it since.
+//
+// A field whose max_length reaches past kLastFieldColumn shows a window of
+// its text from column through kLastFieldColumn, scrolled to keep the
+// cursor in it; the text itself still takes max_length characters. Such a
+// field never writes a cell outside that span. A field that fits shows all
+// of its text.
 KeyCode edit_field(std::string& text, int& length, int row, int column, int max_length, char return_when_full,
                    ScreenAttr attribute);
+
+// The last column a field shows text in: the one before the right border of
+// a screen's frame.
+constexpr int kLastFieldColumn = 78;
+
+// What a field shows of text when it is not being edited: all of it, or
+// the start that fits in a long field's window. Callers writing a value
+// back into its field write this.
+std::string_view shown_field_text(std::string_view text, int column, int max_length);
 
 // A copy of the cells from (first_row, first_column) through (last_row,
 // last_column) in reading order.

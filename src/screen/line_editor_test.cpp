@@ -290,47 +290,83 @@ TEST(ScreenSpan, OffsetsAndLength) {
   EXPECT_EQ(part.byte_length, 8);
 }
 
-TEST_F(LineEditor, AFieldPastColumn79ContinuesOnTheNextRowOnly) {
-  for (int r = 2; r <= 5; ++r) print_at(r, 0, std::string(80, '.'), 0x07);
-  auto before = pc().video.cells();
-  text = "";
-  screen_state().insert_mode = true;
-  when_keys_run_out([&] {
-    EXPECT_EQ(pc().video.cursor_row(), 4);
-    EXPECT_EQ(cursor_column(), 2);
-    type_keys("<Home>x<Enter>");
-  });
-  type_keys("abcdef");
-  edit_field(text, length, 3, 76, 64, 'F', kFieldAttr);
-  EXPECT_EQ(text, "xabcdef");
-  EXPECT_EQ(text_at(3, 76, 4), "xabc");
-  EXPECT_EQ(text_at(4, 0, 4), "def.");
-  EXPECT_EQ(attr(4, 0), kFieldAttr);
-  for (int r : {0, 1, 2, 5, 24}) {
-    for (int c = 0; c < 80; ++c) EXPECT_EQ(pc().video.cell(r, c), before[r * 80 + c]) << r << "," << c;
+// Every field length at columns near the right edge, typed past what it
+// shows and edited in both modes: the text is as typed, the cursor stays
+// in the field's span, and no cell outside the span changes.
+TEST_F(LineEditor, NoFieldWritesOutsideItsSpan) {
+  for (int column : {30, 39, 60, 70, 75, 77, 78, 79}) {
+    for (int max_length = 1; max_length <= 80; ++max_length) {
+      reset_screen_state();
+      for (int r = 0; r < 25; ++r) print_at(r, 0, std::string(80, static_cast<char>('A' + r)), 0x07);
+      auto before = pc().video.cells();
+      int last = column + max_length - 1 <= 78 ? column + max_length - 1 : std::max(column, 78);
+      std::string typed;
+      for (int i = 0; i < max_length + 3; ++i) typed += static_cast<char>('a' + i % 26);
+      text = "";
+      type_keys(typed + "<Home>xy<Left><Del><Ins><End><Backspace>z<Home>q<Right><Backspace><Ins><End><Enter>");
+      edit_field(text, length, 12, column, max_length, 'F', kFieldAttr);
+      SCOPED_TRACE("column " + std::to_string(column) + ", max_length " + std::to_string(max_length));
+      EXPECT_EQ(static_cast<int>(text.size()), length);
+      if (max_length >= 3) {
+        EXPECT_EQ(text, "q" + typed.substr(2, max_length - 3) + "z");
+      }
+      int cursor = pc().video.cursor_column();
+      EXPECT_EQ(pc().video.cursor_row(), 12);
+      EXPECT_GE(cursor, column);
+      EXPECT_LE(cursor, last + 1);
+      for (int index = 0; index < platform::kCells; ++index) {
+        bool in_span = index / 80 == 12 && index % 80 >= column && index % 80 <= last;
+        if (in_span) continue;
+        ASSERT_EQ(pc().video.cell_at(index), before[index]) << "cell " << index / 80 << "," << index % 80;
+      }
+    }
   }
 }
 
-TEST_F(LineEditor, AFieldOnTheLastRowNeverScrollsTheScreen) {
-  print_at(0, 0, "top row", 0x07);
-  text = "";
-  type_keys("abcdefgh<Backspace><Home><Del><Enter>");
-  edit_field(text, length, 24, 76, 10, 'F', kFieldAttr);
-  EXPECT_EQ(text, "bcdefg");
-  EXPECT_EQ(row(0), "top row");
-  EXPECT_EQ(text_at(24, 76, 4), "bcde");
-  EXPECT_EQ(pc().video.cursor_row(), 24);
-  EXPECT_EQ(cursor_column(), 76);
-}
-
-TEST_F(LineEditor, CursorPastTheEndOfTheScreenStaysOnTheLastCell) {
+TEST_F(LineEditor, ALongFieldShowsAWindowThatFollowsTheCursor) {
+  std::string typed;
+  for (int i = 0; i < 50; ++i) typed += static_cast<char>('a' + i % 26);
   when_keys_run_out([&] {
-    EXPECT_EQ(text, "abcd");
-    EXPECT_EQ(pc().video.cursor_row(), 24);
-    EXPECT_EQ(cursor_column(), 79);
+    // 40 cells from column 39 to 78: the last 39 characters, then the cursor.
+    EXPECT_EQ(text_at(4, 39, 40), typed.substr(11) + " ");
+    EXPECT_EQ(cursor_column(), 78);
+    type_keys("<Home>");
+  });
+  when_keys_run_out([&] {
+    EXPECT_EQ(text_at(4, 39, 40), typed.substr(0, 40));
+    EXPECT_EQ(attr(4, 78), kFieldAttr);
+    EXPECT_EQ(cursor_column(), 39);
+    type_keys("<End><Backspace><Backspace><Backspace>");
+  });
+  when_keys_run_out([&] {
+    EXPECT_EQ(text_at(4, 39, 40), typed.substr(8, 39) + " ");
+    EXPECT_EQ(cursor_column(), 78);
     type_keys("<Enter>");
   });
-  type_keys("abcd");
-  edit_field(text, length, 24, 78, 10, 'F', kFieldAttr);
-  EXPECT_EQ(text_at(24, 78, 2), "ab");
+  print_at(4, 0, "|", 0x17);
+  print_at(4, 79, "|", 0x17);
+  type_keys(typed);
+  EXPECT_EQ(edit_field(text, length, 4, 39, 64, 'F', kFieldAttr), key::kEnter);
+  EXPECT_EQ(text, typed.substr(0, 47));
+  EXPECT_EQ(row(4), "|" + std::string(38, ' ') + typed.substr(8, 39) + " |");
+  EXPECT_EQ(row(5), "");
+}
+
+TEST_F(LineEditor, ALongFieldShrinksItsWindowBackToTheStart) {
+  // Deleting from the end of a long text scrolls the window back, so it
+  // never shows blanks while text is hidden on its left.
+  text = std::string(45, 'k');
+  type_keys("<End>" + std::string(10, '\x08') + "<Enter>");
+  edit_field(text, length, 4, 39, 64, 'F', kFieldAttr);
+  EXPECT_EQ(text, std::string(35, 'k'));
+  EXPECT_EQ(text_at(4, 39, 40), std::string(35, 'k') + std::string(5, ' '));
+  EXPECT_EQ(cursor_column(), 39 + 35);
+}
+
+TEST(ShownFieldText, AllOfAFittingFieldTheStartOfALongOne) {
+  EXPECT_EQ(shown_field_text("0060", 39, 4), "0060");
+  EXPECT_EQ(shown_field_text(std::string(64, 'n'), 39, 64), std::string(40, 'n'));
+  EXPECT_EQ(shown_field_text("SHORT.TXT", 39, 64), "SHORT.TXT");
+  EXPECT_EQ(shown_field_text(std::string(40, 'f'), 39, 40), std::string(40, 'f'));
+  EXPECT_EQ(shown_field_text(std::string(41, 'f'), 39, 41), std::string(40, 'f'));
 }
