@@ -171,10 +171,12 @@ void Terminal::show(const Video& video) {
   must_draw_ = true;
 }
 
+bool Terminal::too_small() const { return LINES < kRows || COLS < kColumns; }
+
 void Terminal::draw(bool force) {
   if (video_ == nullptr || screen_ == nullptr) return;
   if (!force && !must_draw_ && video_->generation() == drawn_generation_ && video_->bells() == rung_bells_) return;
-  if (LINES < kRows || COLS < kColumns) {
+  if (too_small()) {
     erase();
     mvaddstr(0, 0, enlarge_request(COLS, LINES).c_str());
     curs_set(0);
@@ -254,11 +256,21 @@ void Terminal::refresh_if_due() {
   if (std::chrono::steady_clock::now() - last_draw_ >= kDrawInterval) draw(false);
 }
 
+// Keys typed while the screen is hidden wait until it shows again, so that
+// none acts on a screen the user cannot see.
+bool Terminal::push_held_keys(Keyboard& keyboard) {
+  if (held_keys_.empty() || too_small()) return false;
+  for (BiosKey key : held_keys_) keyboard.push(key);
+  held_keys_.clear();
+  return true;
+}
+
 bool Terminal::wait_for_keys(Keyboard& keyboard) {
   for (;;) {
     act_on_signal();
     follow_resize();
     draw(false);
+    if (push_held_keys(keyboard)) return true;
     std::array<pollfd, 2> fds = {{{fd_, POLLIN, 0}, {signal_wake_fd(), POLLIN, 0}}};
     int ready = ::poll(fds.data(), fds[1].fd >= 0 ? 2 : 1, decoder_.wait_ms(now_ms()));
     if (ready < 0) {
@@ -276,8 +288,8 @@ bool Terminal::wait_for_keys(Keyboard& keyboard) {
       throw HostSignal{SIGHUP};  // the terminal is gone
     }
     decoder_.expire(now_ms(), keys);
-    for (BiosKey key : keys) keyboard.push(key);
-    if (!keys.empty()) return true;
+    held_keys_.insert(held_keys_.end(), keys.begin(), keys.end());
+    if (push_held_keys(keyboard)) return true;
   }
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
@@ -38,7 +39,8 @@ class Terminal {
   void show(const Video& video);
 
   // The keyboard's host wait: draws the screen, then blocks (no CPU) until
-  // at least one key has been pushed. Throws HostSignal for a stop signal
+  // at least one key has been pushed. Keys typed while the terminal is too
+  // small to show the screen are pushed, in order, once it is large enough. Throws HostSignal for a stop signal
   // and when the terminal hangs up.
   bool wait_for_keys(Keyboard& keyboard);
 
@@ -52,6 +54,8 @@ class Terminal {
 
  private:
   Terminal() = default;
+  bool too_small() const;
+  bool push_held_keys(Keyboard& keyboard);
   void draw(bool force);
   void draw_cells();
   void ring_bell();
@@ -69,6 +73,7 @@ class Terminal {
   int rung_bells_ = 0;
   std::chrono::steady_clock::time_point last_bell_{};
   KeyDecoder decoder_;
+  std::vector<BiosKey> held_keys_;  // typed while the screen was hidden
   // Where the terminal can set its cursor's shape: the PC's underline,
   // until it is first sent, and the user's shape for the way out.
   std::string underline_cursor_;

@@ -2,9 +2,10 @@
 # The screen layer on a real terminal: runs the screen demo in a detached
 # tmux session, types with send-keys and reads the pane with capture-pane.
 # Checks boxes and text, the keys, colour and monochrome rendering, resizing
-# below 80 x 25, Ctrl-C and Ctrl-\, an idle prompt costing no CPU, that
-# after each exit the terminal is back in its normal modes with the last
-# screen printed, and that a terminal without cursor addressing is refused.
+# below 80 x 25 (keys held meanwhile), Ctrl-C and Ctrl-\, an idle prompt
+# costing no CPU, the underline cursor, that after each exit the terminal is
+# back in its normal modes with the last screen printed, and that a terminal
+# without cursor addressing is refused.
 # Usage: screen_demo_tmux.sh SCREEN_DEMO. Exit 77 (skipped) without tmux.
 set -u
 demo=$1
@@ -55,7 +56,13 @@ wait_for "line 40 of the sample"
 pane | grep -qF "line 1 of the sample" && fail "End left the first line in view"
 T send-keys -t e2e Home
 wait_for "line 1 of the sample"
+# A key typed while the screen is hidden waits until it shows again.
+T resize-window -t e2e -x 60 -y 20
+wait_for "Enlarge the terminal to 80 x 25 (now 60 x 20)"
 T send-keys -t e2e Escape
+sleep 0.5
+pane | grep -qF "EXIT:" && fail "a key acted while the screen was hidden"
+T resize-window -t e2e -x 100 -y 40
 wait_for "EXIT:0"
 wait_for "DEMO ENDED, NAME: [Zbdq]"
 expect_terminal_restored
