@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The quorlin binary end to end with no terminal: the bundled examples in a
 # temporary drive C:, the options form and the identifier list driven by a
-# key script, the last screen read from standard error.
+# key script, the last screen read from standard error; the README's
+# example; and the start-up settings that are refused.
 # Usage: quorlin_headless.sh QUORLIN EXAMPLES_DIR
 set -u
 quorlin=$(realpath "$1")
@@ -45,6 +46,29 @@ env -u NO_COLOR QUORLIN_DISPLAY=none QUORLIN_DRIVE_C="$work" QUORLIN_KEYS=<(prin
   "$quorlin" 'examples/*.c' >"$work/out" 2>"$work/err" </dev/null
 status=$?
 check "a key script from a pipe that ends runs the program" [ "$status" -eq 0 ]
+
+# The README's example: the report to a file, the last screen FINISHED.
+run '<Space><Down><Down>xref.txt<Enter><F10>'
+check "the README's headless example ends with status 0" [ "$status" -eq 0 ]
+check "it writes the report to XREF.TXT" grep -qF "argc : Variable" "$work/XREF.TXT"
+check "its last screen says FINISHED" grep -qF "*** FINISHED ***" "$work/err"
+
+# A headless run without a key script says it needs one when it waits.
+env -u NO_COLOR -u QUORLIN_KEYS QUORLIN_DISPLAY=none QUORLIN_DRIVE_C="$work" \
+  "$quorlin" 'examples/*.c' >"$work/out" 2>"$work/err" </dev/null
+status=$?
+check "a headless run that waits without a key script ends with status 2" [ "$status" -eq 2 ]
+check "and says it needs a key script" grep -qF "needs a key script (QUORLIN_KEYS=FILE)" "$work/err"
+
+# Started in a folder on no drive, the run is refused before it starts.
+mkdir -p "$work/notes"
+notes=$(cd "$work/notes" && pwd -P)
+(cd "$notes" && env -u NO_COLOR QUORLIN_DISPLAY=none QUORLIN_DRIVE_C="$work/examples" \
+  "$quorlin" '*.c' >"$work/out" 2>"$work/err" </dev/null)
+status=$?
+check "a working folder on no drive is refused with status 2" [ "$status" -eq 2 ]
+check "naming the folder and the drive settings" \
+  grep -qF "the working folder $notes lies on no drive (QUORLIN_DRIVE_C=$work/examples)" "$work/err"
 
 [ "$failures" -eq 0 ] && echo "quorlin headless: all checks passed"
 exit $((failures > 0))
