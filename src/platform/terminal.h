@@ -2,8 +2,8 @@
 // cells of a Video at the terminal's top-left corner, places the hardware
 // cursor (the PC's underline, where the terminal can set the cursor's shape;
 // its own shape is put back on the way out), and turns the keys typed on it
-// into BIOS keys. It is opened on
-// /dev/tty, so the host's standard output stays free for the program.
+// into BIOS keys. It is opened on /dev/tty, so the host's standard output
+// stays free for the program.
 #pragma once
 
 #include <chrono>
@@ -40,8 +40,8 @@ class Terminal {
 
   // The keyboard's host wait: draws the screen, then blocks (no CPU) until
   // at least one key has been pushed. Keys typed while the terminal is too
-  // small to show the screen are pushed, in order, once it is large enough. Throws HostSignal for a stop signal
-  // and when the terminal hangs up.
+  // small to show the screen are pushed, in order, once it is large enough.
+  // Throws HostSignal for a stop signal and when the terminal hangs up.
   bool wait_for_keys(Keyboard& keyboard);
 
   // For long work: redraws when the screen changed and the last drawing is
