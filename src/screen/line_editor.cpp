@@ -29,6 +29,12 @@ class FieldCells {
     shown_ = std::min(width_, length());
   }
 
+  // On entry a window shows the start of the text, whatever an earlier
+  // editing of the same text left in it.
+  void show_start() {
+    if (width_ > 0) show_window();
+  }
+
   // text[from..] changed.
   void draw(int from) {
     if (width_ > 0) return show_window();
@@ -125,6 +131,7 @@ KeyCode edit_field(std::string& text, int& length, int row, int column, int max_
   FieldCells cells(text, row, column, max_length, attribute);
   int position = 0;
   length = static_cast<int>(text.size());
+  cells.show_start();
   cells.place(position);
   for (;;) {
     text.resize(length);

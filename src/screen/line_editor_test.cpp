@@ -363,6 +363,22 @@ TEST_F(LineEditor, ALongFieldShrinksItsWindowBackToTheStart) {
   EXPECT_EQ(cursor_column(), 39 + 35);
 }
 
+TEST_F(LineEditor, ALongFieldEditedAgainShowsItsStartFirst) {
+  std::string typed;
+  for (int i = 0; i < 50; ++i) typed += static_cast<char>('A' + i % 26);
+  type_keys(typed + "<Enter>");
+  edit_field(text, length, 4, 39, 64, 'F', kFieldAttr);
+  EXPECT_EQ(text_at(4, 39, 40), typed.substr(11) + " ");
+  when_keys_run_out([&] {
+    EXPECT_EQ(text_at(4, 39, 40), typed.substr(0, 40));
+    EXPECT_EQ(cursor_column(), 39);
+    type_keys("<Right><Enter>");
+  });
+  edit_field(text, length, 4, 39, 64, 'F', kFieldAttr);
+  EXPECT_EQ(text_at(4, 39, 40), typed.substr(0, 40));
+  EXPECT_EQ(cursor_column(), 40);
+}
+
 TEST(ShownFieldText, AllOfAFittingFieldTheStartOfALongOne) {
   EXPECT_EQ(shown_field_text("0060", 39, 4), "0060");
   EXPECT_EQ(shown_field_text(std::string(64, 'n'), 39, 64), std::string(40, 'n'));
