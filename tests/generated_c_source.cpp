@@ -86,7 +86,7 @@ class Writer {
     out_ += "\nstruct rec {\n  int key;\n  char *name;\n};\n\n";
     for (int i = 0; i < 5; ++i) global();
     out_ += cat({"int ", random_.pick(kFunctions), "(int a, char *s);\n\n"});
-    while (out_.size() < bytes) function();
+    while (static_cast<ptrdiff_t>(out_.size()) + spelling_offset_ < static_cast<ptrdiff_t>(bytes)) function();
     return out_;
   }
 
@@ -105,8 +105,9 @@ class Writer {
   }
   std::string literal() {
     if (style_.string_breaks != StringBreaks::None && random_.chance(15)) {
-      const char* join = style_.string_breaks == StringBreaks::Continued ? "\\\n" : "";
-      return cat({"\"first part ", join, "second part\""});
+      bool joined = style_.string_breaks == StringBreaks::Joined;
+      spelling_offset_ += joined ? 2 : 0;
+      return cat({"\"first part ", joined ? "" : "\\\n", "second part\""});
     }
     return random_.chance(25) ? random_.pick(kCharacters) : random_.pick(kLiterals);
   }
@@ -144,7 +145,12 @@ class Writer {
     out_ += "\n";
   }
   void line_comment(const std::string& text) {
-    out_ += style_.line_comments == LineComments::Slashes ? "//" + text : "/*" + text + " */";
+    if (style_.line_comments == LineComments::Slashes) {
+      out_ += "//" + text;
+    } else {
+      out_ += "/*" + text + " */";
+      spelling_offset_ -= 3;
+    }
   }
   void line_comment_line(const std::string& text, int depth) {
     out_ += indent(depth);
@@ -247,6 +253,9 @@ class Writer {
   Random random_;
   GeneratedCStyle style_;
   std::string out_;
+  // The bytes the second spelling of a construct adds or saves, taken out
+  // of the size, so that both spellings make the same modules.
+  ptrdiff_t spelling_offset_ = 0;
 };
 
 }  // namespace

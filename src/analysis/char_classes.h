@@ -73,7 +73,7 @@ inline BlockMasks block_masks(const char* block) {
       m.zeros_and_slashes |= bit;
       bool last = i + 1 == kMaskBlock;
       char next = last ? '\0' : block[i + 1];
-      stops = last || (k == kZero ? (next | 0x20) == 'x' : next == '*');
+      stops = last || (k == kZero ? (next | 0x20) == 'x' : next == '*' || next == '/');
     }
     if (stops) m.word_starts |= bit;
     if (is_identifier_class(k)) m.identifier_chars |= bit;
@@ -143,7 +143,7 @@ inline BlockMasks block_masks(const char* block) {
   }
   // Bit 63's next byte lies in the next block.
   const uint64_t last = uint64_t{1} << 63;
-  m.word_starts |= (zeros & ((xs >> 1) | last)) | (slashes & ((stars >> 1) | last));
+  m.word_starts |= (zeros & ((xs >> 1) | last)) | (slashes & (((stars | slashes) >> 1) | last));
   m.zeros_and_slashes = zeros | slashes;
   return m;
 }

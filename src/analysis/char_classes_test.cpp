@@ -11,8 +11,8 @@
 namespace {
 
 const std::string kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-// What the word reader's skip stops at ("0" and "/" only before "x" or "X"
-// and "*"), and what the character reader returns untouched.
+// What the word reader's skip stops at ("0" only before "x" or "X", "/"
+// only before "*" or "/"), and what the character reader returns untouched.
 const std::string kWordStarts = kLetters + "0\"'#/{}";
 
 bool is_identifier_byte(char c) {
@@ -41,7 +41,7 @@ TEST(BlockMasks, EveryByteAtEveryPlace) {
           char next = at_end ? '\0' : block.bytes[i + 1];
           bool starts = kWordStarts.find(c) != std::string::npos;
           if (c == '0') starts = at_end || next == 'x' || next == 'X';
-          if (c == '/') starts = at_end || next == '*';
+          if (c == '/') starts = at_end || next == '*' || next == '/';
           if (starts) expected.word_starts |= bit;
           if (c == '0' || c == '/') expected.zeros_and_slashes |= bit;
           if (is_identifier_byte(c)) expected.identifier_chars |= bit;

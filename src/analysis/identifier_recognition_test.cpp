@@ -212,6 +212,24 @@ TEST_F(RecognitionTest, AReservedWordCanFindTheDefinitionLine) {
 TEST_F(RecognitionTest, TrailingBlankOrCommentIsNoDefinitionLine) {
   EXPECT_EQ(scan("FUNCTIONS", "int main()  \nint f();\n"), "f Function 0:2\nmain Function 0:1\n");
   EXPECT_EQ(scan("FUNCTIONS", "int main() /* start */\nint f();\n"), "f Function 0:2\nmain Function 0:1\n");
+  EXPECT_EQ(scan("FUNCTIONS", "int main() // start\nint f();\n"), "f Function 0:2\nmain Function 0:1\n");
+}
+
+TEST_F(RecognitionTest, LineCommentsRecordNothing) {
+  const std::string source =
+      "// SPDX-License-Identifier: GPL-2.0\n"
+      "// call f(x) here, don't wait\n"
+      "int main(void) // the entry\n"
+      "{\n"
+      "  return g(1); //* done\n"
+      "}\n"
+      "int h(void)\n";
+  EXPECT_EQ(scan("ALL IDENTIFIERS", source),
+            "g Function 0:5\n"
+            "h Function 0:-7\n"
+            "main Function 0:3\n");
+  EXPECT_EQ(scan("FUNCTIONS", source), scan("ALL IDENTIFIERS", source));
+  EXPECT_EQ(scan("f", source), "");
 }
 
 TEST_F(RecognitionTest, HeaderFileOccurrencesAreNeverMarked) {

@@ -28,13 +28,13 @@ std::string format(const char* pattern, Args... args) {
 
 }  // namespace
 
-void show_literal_error(ProgramState& state, char quote) {
+void show_literal_error(ProgramState& state, char quote, uint32_t line) {
   clear_screen(0x17);
   print_at(10, 10,
            quote == '"' ? "ERROR --- Unmatched double quotation mark" : "ERROR --- Unmatched single quotation mark",
            kCurrentAttr);
   print_at(11, 10,
-           format("File:  %s   Line number:  %u", current_file_name(state).c_str(), state.scan.current_line),
+           format("File:  %s   Line number:  %u", current_file_name(state).c_str(), line),
            kCurrentAttr);
   wait_and_exit(state);
 }

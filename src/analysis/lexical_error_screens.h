@@ -8,8 +8,9 @@
 
 #include "driver/program_state.h"
 
-// quote is '"' or '\''. Names the current file and current_line.
-[[noreturn]] void show_literal_error(ProgramState& state, char quote);
+// quote is '"' or '\''. Names the current file and line, the line of the
+// opening quotation mark.
+[[noreturn]] void show_literal_error(ProgramState& state, char quote, uint32_t line);
 
 enum class CommentError { EndNotFound, Nesting };
 

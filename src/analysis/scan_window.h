@@ -13,9 +13,9 @@ constexpr size_t kMaskBlock = 64;
 
 struct BlockMasks {
   // Bytes that end the skip before a word (line feeds apart): a letter, a
-  // quotation mark, "#", a brace, and "0" and "/" where "x" or "X" and "*"
-  // follow them (else they are passed over like any other byte), or where
-  // the next byte lies in the next block.
+  // quotation mark, "#", a brace, "0" where "x" or "X" follows it and "/"
+  // where "*" or "/" follows it (else they are passed over like any other
+  // byte), or where the next byte lies in the next block.
   uint64_t word_starts = 0;
   uint64_t identifier_chars = 0;
   uint64_t line_feeds = 0;

@@ -42,6 +42,17 @@ struct Cursor {
     file.unread_byte();
     load();
   }
+  // Moves to the next carriage return or line feed, which is read next, or
+  // to the end of the file.
+  void skip_to_line_end() {
+    for (;;) {
+      p = bulk::find_either(p, end, '\r', '\n');
+      if (p < end) return;
+      int c = refill_next();
+      if (c == platform::kEndOfFile) return;
+      if (c == '\r' || c == '\n') return back();
+    }
+  }
   // Moves past the next carriage return; false at the end of the file.
   bool skip_past_cr() {
     for (;;) {
@@ -116,15 +127,21 @@ uint32_t count_bits(uint64_t x) {
   return static_cast<uint32_t>((x * 0x0101010101010101ull) >> 56);
 }
 
-// Line feeds inside a literal are not counted; a backslash takes the byte
-// after it into the literal.
+// A backslash takes the byte after it into the literal. Line feeds inside
+// it are counted like any other, so an unmatched quotation mark is reported
+// at the line where it stands.
 void skip_literal(ProgramState& state, Cursor& in, char quote) {
+  ScanState& scan = state.scan;
+  const uint32_t first_line = scan.current_line;
   for (;;) {
-    in.p = bulk::find_either(in.p, in.end, quote, '\\');
+    const char* stop = bulk::find_either(in.p, in.end, quote, '\\');
+    count_line_feeds(scan, static_cast<uint32_t>(std::count(in.p, stop, '\n')));
+    in.p = stop;
     int c = in.next();
     if (c == quote) return;
     if (c == '\\') c = in.next();
-    if (c == platform::kEndOfFile) show_literal_error(state, quote);
+    if (c == '\n') count_line_feed(scan);
+    if (c == platform::kEndOfFile) show_literal_error(state, quote, first_line);
   }
 }
 
@@ -186,13 +203,20 @@ int significant_from(ProgramState& state, Cursor& in, int c) {
       case kHash:
         skip_directive(scan, in);
         break;
-      case kSlash:
-        if (in.next() != '*') {
+      case kSlash: {
+        int next = in.next();
+        if (next == '*') {
+          skip_comment(state, in);
+        } else if (next == '/') {
+          // A line comment: its line end is read on as usual, and a
+          // backslash before it does not continue the comment.
+          in.skip_to_line_end();
+        } else {
           in.back();
           return '/';
         }
-        skip_comment(state, in);
         break;
+      }
       case kOpenBrace:
         ++scan.brace_depth;
         break;

@@ -76,8 +76,8 @@ TEST_F(ScannerTest, WordStream) {
       // "#" alone: the next line is dropped unread and its line feed is not
       // counted.
       {"#\nhidden\nshown", {{"shown", 2}}},
-      // A string continued with a backslash: its line feed is not counted.
-      {"a \"one\\\ntwo\"\nb", {{"a", 1}, {"b", 2}}},
+      // A string continued with a backslash: its line feed is counted.
+      {"a \"one\\\ntwo\"\nb", {{"a", 1}, {"b", 3}}},
       {"a /* one\ntwo */ b\nc", {{"a", 1}, {"b", 2}, {"c", 3}}},
       {"/*/ still comment */ x", {{"x", 1}}},
       {"p / q", {{"p", 1}, {"q", 1}}},
@@ -92,9 +92,53 @@ TEST_F(ScannerTest, WordStream) {
   }
 }
 
+// A line comment hides its words, literals, braces and directives; its line
+// end is read as usual. A line feed inside a literal counts.
+TEST_F(ScannerTest, LineCommentsAndLineEndsInsideLiterals) {
+  struct Case {
+    const char* source;  // "\n" ends a line; scanned as CR LF and as bare LF
+    Words words;
+    int brace_depth;  // at the last word
+  } cases[] = {
+      {"// SPDX-License-Identifier: GPL-2.0\nint x;", {{"int", 2}, {"x", 2}}, 0},
+      {"/* SPDX-License-Identifier: MIT */\n// SPDX-License-Identifier: MIT\nv", {{"v", 3}}, 0},
+      {"a; // don't\nb;\nc = 'q';\nd", {{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}}, 0},
+      {"// call f(x) here {\ng(y);", {{"g", 2}, {"y", 2}}, 0},
+      {"//* not a block comment\nx /* real */ y", {{"x", 2}, {"y", 2}}, 0},
+      {"a = b // comment\nc", {{"a", 1}, {"b", 1}, {"c", 2}}, 0},
+      // The line end after the comment ends the word before it.
+      {"{ b// comment\nc", {{"b", 1}, {"c", 2}}, 1},
+      {"s = \"http://x\"; t", {{"s", 1}, {"t", 1}}, 0},
+      {"c = '/'/d; e", {{"c", 1}, {"d", 1}, {"e", 1}}, 0},
+      {"/* // */ a\nb", {{"a", 1}, {"b", 2}}, 0},
+      {"s = \"one\\\ntwo\"; a\nb", {{"s", 1}, {"a", 2}, {"b", 3}}, 0},
+      {"s = \"say \\\"hi\\\" // no\"; a // yes\nb", {{"s", 1}, {"a", 1}, {"b", 2}}, 0},
+      {"c = '\\\n'; d", {{"c", 1}, {"d", 2}}, 0},
+      // A backslash at the end does not continue the comment.
+      {"// ends in a backslash \\\nnext", {{"next", 2}}, 0},
+      {"#define X 1 // X's value\ny", {{"X", 1}, {"y", 2}}, 0},
+      {"#if A // don't\nz", {{"z", 2}}, 0},
+      {"x // the last line, no line end", {{"x", 1}}, 0},
+  };
+  for (const Case& c : cases) {
+    for (bool as_crlf : {true, false}) {
+      open_bytes(as_crlf ? crlf(c.source) : std::string(c.source), as_crlf ? LineEnds::Raw : LineEnds::BareLfAsCrLf);
+      Words got;
+      int depth = 0;
+      for (std::string w; !(w = next_word(state)).empty();) {
+        got.push_back({w, state.scan.current_line});
+        depth = state.scan.brace_depth;
+      }
+      EXPECT_EQ(got, c.words) << (as_crlf ? "CR LF: " : "LF: ") << c.source;
+      EXPECT_EQ(depth, c.brace_depth) << c.source;
+    }
+  }
+}
+
 TEST_F(ScannerTest, WordsAreTheSameWhereverTheReadBufferEnds) {
   const char* constructs[] = {"a/b c", "x/*c*/y", "p/*/ * / */q", "0x1FL z", "s\"q\\\"\"t", "#if 1\nw",
-                              "#define D 1\nv", "long_name_here", "a\nb"};
+                              "#define D 1\nv", "long_name_here", "a\nb", "k// c\nm", "// don't\nn",
+                              "\"s\\\nt\" u\nv"};
   const size_t chunk = InputFile::kBufferSize;
   for (const char* construct : constructs) {
     Words alone = words_of(construct, LineEnds::BareLfAsCrLf);
@@ -295,6 +339,7 @@ class ByteByByteScanner {
       } else if (c == '"' || c == '\'') {
         for (int d = in_.read_byte(); d != c; d = in_.read_byte()) {
           if (d == '\\') d = in_.read_byte();
+          if (d == '\n') ++line_;
           if (d == platform::kEndOfFile) return fail();
         }
       } else if (c == '#') {
@@ -307,11 +352,16 @@ class ByteByByteScanner {
           }
         }
       } else if (c == '/') {
-        if (in_.read_byte() != '*') {
+        int d = in_.read_byte();
+        if (d == '/') {
+          while (d != '\r' && d != '\n' && d != platform::kEndOfFile) d = in_.read_byte();
+          in_.unread_byte();
+        } else if (d != '*') {
           in_.unread_byte();
           return '/';
+        } else if (!skip_comment()) {
+          return fail();
         }
-        if (!skip_comment()) return fail();
       } else if (c == '{') {
         ++depth_;
       } else if (c == '}') {
@@ -374,7 +424,8 @@ std::string random_source(std::mt19937& random, size_t bytes) {
       " ", "  ", "\t", "\n", "\r\n", "(", ")", ";", ", ", "/", " / ", "{", "}", "{\n", "}\n", "0x1FL",
       "0XffL", "012", "100L", "1e10", "0", "9", "_", "\"s\\\"t\"", "'\\''", "\"a/*b\"", "'{'", "#define ",
       "#include <x.h>\n", "#\n", "# define Y\n", "/* c */", "/*/ x */", "/* a\nb */", "/* ** / // */", "->",
-      "\"one\\\ntwo\"", "\x80", "\xff"};
+      "\"one\\\ntwo\"", "\x80", "\xff", "// don't\n", "//* x\n", "// f(x) \\\n", "a//b\n", "'/'/", "//",
+      "\"//\"", "/* // */", "\"q\\\"//\"", "'\\\n'"};
   std::string out;
   while (out.size() < bytes) {
     switch (below(6)) {
@@ -454,7 +505,8 @@ TEST_F(ScannerTest, MatchesByteByByteReadingOnRandomSource) {
 // later read buffers end inside a block of the scanner's masks; a "0" or "/"
 // there must wait for the byte after it.
 TEST_F(ScannerTest, ConstructsAcrossLaterReadBufferEnds) {
-  const char* constructs[] = {"0x1FL z", "0X1 q", "0 x", "c /*k*/ d", "e /*/ k */ f", "g / h", "\"s\" t", "{ u }"};
+  const char* constructs[] = {"0x1FL z", "0X1 q", "0 x", "c /*k*/ d", "e /*/ k */ f", "g / h", "\"s\" t", "{ u }",
+                              "i // j\nk", "l//m\nn"};
   const size_t chunk = InputFile::kBufferSize;
   for (const char* construct : constructs) {
     for (size_t boundary : {2 * chunk, 3 * chunk}) {
@@ -518,6 +570,9 @@ TEST_F(ScannerErrorTest, UnmatchedQuotationMarks) {
       {"a\n\nc = 'x\\'", "ERROR --- Unmatched single quotation mark", "File:  C:\\SRC\\T.C   Line number:  3"},
       {"s = \"ends in a backslash\\", "ERROR --- Unmatched double quotation mark",
        "File:  C:\\SRC\\T.C   Line number:  1"},
+      // The line feeds inside count, the screen names the opening line.
+      {"a\nb = \"one\\\ntwo\\\nthree", "ERROR --- Unmatched double quotation mark",
+       "File:  C:\\SRC\\T.C   Line number:  2"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> shown = lines(error_screen(c.source));

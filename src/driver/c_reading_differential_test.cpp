@@ -84,7 +84,7 @@ class CReadingDifferential : public HeadlessTest {
     return read_host_file("C:\\WORK\\XREF.TXT");
   }
 
-  std::string listing(const std::vector<Module>& modules, const ListingLayout& layout) {
+  std::string listing(const std::vector<Module>& modules, const ListingLayout& layout, int right_margin = 80) {
     ProgramState state;
     write_modules(modules, state);
     state.settings.print_source_listing = 1;
@@ -92,6 +92,7 @@ class CReadingDifferential : public HeadlessTest {
     state.settings.indent_style = layout.indent_style;
     state.settings.supply_line_numbers = layout.supply_line_numbers;
     state.settings.structure_outlining = layout.structure_outlining;
+    state.settings.right_margin = right_margin;
     EXPECT_EQ(run_to_exit([&] { run_source_listing(state); }), -1) << screen();
     return read_host_file("C:\\WORK\\LIST.TXT");
   }
@@ -140,6 +141,79 @@ TEST_F(CReadingDifferential, ClassicCGivesTheReportsAndListingsItAlwaysGave) {
     got.push_back({std::string("listing, ") + layout.what, digest(text), text.size()});
   }
   EXPECT_EQ(got, kClassicOutputs);
+}
+
+// The leading blanks of every line: the layout the re-indentation chose.
+std::vector<size_t> indentations(const std::string& listing) {
+  std::vector<size_t> out;
+  std::istringstream lines(listing);
+  for (std::string line; std::getline(lines, line);) out.push_back(line.find_first_not_of(' '));
+  return out;
+}
+
+TEST_F(CReadingDifferential, LineCommentsGiveWhatTheSameBlockCommentsGive) {
+  const std::vector<Module> slashes = generated_modules({.line_comments = LineComments::Slashes});
+  const std::vector<Module> blocks = generated_modules({.line_comments = LineComments::AsBlock});
+  ASSERT_NE(slashes[0].text.find("// don't"), std::string::npos);
+  for (const char* search : kSearches) EXPECT_EQ(report(slashes, search), report(blocks, search)) << search;
+  // Unwrapped: the block comments are longer.
+  for (const ListingLayout& layout : kLayouts) {
+    std::string from_slashes = listing(slashes, layout, 0);
+    EXPECT_EQ(indentations(from_slashes), indentations(listing(blocks, layout, 0))) << layout.what;
+    EXPECT_NE(from_slashes.find("// don't"), std::string::npos);
+  }
+}
+
+// Maps each line of a module with broken strings to its line with the
+// breaks left out: the lines after each break move up by one.
+std::function<int32_t(int32_t)> joined_line(const std::string& continued) {
+  std::vector<int32_t> breaks;  // lines that end in a backslash, in order
+  int32_t line = 1;
+  for (size_t i = 0; i < continued.size(); ++i) {
+    if (continued[i] != '\n') continue;
+    if (i > 0 && continued[i - 1] == '\\') breaks.push_back(line);
+    ++line;
+  }
+  return [breaks](int32_t l) {
+    int32_t moved = 0;
+    while (moved < static_cast<int32_t>(breaks.size()) && breaks[moved] < l) ++moved;
+    return l - moved;
+  };
+}
+
+// The sorted table as text, "name kind file:line ...", every line mapped.
+std::string table_text(const ProgramState& state, const std::vector<std::function<int32_t(int32_t)>>& map) {
+  std::ostringstream out;
+  for (const IdentifierEntry& e : state.table.slots) {
+    if (!e.name) continue;
+    out << e.name << " " << static_cast<int>(e.kind);
+    for (const Occurrence* o = e.occurrences; o; o = o->next) {
+      int32_t line = map[o->file](o->line < 0 ? -o->line : o->line);
+      out << " " << o->file << ":" << (o->line < 0 ? -line : line);
+    }
+    out << "\n";
+  }
+  return out.str();
+}
+
+// With the line feed after a backslash in a string uncounted, as it was, a
+// module read as the same module with its strings joined; now only the line
+// numbers after each break move, one for each break before them.
+TEST_F(CReadingDifferential, BrokenStringsMoveOnlyTheLinesAfterThem) {
+  const std::vector<Module> continued = generated_modules({.string_breaks = StringBreaks::Continued});
+  const std::vector<Module> joined = generated_modules({.string_breaks = StringBreaks::Joined});
+  std::vector<std::function<int32_t(int32_t)>> to_joined, unchanged;
+  for (const Module& m : continued) {
+    to_joined.push_back(joined_line(m.text));
+    unchanged.push_back([](int32_t l) { return l; });
+  }
+  ASSERT_NE(to_joined[0](1000), 1000) << "the first module breaks strings";
+  for (const char* search : kSearches) {
+    std::string from_continued, from_joined;
+    report(continued, search, [&](const ProgramState& state) { from_continued = table_text(state, to_joined); });
+    report(joined, search, [&](const ProgramState& state) { from_joined = table_text(state, unchanged); });
+    EXPECT_EQ(from_continued, from_joined) << search;
+  }
 }
 
 }  // namespace

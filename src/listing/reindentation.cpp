@@ -21,7 +21,7 @@ int end_scan(ListingState& listing, size_t at, size_t& position) {
 // The next character of the keyword scan, at scan_position, which moves
 // past it; position receives its index in line (or where the scan ended).
 // Strings, character constants and comments are skipped, braces counted
-// and passed over.
+// and passed over; "#" and "//" end the line's scan.
 int next_scan_character(ListingState& listing, size_t& position) {
   const std::string& line = listing.line;
   size_t& p = listing.scan_position;
@@ -43,6 +43,8 @@ int next_scan_character(ListingState& listing, size_t& position) {
         ++p;
         break;
       case '/':
+        // A line comment runs to the end of the line.
+        if (p < line.size() && line[p] == '/') return end_scan(listing, at, position);
         if (p < line.size() && line[p] == '*') {
           size_t close = line.find("*/", p + 1);
           size_t line_end = line.find_first_of("\r\n", p + 1);

@@ -26,7 +26,7 @@ void plain_line_step(ListingState& listing, const RunSettings& settings);
 
 // Updates nesting_level and pending_body from the braces and control
 // keywords of line, skipping strings, character constants, comments and
-// everything after a "#".
+// everything after a "#" or a "//".
 void scan_line_keywords(ListingState& listing);
 
 // Whether the statement a keyword controls stands on the line: from

@@ -34,6 +34,10 @@ const LayoutCase kLayoutCases[] = {
     {"keyword ending a long word", 1, std::string(79, 'a') + "if (x)\nz();\n", std::string(79, 'a') + "if (x)\nz();\n"},
     {"statement in a comment after the condition", 1, "while (a) // wait\nx();\ny();\n",
      "while (a) // wait\n   x();\ny();\n"},
+    {"keyword in a line comment", 1, "x = 1; // if this fails\ny();\n", "x = 1; // if this fails\ny();\n"},
+    {"line comment after the condition", 2, "if (a) // note\nx();\ny();\n", "if (a) // note\n   x();\ny();\n"},
+    {"brace in a line comment", 1, "x(); // {\ny();\n", "x(); // {\ny();\n"},
+    {"line comment in a comment's later line", 1, "/* see\nhttp://x { */\ny();\n", "/* see\nhttp://x { */\ny();\n"},
 };
 
 class Reindentation : public ListingTest {};
@@ -87,6 +91,8 @@ TEST(KeywordScan, BracesAndPendingBodies) {
       {"} else {\r\n", 0, 0, 0},         {"x = \"}\\\"}\"; y = '}';\r\n", 0, 0, 0},
       {"a /* { */ b /* {\r\n", 0, 0, 0}, {"# if {\r\n", 0, 0, 0},
       {"switch (c)\r\n", 0, 1, 1},       {"do\r\n", 0, 0, 0},
+      {"x = 1; // if (a) {\r\n", 0, 0, 0}, {"s = \"//\"; c = '/'; if (a)\r\n", 0, 1, 1},
+      {"{ // }\r\n", 0, 1, 0},
   };
   for (const Case& c : cases) {
     ListingState listing;
