@@ -19,13 +19,12 @@
 #endif
 
 // What the character reader and the word reader make of a byte. The order
-// matters: the classes up to kUnderscore are skipped before a word, those
-// from kDigit to kLetter are identifier characters.
+// matters: kOther is skipped before a word, the classes from kDigit to
+// kLetter are identifier characters, kUnderscore and kLetter start a word.
 enum CharClass : uint8_t {
   kOther,
-  kDigit,  // 1-9
+  kDigit,  // starts a number
   kUnderscore,
-  kZero,
   kLetter,
   kLineFeed,
   kDoubleQuote,
@@ -40,8 +39,7 @@ constexpr std::array<uint8_t, 256> make_char_classes() {
   std::array<uint8_t, 256> classes{};
   for (int c = 'A'; c <= 'Z'; ++c) classes[c] = kLetter;
   for (int c = 'a'; c <= 'z'; ++c) classes[c] = kLetter;
-  for (int c = '1'; c <= '9'; ++c) classes[c] = kDigit;
-  classes['0'] = kZero;
+  for (int c = '0'; c <= '9'; ++c) classes[c] = kDigit;
   classes['_'] = kUnderscore;
   classes['\n'] = kLineFeed;
   classes['"'] = kDoubleQuote;
@@ -56,8 +54,9 @@ inline constexpr std::array<uint8_t, 256> kCharClasses = make_char_classes();
 
 inline uint8_t class_of(char c) { return kCharClasses[static_cast<uint8_t>(c)]; }
 inline bool is_identifier_class(uint8_t k) { return k >= kDigit && k <= kLetter; }
+inline bool is_word_start_class(uint8_t k) { return k == kUnderscore || k == kLetter; }
 // Bytes the word reader passes over before a word without looking further.
-inline bool is_skipped_class(uint8_t k) { return k <= kUnderscore; }
+inline bool is_skipped_class(uint8_t k) { return k == kOther; }
 
 // The plain steps, one byte at a time.
 namespace plain_bulk {
@@ -69,11 +68,11 @@ inline BlockMasks block_masks(const char* block) {
     uint8_t k = class_of(block[i]);
     uint64_t bit = uint64_t{1} << i;
     bool stops = !is_skipped_class(k) && k != kLineFeed;
-    if (k == kZero || k == kSlash) {
-      m.zeros_and_slashes |= bit;
+    if (k == kDigit || k == kSlash) {
+      m.digits_and_slashes |= bit;
       bool last = i + 1 == kMaskBlock;
       char next = last ? '\0' : block[i + 1];
-      stops = last || (k == kZero ? (next | 0x20) == 'x' : next == '*' || next == '/');
+      stops = last || (k == kDigit ? is_word_start_class(class_of(next)) || next == '.' : next == '*' || next == '/');
     }
     if (stops) m.word_starts |= bit;
     if (is_identifier_class(k)) m.identifier_chars |= bit;
@@ -114,15 +113,14 @@ inline __m128i bytes_in_range(__m128i v, char lo, int count) {
 // Setting bit 5 turns A-Z into a-z and leaves no other byte in a-z.
 inline __m128i letters(__m128i v) { return bytes_in_range(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 26); }
 
+// Letters and "_".
+inline __m128i word_chars(__m128i v) { return _mm_or_si128(letters(v), bytes_equal(v, '_')); }
+
 // The bytes that end the skip before a word whatever follows them.
 inline __m128i sure_word_starts(__m128i v) {
-  __m128i m = _mm_or_si128(letters(v), bytes_equal(v, '#'));
+  __m128i m = _mm_or_si128(word_chars(v), bytes_equal(v, '#'));
   m = _mm_or_si128(m, _mm_or_si128(bytes_equal(v, '"'), bytes_equal(v, '\'')));
   return _mm_or_si128(m, _mm_or_si128(bytes_equal(v, '{'), bytes_equal(v, '}')));
-}
-
-inline __m128i identifier_chars(__m128i v) {
-  return _mm_or_si128(_mm_or_si128(letters(v), bytes_in_range(v, '0', 10)), bytes_equal(v, '_'));
 }
 
 inline __m128i load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
@@ -130,21 +128,24 @@ inline uint64_t bits(__m128i m) { return static_cast<uint16_t>(_mm_movemask_epi8
 
 inline BlockMasks block_masks(const char* block) {
   BlockMasks m;
-  uint64_t zeros = 0, xs = 0, slashes = 0, stars = 0;
+  uint64_t digits = 0, dots = 0, slashes = 0, stars = 0;
   for (size_t i = 0; i < kMaskBlock; i += 16) {
     __m128i v = load(block + i);
+    __m128i digit = bytes_in_range(v, '0', 10);
     m.word_starts |= bits(sure_word_starts(v)) << i;
-    m.identifier_chars |= bits(identifier_chars(v)) << i;
+    m.identifier_chars |= bits(_mm_or_si128(word_chars(v), digit)) << i;
     m.line_feeds |= bits(bytes_equal(v, '\n')) << i;
-    zeros |= bits(bytes_equal(v, '0')) << i;
-    xs |= bits(bytes_equal(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'x')) << i;
+    digits |= bits(digit) << i;
+    dots |= bits(bytes_equal(v, '.')) << i;
     slashes |= bits(bytes_equal(v, '/')) << i;
     stars |= bits(bytes_equal(v, '*')) << i;
   }
-  // Bit 63's next byte lies in the next block.
+  // A digit before a letter, "_" or "." starts a number to skip; one before
+  // anything else is passed over. Bit 63's next byte lies in the next block.
   const uint64_t last = uint64_t{1} << 63;
-  m.word_starts |= (zeros & ((xs >> 1) | last)) | (slashes & (((stars | slashes) >> 1) | last));
-  m.zeros_and_slashes = zeros | slashes;
+  const uint64_t word_chars_and_dots = (m.identifier_chars & ~digits) | dots;
+  m.word_starts |= (digits & ((word_chars_and_dots >> 1) | last)) | (slashes & (((stars | slashes) >> 1) | last));
+  m.digits_and_slashes = digits | slashes;
   return m;
 }
 

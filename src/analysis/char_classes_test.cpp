@@ -11,9 +11,12 @@
 namespace {
 
 const std::string kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-// What the word reader's skip stops at ("0" only before "x" or "X", "/"
-// only before "*" or "/"), and what the character reader returns untouched.
-const std::string kWordStarts = kLetters + "0\"'#/{}";
+// What the word reader's skip stops at (a digit only before a letter, "_" or
+// ".", "/" only before "*" or "/"), and what the character reader returns
+// untouched.
+const std::string kWordStarts = kLetters + "_0123456789\"'#/{}";
+
+bool is_letter_or_underscore(char c) { return c == '_' || kLetters.find(c) != std::string::npos; }
 
 bool is_identifier_byte(char c) {
   return (c >= '0' && c <= '9') || c == '_' || kLetters.find(c) != std::string::npos;
@@ -24,10 +27,10 @@ struct alignas(16) Block {
 };
 
 // Every byte value at every place of a block of blanks, letters, line
-// feeds, and of the bytes that make "0" and "/" stops: the masks of both
+// feeds, and of the bytes that make digits and "/" stops: the masks of both
 // paths have exactly the bits of the byte's classes.
 TEST(BlockMasks, EveryByteAtEveryPlace) {
-  for (char filler : {' ', 'a', '\n', 'x', 'X', '*', '0', '/'}) {
+  for (char filler : {' ', 'a', '\n', 'x', 'X', '*', '0', '/', '7', '.', '_'}) {
     for (size_t at = 0; at < kMaskBlock; ++at) {
       for (int b = 0; b < 256; ++b) {
         Block block;
@@ -40,10 +43,10 @@ TEST(BlockMasks, EveryByteAtEveryPlace) {
           bool at_end = i + 1 == kMaskBlock;
           char next = at_end ? '\0' : block.bytes[i + 1];
           bool starts = kWordStarts.find(c) != std::string::npos;
-          if (c == '0') starts = at_end || next == 'x' || next == 'X';
+          if (c >= '0' && c <= '9') starts = at_end || is_letter_or_underscore(next) || next == '.';
           if (c == '/') starts = at_end || next == '*' || next == '/';
           if (starts) expected.word_starts |= bit;
-          if (c == '0' || c == '/') expected.zeros_and_slashes |= bit;
+          if ((c >= '0' && c <= '9') || c == '/') expected.digits_and_slashes |= bit;
           if (is_identifier_byte(c)) expected.identifier_chars |= bit;
           if (c == '\n') expected.line_feeds |= bit;
         }
@@ -51,7 +54,7 @@ TEST(BlockMasks, EveryByteAtEveryPlace) {
           ASSERT_EQ(got.word_starts, expected.word_starts) << "byte " << b << " at " << at;
           ASSERT_EQ(got.identifier_chars, expected.identifier_chars) << "byte " << b << " at " << at;
           ASSERT_EQ(got.line_feeds, expected.line_feeds) << "byte " << b << " at " << at;
-          ASSERT_EQ(got.zeros_and_slashes, expected.zeros_and_slashes) << "byte " << b << " at " << at;
+          ASSERT_EQ(got.digits_and_slashes, expected.digits_and_slashes) << "byte " << b << " at " << at;
         }
       }
     }
@@ -112,6 +115,7 @@ TEST(CharClasses, IdentifierAndSkippedBytes) {
   for (int c = 0; c < 256; ++c) {
     char b = static_cast<char>(c);
     EXPECT_EQ(class_of(b) == kLetter, kLetters.find(b) != std::string::npos) << c;
+    EXPECT_EQ(is_word_start_class(class_of(b)), is_letter_or_underscore(b)) << c;
     EXPECT_EQ(is_identifier_class(class_of(b)), is_identifier_byte(b)) << c;
     EXPECT_EQ(is_skipped_class(class_of(b)), kWordStarts.find(b) == std::string::npos && b != '\n') << c;
   }

@@ -9,39 +9,40 @@
 
 namespace {
 
-// The reserved words are 2 to 8 bytes long, so each packs into one 64-bit
-// key; a multiplier found at compile time sends the 40 keys to 40 different
-// slots of a small table (a perfect hash), so a lookup is one multiplication
-// and one comparison, with no loop over the word or the table.
+// The reserved words are 2 to 14 bytes long, so each is two 64-bit keys:
+// its first 8 bytes and the next 8, zeros after the word (the padded form
+// next_word leaves). A multiplier found at compile time sends the words to
+// different slots of a small table (a perfect hash), so a lookup is two
+// multiplications and one comparison, with no loop over the word or the
+// table.
 constexpr size_t kMinReservedLength = 2;
-constexpr size_t kMaxReservedLength = 8;
+constexpr size_t kMaxReservedLength = 14;
 constexpr int kSetBits = 8;
 constexpr size_t kSetSize = size_t{1} << kSetBits;
 
-constexpr uint64_t pack(std::string_view word) {
-  uint64_t key = 0;
-  for (size_t i = 0; i < word.size(); ++i) key |= uint64_t{static_cast<uint8_t>(word[i])} << (8 * i);
+struct ReservedKey {
+  uint64_t low = 0, high = 0;
+  bool operator==(const ReservedKey&) const = default;
+};
+
+constexpr ReservedKey pack(std::string_view word) {
+  ReservedKey key;
+  for (size_t i = 0; i < word.size(); ++i)
+    (i < 8 ? key.low : key.high) |= uint64_t{static_cast<uint8_t>(word[i])} << (8 * (i % 8));
   return key;
 }
 
-uint32_t load32(const char* p) {
-  uint32_t v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
+// The key of a word given as 16 bytes, zeros after it.
+ReservedKey load_key(const char* padded) {
+  ReservedKey key;
+  std::memcpy(&key.low, padded, 8);
+  std::memcpy(&key.high, padded + 8, 8);
+  return key;
 }
 
-// pack() for 2 to 8 bytes without a loop: two loads that overlap in the
-// middle (bytes read twice land on the same bits), reading nothing outside
-// the word.
-uint64_t pack_short(std::string_view word) {
-  const char* p = word.data();
-  size_t n = word.size();
-  if (n >= 4) return load32(p) | uint64_t{load32(p + n - 4)} << (8 * (n - 4));
-  return static_cast<uint8_t>(p[0]) | uint64_t{static_cast<uint8_t>(p[1])} << 8 |
-         uint64_t{static_cast<uint8_t>(p[n - 1])} << (8 * (n - 1));
+constexpr size_t slot_of(ReservedKey key, uint64_t multiplier) {
+  return ((key.low ^ (key.high * 0xC2B2AE3D27D4EB4Full)) * multiplier) >> (64 - kSetBits);
 }
-
-constexpr size_t slot_of(uint64_t key, uint64_t multiplier) { return (key * multiplier) >> (64 - kSetBits); }
 
 constexpr bool separates(uint64_t multiplier) {
   std::array<bool, kSetSize> used{};
@@ -61,7 +62,7 @@ constexpr uint64_t find_multiplier() {
 
 struct ReservedSet {
   uint64_t multiplier = find_multiplier();
-  std::array<uint64_t, kSetSize> keys{};
+  std::array<ReservedKey, kSetSize> keys{};
   std::array<uint8_t, kSetSize> lengths{};  // 0: unused
   constexpr ReservedSet() {
     for (std::string_view word : kReservedWords) {
@@ -74,22 +75,11 @@ struct ReservedSet {
 
 constexpr ReservedSet kReservedSet;
 
-bool is_reserved_key(uint64_t key, size_t length) {
+// No length needs testing first: a word of 15 or 16 bytes may have a
+// reserved word's key, but not its length.
+bool is_reserved_key(ReservedKey key, size_t length) {
   size_t slot = slot_of(key, kReservedSet.multiplier);
   return (kReservedSet.keys[slot] == key) & (kReservedSet.lengths[slot] == length);
-}
-
-bool fits_reserved_length(size_t length) {
-  return length - kMinReservedLength <= kMaxReservedLength - kMinReservedLength;
-}
-
-// The word of length n in the padded form: its first 8 bytes are the key.
-// No length needs testing first: a longer word's first 8 bytes may be a
-// key, but then with another length.
-bool is_reserved_padded(const PaddedWord& padded, size_t n) {
-  uint64_t key;
-  std::memcpy(&key, padded.bytes.data(), sizeof key);
-  return is_reserved_key(key, n);
 }
 
 // The "(" test: blanks after the word are skipped (read straight from the
@@ -131,7 +121,7 @@ void record_unless_reserved(ProgramState& state) {
     return;
   }
   scan.padded_word.holds_word = false;
-  if (!is_reserved_padded(scan.padded_word, word.size()))
+  if (!is_reserved_key(load_key(scan.padded_word.bytes.data()), word.size()))
     record_identifier(state, word, scan.padded_word.bytes.data());
 }
 
@@ -143,7 +133,10 @@ void drop_word(ScanState& scan) {
 }  // namespace
 
 bool is_reserved_word(std::string_view word) {
-  return fits_reserved_length(word.size()) && is_reserved_key(pack_short(word), word.size());
+  if (word.size() < kMinReservedLength || word.size() > kMaxReservedLength) return false;
+  char padded[16] = {};
+  std::memcpy(padded, word.data(), word.size());
+  return is_reserved_key(load_key(padded), word.size());
 }
 
 void classify_word(ProgramState& state) {

@@ -8,14 +8,17 @@
 
 #include "driver/program_state.h"
 
-// Never recorded, except in a single-name search. The two "#" entries never
-// match, since a word never holds "#".
-constexpr std::array<std::string_view, 40> kReservedWords = {
+// Never recorded, except in a single-name search: the words of C as an old
+// PC compiler knew it, then those C gained since 1989. The two "#" entries
+// never match, since a word never holds "#".
+constexpr std::array<std::string_view, 53> kReservedWords = {
     "if",     "else",   "short",    "char",   "do",       "float",    "case",   "#define",
     "for",    "double", "int",      "end",    "while",    "#include", "exit",   "extern",
     "far",    "continue", "struct", "goto",   "asm",      "auto",     "long",   "register",
     "return", "break",  "sizeof",   "static", "const",    "switch",   "typedef", "union",
     "unsigned", "entry", "unix",    "void",   "volatile", "default",  "enum",   "FILE",
+    "signed", "inline", "restrict", "_Bool",  "_Complex", "_Imaginary", "_Alignas", "_Alignof",
+    "_Atomic", "_Generic", "_Noreturn", "_Static_assert", "_Thread_local",
 };
 
 // Exact, case-sensitive.

@@ -72,9 +72,13 @@ class RecognitionTest : public HeadlessTest {
 TEST(ReservedWords, TableAndLookup) {
   EXPECT_EQ(kReservedWords.front(), "if");
   EXPECT_EQ(kReservedWords[7], "#define");
-  EXPECT_EQ(kReservedWords.back(), "FILE");
+  EXPECT_EQ(kReservedWords[39], "FILE");
+  EXPECT_EQ(kReservedWords[40], "signed");
+  EXPECT_EQ(kReservedWords.back(), "_Thread_local");
   for (std::string_view word : kReservedWords) EXPECT_TRUE(is_reserved_word(word)) << word;
-  for (const char* word : {"If", "file", "main", "printf", "in", "ints", "unsigned_", "define", "include", ""})
+  for (const char* word : {"If", "file", "main", "printf", "in", "ints", "unsigned_", "define", "include", "", "bool",
+                           "true", "false", "_Static_asser", "_Static_assertx", "_bool", "Inline", "inlined",
+                           "signedness", "_Thread_local_"})
     EXPECT_FALSE(is_reserved_word(word)) << word;
 }
 
@@ -91,14 +95,59 @@ TEST(ReservedWords, LookupMatchesASearchOfTheTable) {
   }();
   size_t checked = 0;
   for (size_t from = 0; from < text.size(); ++from) {
-    for (size_t length = 0; length <= 10 && from + length <= text.size(); ++length) {
+    for (size_t length = 0; length <= 16 && from + length <= text.size(); ++length) {
       std::string_view w(text.data() + from, length);
       ASSERT_EQ(is_reserved_word(w), in_table(w)) << w;
       ++checked;
     }
   }
-  EXPECT_GT(checked, 2000u);
+  EXPECT_GT(checked, 5000u);
   EXPECT_FALSE(is_reserved_word(std::string_view("if\0", 3)));
+}
+
+TEST_F(RecognitionTest, UnderscoresStartNamesAndNumbersGiveNone) {
+  const std::string source =
+      "int _abc, __x, x;\n"
+      "long a = 1UL + 0x1FUL + 1e-10 + .5f + 0x1p3 + 07 + a1;\n"
+      "int inlined(int unsigned_count, int signedness);\n"
+      "__kmalloc(2); kmalloc(3);\n";
+  EXPECT_EQ(scan("ALL IDENTIFIERS", source),
+            "__kmalloc Function 0:4\n"
+            "__x Variable 0:1\n"
+            "_abc Variable 0:1\n"
+            "a Variable 0:2\n"
+            "a1 Variable 0:2\n"
+            "inlined Function 0:3\n"
+            "kmalloc Function 0:4\n"
+            "signedness Variable 0:3\n"
+            "unsigned_count Variable 0:3\n"
+            "x Variable 0:1\n");
+  EXPECT_EQ(scan("FUNCTIONS", source),
+            "__kmalloc Function 0:4\n"
+            "inlined Function 0:3\n"
+            "kmalloc Function 0:4\n");
+  EXPECT_EQ(scan("_abc", source), "_abc Variable 0:1\n");
+  EXPECT_EQ(scan("UL", source), "");
+}
+
+// Each keyword C gained since 1989 is left out of every search mode but
+// the single name, as the older ones are.
+TEST_F(RecognitionTest, KeywordsCGainedAreReservedWords) {
+  for (const char* keyword : {"signed", "inline", "restrict", "_Bool", "_Complex", "_Imaginary", "_Alignas",
+                              "_Alignof", "_Atomic", "_Generic", "_Noreturn", "_Static_assert", "_Thread_local"}) {
+    const std::string k = keyword;
+    const std::string source = k + "(a);\n" + k + " b;\n";
+    EXPECT_EQ(scan("FUNCTIONS", source), "") << k;
+    EXPECT_EQ(scan("VARIABLES", source), "a Variable 0:1\nb Variable 0:2\n") << k;
+    EXPECT_EQ(scan("ALL IDENTIFIERS", source), "a Variable 0:1\nb Variable 0:2\n") << k;
+    EXPECT_EQ(scan(k, source), k + " Function 0:1 0:2\n");
+  }
+  EXPECT_EQ(scan("ALL IDENTIFIERS", "bool true_; _Bool t = true; false;\n"),
+            "bool Variable 0:1\n"
+            "false Variable 0:1\n"
+            "t Variable 0:1\n"
+            "true Variable 0:1\n"
+            "true_ Variable 0:1\n");
 }
 
 TEST_F(RecognitionTest, PrototypeBeforeAndAfterTheFirstDefinitionLine) {

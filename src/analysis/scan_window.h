@@ -12,14 +12,15 @@
 constexpr size_t kMaskBlock = 64;
 
 struct BlockMasks {
-  // Bytes that end the skip before a word (line feeds apart): a letter, a
-  // quotation mark, "#", a brace, "0" where "x" or "X" follows it and "/"
-  // where "*" or "/" follows it (else they are passed over like any other
-  // byte), or where the next byte lies in the next block.
+  // Bytes that end the skip before a word (line feeds apart): a letter,
+  // "_", a quotation mark, "#", a brace, a digit where a letter, "_" or "."
+  // follows it (a number with more than digits) and "/" where "*" or "/"
+  // follows it (else they are passed over like any other byte), or where the
+  // next byte lies in the next block.
   uint64_t word_starts = 0;
   uint64_t identifier_chars = 0;
   uint64_t line_feeds = 0;
-  uint64_t zeros_and_slashes = 0;  // every "0" and "/"
+  uint64_t digits_and_slashes = 0;  // every digit and "/"
 };
 
 struct ScanWindow {

@@ -19,8 +19,6 @@ constexpr int kEnd = 256;
 
 bool is_identifier_char(int c) { return is_identifier_class(kCharClasses[c]); }
 
-bool is_hex_digit(int c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
 // The reading position over the file's buffer while a word is read: bytes
 // come straight from the buffered span (the word reader's loops keep p in a
 // register), and the file itself is asked only when the span is used up.
@@ -229,13 +227,16 @@ int significant_from(ProgramState& state, Cursor& in, int c) {
   }
 }
 
-// A "0" has just been read: "0x" and the hexadecimal digits and capital L
-// after it are no word. These reads bypass the character reader.
-void skip_hex_number(Cursor& in) {
-  int c = in.next();
-  if (c == 'x' || c == 'X') {
-    do c = in.next();
-    while (c != platform::kEndOfFile && (is_hex_digit(c) || c == 'L'));
+// A digit has just been read: the rest of the number (letters, digits, "_"
+// and ".", and a sign right after an exponent's e, E, p or P, as C reads a
+// number before it knows its kind) is no word. These reads bypass the
+// character reader.
+void skip_number(Cursor& in) {
+  int previous = 0;
+  for (int c = in.next(); c != platform::kEndOfFile; c = in.next()) {
+    bool exponent_sign = (c == '+' || c == '-') && ((previous | 0x20) == 'e' || (previous | 0x20) == 'p');
+    if (!is_identifier_char(c) && c != '.' && !exponent_sign) break;
+    previous = c;
   }
   in.back();
 }
@@ -256,12 +257,12 @@ void end_of_file(ProgramState& state) {
   scan.current_file.reset();
 }
 
-// read_word_start: the first letter of the next word, or kEnd at the end
-// of the file. The bytes that are skipped anyway, line feeds (counted) and
-// "0" and "/" that start no hexadecimal number and no comment are passed
-// over with the block masks, braces counted on the spot; everything else
-// goes through the character reader. When the letter comes from the span,
-// in.p is just past it.
+// read_word_start: the first letter or "_" of the next word, or kEnd at the
+// end of the file. The bytes that are skipped anyway, line feeds (counted),
+// digits that end a number of digits only and "/" that starts no comment are
+// passed over with the block masks, braces counted on the spot; everything
+// else goes through the character reader. When the first character comes
+// from the span, in.p is just past it.
 int read_word_start(ProgramState& state, Cursor& in) {
   ScanState& scan = state.scan;
   for (;;) {
@@ -270,10 +271,10 @@ int read_word_start(ProgramState& state, Cursor& in) {
       const BlockMasks& masks = masks_of(scan.window, in.file, block);
       size_t span_end = in.end - block;
       uint64_t ahead = bits_from(in.p - block) & bits_below(span_end);
-      // At the span's last byte the byte that decides about a "0" or "/"
+      // At the span's last byte the byte that decides about a digit or "/"
       // is not at hand.
       uint64_t last = bits_below(span_end) ^ bits_below(span_end - 1);
-      uint64_t stops = (masks.word_starts | (masks.zeros_and_slashes & last)) & ahead;
+      uint64_t stops = (masks.word_starts | (masks.digits_and_slashes & last)) & ahead;
       // With no stop, stops & -stops is 0 and everything ahead is passed.
       uint64_t passed = ahead & ((stops & -stops) - 1);
       count_line_feeds(scan, count_bits(masks.line_feeds & passed));
@@ -283,7 +284,7 @@ int read_word_start(ProgramState& state, Cursor& in) {
       }
       in.p = block + std::countr_zero(stops);
       uint8_t k = class_of(*in.p);
-      if (k == kLetter) return static_cast<uint8_t>(*in.p++);
+      if (is_word_start_class(k)) return static_cast<uint8_t>(*in.p++);
       if (k == kOpenBrace || k == kCloseBrace) {
         scan.brace_depth += k == kOpenBrace ? 1 : -1;
         ++in.p;
@@ -293,9 +294,9 @@ int read_word_start(ProgramState& state, Cursor& in) {
     }
     int c = significant_from(state, in, in.next());
     if (c == kEnd) return kEnd;
-    if (c == '0')
-      skip_hex_number(in);
-    else if (kCharClasses[c] == kLetter)
+    if (kCharClasses[c] == kDigit)
+      skip_number(in);
+    else if (is_word_start_class(kCharClasses[c]))
       return c;
   }
 }

@@ -12,7 +12,8 @@
 #include "driver/scan_state.h"
 
 // The next word of state.scan.current_file, left in word_buffer: a letter
-// and the identifier characters after it, at most the first 159 of them.
+// or "_" and the identifier characters after it, at most the first 159 of
+// them (numbers, 1UL and 0x1p3 included, give no word).
 // terminator receives the byte that ended it (0xFF for the end of the file).
 // The empty word means the file has ended: its line count has then been
 // written to the status window, the status line updated, the per-file state

@@ -1,6 +1,5 @@
 #include "analysis/scanner.h"
 
-#include <cctype>
 #include <random>
 #include <string>
 #include <vector>
@@ -66,8 +65,13 @@ TEST_F(ScannerTest, WordStream) {
       {"x/*c*/y", {{"xy", 1}}},
       {"struct{int", {{"structint", 1}}},
       {"a\"s\"b c'q'd", {{"ab", 1}, {"cd", 1}}},
-      {"100L 1e10 0x1FL 0x1fUL 0x1Fl 012 0XffL", {{"L", 1}, {"e10", 1}, {"UL", 1}, {"l", 1}}},
-      {"a0x1 x0 _abc a_b1 9lives", {{"a0x1", 1}, {"x0", 1}, {"abc", 1}, {"a_b1", 1}, {"lives", 1}}},
+      // Numbers are read whole.
+      {"100L 1e10 0x1FL 0x1fUL 0x1Fl 012 0XffL", {}},
+      {"1UL 0x1FUL 1e-10 .5f 0x1p3 07 1.5f 2LL 10U 0X1P-2 3.e+4 1+x 2e+3-z 1e+y", {{"x", 1}, {"z", 1}}},
+      {"a.b s.x1 p->q1 n.5 a1", {{"a", 1}, {"b", 1}, {"s", 1}, {"x1", 1}, {"p", 1}, {"q1", 1}, {"n", 1}, {"a1", 1}}},
+      {"a0x1 x0 _abc a_b1 9lives", {{"a0x1", 1}, {"x0", 1}, {"_abc", 1}, {"a_b1", 1}}},
+      {"_abc __x x _ __ _1", {{"_abc", 1}, {"__x", 1}, {"x", 1}, {"_", 1}, {"__", 1}, {"_1", 1}}},
+      {"1/*c*/UL 2\nU", {{"UL", 1}, {"U", 2}}},
       {"s = \"a \\\" b\"; t = '\\'' ; u", {{"s", 1}, {"t", 1}, {"u", 1}}},
       {"else\nname", {{"else", 1}, {"name", 2}}},
       {"#include <stdio.h>\nint main", {{"int", 2}, {"main", 2}}},
@@ -305,9 +309,9 @@ class ByteByByteScanner {
     for (;;) {
       c = significant();
       if (c == kEnd) return false;
-      if (c == '0')
-        skip_hex_number();
-      else if (is_letter(c))
+      if (c >= '0' && c <= '9')
+        skip_number();
+      else if (is_letter(c) || c == '_')
         break;
     }
     w.text.assign(1, static_cast<char>(c));
@@ -394,11 +398,11 @@ class ByteByByteScanner {
     return kEnd;
   }
 
-  void skip_hex_number() {
-    int c = in_.read_byte();
-    if (c == 'x' || c == 'X') {
-      do c = in_.read_byte();
-      while (c != platform::kEndOfFile && (std::isxdigit(c) || c == 'L'));
+  void skip_number() {
+    for (int previous = 0, c = in_.read_byte(); c != platform::kEndOfFile; previous = c, c = in_.read_byte()) {
+      bool exponent = previous == 'e' || previous == 'E' || previous == 'p' || previous == 'P';
+      bool sign = (c == '+' || c == '-') && exponent;
+      if (!(is_letter(c) || (c >= '0' && c <= '9') || c == '_' || c == '.' || sign)) break;
     }
     in_.unread_byte();
   }
@@ -425,7 +429,8 @@ std::string random_source(std::mt19937& random, size_t bytes) {
       "0XffL", "012", "100L", "1e10", "0", "9", "_", "\"s\\\"t\"", "'\\''", "\"a/*b\"", "'{'", "#define ",
       "#include <x.h>\n", "#\n", "# define Y\n", "/* c */", "/*/ x */", "/* a\nb */", "/* ** / // */", "->",
       "\"one\\\ntwo\"", "\x80", "\xff", "// don't\n", "//* x\n", "// f(x) \\\n", "a//b\n", "'/'/", "//",
-      "\"//\"", "/* // */", "\"q\\\"//\"", "'\\\n'"};
+      "\"//\"", "/* // */", "\"q\\\"//\"", "'\\\n'", "1e+5", "0x1p-3", ".5f", "1.e+x", "__k", "_Bool", "1UL",
+      "7.", "3_a"};
   std::string out;
   while (out.size() < bytes) {
     switch (below(6)) {

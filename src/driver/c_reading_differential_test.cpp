@@ -152,8 +152,8 @@ std::vector<size_t> indentations(const std::string& listing) {
 }
 
 TEST_F(CReadingDifferential, LineCommentsGiveWhatTheSameBlockCommentsGive) {
-  const std::vector<Module> slashes = generated_modules({.line_comments = LineComments::Slashes});
-  const std::vector<Module> blocks = generated_modules({.line_comments = LineComments::AsBlock});
+  const std::vector<Module> slashes = generated_modules({.line_comments = LineComments::Slashes, .modern_words = true});
+  const std::vector<Module> blocks = generated_modules({.line_comments = LineComments::AsBlock, .modern_words = true});
   ASSERT_NE(slashes[0].text.find("// don't"), std::string::npos);
   for (const char* search : kSearches) EXPECT_EQ(report(slashes, search), report(blocks, search)) << search;
   // Unwrapped: the block comments are longer.
@@ -182,14 +182,20 @@ std::function<int32_t(int32_t)> joined_line(const std::string& continued) {
 }
 
 // The sorted table as text, "name kind file:line ...", every line mapped.
+// A name met before and after a break was recorded on both lines, which map
+// to one: it is kept once, as the table keeps one occurrence per line.
 std::string table_text(const ProgramState& state, const std::vector<std::function<int32_t(int32_t)>>& map) {
   std::ostringstream out;
   for (const IdentifierEntry& e : state.table.slots) {
     if (!e.name) continue;
     out << e.name << " " << static_cast<int>(e.kind);
+    int32_t previous_file = -1, previous_line = 0;
     for (const Occurrence* o = e.occurrences; o; o = o->next) {
       int32_t line = map[o->file](o->line < 0 ? -o->line : o->line);
+      if (o->file == previous_file && line == previous_line) continue;
       out << " " << o->file << ":" << (o->line < 0 ? -line : line);
+      previous_file = o->file;
+      previous_line = line;
     }
     out << "\n";
   }
@@ -200,8 +206,8 @@ std::string table_text(const ProgramState& state, const std::vector<std::functio
 // module read as the same module with its strings joined; now only the line
 // numbers after each break move, one for each break before them.
 TEST_F(CReadingDifferential, BrokenStringsMoveOnlyTheLinesAfterThem) {
-  const std::vector<Module> continued = generated_modules({.string_breaks = StringBreaks::Continued});
-  const std::vector<Module> joined = generated_modules({.string_breaks = StringBreaks::Joined});
+  const std::vector<Module> continued = generated_modules({.string_breaks = StringBreaks::Continued, .modern_words = true});
+  const std::vector<Module> joined = generated_modules({.string_breaks = StringBreaks::Joined, .modern_words = true});
   std::vector<std::function<int32_t(int32_t)>> to_joined, unchanged;
   for (const Module& m : continued) {
     to_joined.push_back(joined_line(m.text));
