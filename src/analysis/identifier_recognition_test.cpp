@@ -281,6 +281,39 @@ TEST_F(RecognitionTest, LineCommentsRecordNothing) {
   EXPECT_EQ(scan("f", source), "");
 }
 
+// The look-ahead's answer for a line is kept until the reading passes the
+// line end it stopped at; a lone carriage return ends one look-ahead.
+TEST_F(RecognitionTest, DefinitionLineOfLongLinesAndLoneCarriageReturns) {
+  EXPECT_EQ(scan("FUNCTIONS", "f(x);\rg(y)\r\nint h(void);\n"),
+            "f Function 0:1\n"
+            "g Function 0:-1\n"
+            "h Function 0:-2\n");
+  EXPECT_EQ(scan("FUNCTIONS", "f(x); g(y);\nk(z)\nint h(void);\n"),
+            "f Function 0:1\n"
+            "g Function 0:1\n"
+            "h Function 0:-3\n"
+            "k Function 0:-2\n");
+  // Lines of many calls, longer than the read buffer. A definition line's
+  // marked occurrences each stand on their own.
+  std::string calls, marks;
+  while (calls.size() < 3 * InputFile::kBufferSize) {
+    calls += "a(1); b (2); ";
+    marks += " 0:-1";
+  }
+  EXPECT_EQ(scan("FUNCTIONS", calls + "c(3)\nint d(void);\n"),
+            "a Function" + marks + "\n" +
+            "b Function" + marks + "\n" +
+            "c Function 0:-1\n"
+            "d Function 0:-2\n");
+  EXPECT_EQ(scan("FUNCTIONS", calls + "c(3);\nint d(void);\n" + calls + "\nint e(void)\n"),
+            "a Function 0:1 0:3\n"
+            "b Function 0:1 0:3\n"
+            "c Function 0:1\n"
+            "d Function 0:2\n"
+            "e Function 0:-4\n");
+  EXPECT_EQ(scan("FUNCTIONS", calls), "a Function 0:1\nb Function 0:1\n") << "no line end at all";
+}
+
 TEST_F(RecognitionTest, HeaderFileOccurrencesAreNeverMarked) {
   const std::string source = "int f(void)\n{\n}\nint g(void);\n";
   EXPECT_EQ(scan("FUNCTIONS", {source, source}),

@@ -254,6 +254,7 @@ void end_of_file(ProgramState& state) {
   scan.definition_seen = 0;
   scan.header_file = 0;
   scan.count_in_total = 1;
+  scan.lookahead_stop = -1;
   scan.current_file.reset();
 }
 
@@ -342,6 +343,35 @@ bool take_plain_word(ScanState& scan, Cursor& in) {
   return true;
 }
 
+// The look-ahead from start, the reading position: whether the last byte
+// before the next carriage return (or the end of the file) is ")". Where it
+// is not, the answer is kept for every look-ahead from before that line end
+// (a name followed by "(" on a long line starts many).
+void look_to_line_end(ScanState& scan, InputFile& file, int64_t start) {
+  int64_t read = 0;
+  int last = -1;
+  for (;;) {
+    std::string_view span = file.buffered();
+    if (span.empty()) {
+      int c = file.read_byte();
+      if (c == platform::kEndOfFile || c == '\r') break;
+      last = c;
+      ++read;
+      continue;
+    }
+    size_t line_end = span.find('\r');
+    size_t taken = std::min(line_end, span.size());
+    if (taken > 0) last = static_cast<uint8_t>(span[taken - 1]);
+    read += static_cast<int64_t>(taken);
+    file.skip_buffered(taken);
+    if (line_end != std::string_view::npos) break;
+  }
+  if (last == ')')
+    scan.definition_seen = 1;
+  else
+    scan.lookahead_stop = start + read;
+}
+
 }  // namespace
 
 const std::string& next_word(ProgramState& state) {
@@ -388,9 +418,7 @@ const std::string& next_word(ProgramState& state) {
 
 void check_definition_line(ScanState& scan) {
   InputFile& file = *scan.current_file;
-  int64_t start = file.tell();
-  int last = -1;
-  for (int c = file.read_byte(); c != platform::kEndOfFile && c != '\r'; c = file.read_byte()) last = c;
-  if (last == ')') scan.definition_seen = 1;
+  const int64_t start = file.tell();
+  if (start > scan.lookahead_stop) look_to_line_end(scan, file, start);
   file.seek(start);
 }

@@ -22,5 +22,6 @@ const std::string& next_word(ProgramState& state);
 
 // Looks ahead to the end of the current line without moving the reading
 // position; sets definition_seen when the line's last byte before its
-// carriage return (or the end of the file) is ")".
+// carriage return (or the end of the file) is ")". A line end found with
+// no ")" before it answers again at once, until the reading passes it.
 void check_definition_line(ScanState& scan);

@@ -32,8 +32,11 @@ class ScannerTest : public HeadlessTest {
     open_status_display(state);
   }
 
+  // A file opened as the driver opens the next one, after the end of the
+  // last: no look-ahead remembered.
   void open_bytes(const std::string& bytes, LineEnds line_ends) {
     state.scan.current_file = std::make_unique<InputFile>(bytes, line_ends);
+    state.scan.lookahead_stop = -1;
   }
 
   // Every word of the file with the line it was delivered on.

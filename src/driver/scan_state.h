@@ -26,6 +26,10 @@ struct ScanState {
   int header_file = 0;
   int count_in_total = 1;
   int terminator = 0;              // the byte that ended the word, 0xFF for the end of the file
+  // Where in current_file the last definition look-ahead that found none
+  // stopped (its carriage return, or the end of the file), -1 for none: the
+  // answer holds until the reading passes it.
+  int64_t lookahead_stop = -1;
   std::string word_buffer;         // the current word
   std::unique_ptr<platform::InputFile> current_file;  // null once closed
   ScanWindow window;               // the scanner's own, kept from one word to the next
