@@ -5,7 +5,6 @@
 // else.
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -117,7 +116,8 @@ std::ostream& operator<<(std::ostream& out, const Frozen& f) {
 // Classic here means no "//" outside literals and single-line block
 // comments, no line feed inside a literal, no name that starts with "_", no
 // letter inside a number other than a hexadecimal digit after 0x, none of
-// the keywords C gained since.
+// the keywords C gained since. (A deliberate change of these outputs takes
+// the digests the failure prints.)
 const std::vector<Frozen> kClassicOutputs = {
     {"report, ALL IDENTIFIERS", 0x73dc8195b30f8be0ull, 69675},
     {"report, FUNCTIONS", 0xcef55f61bce4461cull, 18561},
