@@ -12,8 +12,8 @@ namespace {
 // The reserved words are 2 to 14 bytes long, so each is two 64-bit keys:
 // its first 8 bytes and the next 8, zeros after the word (the padded form
 // next_word leaves). A multiplier found at compile time sends the words to
-// different slots of a small table (a perfect hash), so a lookup is two
-// multiplications and one comparison, with no loop over the word or the
+// different slots of a small table (a perfect hash), so a lookup is one
+// multiplication and one comparison, with no loop over the word or the
 // table.
 constexpr size_t kMinReservedLength = 2;
 constexpr size_t kMaxReservedLength = 14;
@@ -41,7 +41,7 @@ ReservedKey load_key(const char* padded) {
 }
 
 constexpr size_t slot_of(ReservedKey key, uint64_t multiplier) {
-  return ((key.low ^ (key.high * 0xC2B2AE3D27D4EB4Full)) * multiplier) >> (64 - kSetBits);
+  return ((key.low ^ key.high) * multiplier) >> (64 - kSetBits);
 }
 
 constexpr bool separates(uint64_t multiplier) {

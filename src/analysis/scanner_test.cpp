@@ -124,6 +124,7 @@ TEST_F(ScannerTest, LineCommentsAndLineEndsInsideLiterals) {
       // A backslash at the end does not continue the comment.
       {"// ends in a backslash \\\nnext", {{"next", 2}}, 0},
       {"#define X 1 // X's value\ny", {{"X", 1}, {"y", 2}}, 0},
+      {"a // #define X 1\nb", {{"a", 1}, {"b", 2}}, 0},
       {"#if A // don't\nz", {{"z", 2}}, 0},
       {"x // the last line, no line end", {{"x", 1}}, 0},
   };
