@@ -1,11 +1,16 @@
 #include "analysis/identifier_table.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "allocation_failure_test.h"
 #include "analysis/memory_error_screen.h"
+#include "analysis/name_corpus_test_support.h"
+#include "driver/program_driver.h"
 #include "driver/program_state.h"
 #include "test_support.h"
 
@@ -404,6 +409,45 @@ TEST_F(IdentifierTableTest, MemoryErrorScreenPerSearchMode) {
     EXPECT_EQ(pc().video.cursor_row(), 0);
     EXPECT_EQ(pc().video.cursor_column(), 0);
   }
+}
+
+
+// Whole scans of a generated corpus to a report file, ALL IDENTIFIERS with
+// line numbers.
+class WholeScanTest : public HeadlessTest {
+ protected:
+  ProgramState state;
+
+  WholeScanTest() {
+    start_in("C:\\WORK");
+    state.saved_directory = "\\WORK";
+    state.settings.output_target = "C:\\WORK\\XREF.TXT";
+  }
+
+  std::string report_of(const std::vector<NameCorpusFile>& files) {
+    for (const NameCorpusFile& f : files) {
+      write_host_file("C:\\WORK\\" + f.name, f.text);
+      state.source_files.source_names.push_back("C:\\WORK\\" + f.name);
+    }
+    EXPECT_EQ(run_to_exit([&] { scan_source_files(state); }), 0);
+    EXPECT_NE(row(10).find("*** FINISHED ***"), std::string::npos) << screen();
+    return read_host_file("C:\\WORK\\XREF.TXT");
+  }
+
+  static std::string fixture(const std::string& name) {
+    std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "testdata" / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+};
+
+// About 3,900 names fit the 4001 slots: the report is byte for byte the one
+// the fixed table has always given (the fixture), Shell sort ties included.
+TEST_F(WholeScanTest, TableThatFitsGivesTheFixedTablesReport) {
+  std::string report = report_of(make_name_corpus(make_corpus_names(3900), 30));
+  EXPECT_EQ(state.scan.identifier_count, 3900);
+  std::string expected = fixture("fixed_table_report.txt");
+  ASSERT_FALSE(expected.empty());
+  EXPECT_TRUE(report == expected) << "the report differs from the fixture";
 }
 
 }  // namespace
