@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,14 +18,11 @@ struct NameCorpusFile {
 
 // count distinct names of two to four syllables, every one in twenty also
 // with a capital first letter and every one in fifty also upper-cased
-// (names that differ only in case).
-inline std::vector<std::string> make_corpus_names(size_t count, uint32_t seed = 7) {
+// (names that differ only in case). draw(n) gives a number below n.
+template <typename Draw>
+std::vector<std::string> corpus_names(size_t count, Draw draw) {
   static const char* const syllables[] = {"ka", "ro", "mi", "te", "su", "lo", "pa", "ne",
                                           "vi", "da", "bu", "xe", "qu", "zo", "fi", "gu"};
-  auto next = [&seed](uint32_t n) {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 8) % n;
-  };
   std::set<std::string> seen;
   std::vector<std::string> names;
   auto add = [&](const std::string& name) {
@@ -32,7 +30,7 @@ inline std::vector<std::string> make_corpus_names(size_t count, uint32_t seed = 
   };
   while (names.size() < count) {
     std::string name;
-    for (uint32_t i = 0, n = 2 + next(3); i < n; ++i) name += syllables[next(16)];
+    for (uint32_t i = 0, n = 2 + draw(3); i < n; ++i) name += syllables[draw(16)];
     add(name);
     if (names.size() % 20 == 0) add(std::string(1, static_cast<char>(name[0] - 'a' + 'A')) + name.substr(1));
     if (names.size() % 50 == 0) {
@@ -42,6 +40,21 @@ inline std::vector<std::string> make_corpus_names(size_t count, uint32_t seed = 
     }
   }
   return names;
+}
+
+// The names of the fixed-table fixture (a short generator: a few thousand
+// names at most).
+inline std::vector<std::string> make_corpus_names(size_t count, uint32_t seed = 7) {
+  return corpus_names(count, [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  });
+}
+
+// Any number of names, up to the 69,888 the syllables make.
+inline std::vector<std::string> make_many_corpus_names(size_t count) {
+  std::mt19937 random(5);
+  return corpus_names(count, [&random](uint32_t n) { return static_cast<uint32_t>(random() % n); });
 }
 
 // Files of functions: each function is named by the next name of the list

@@ -218,13 +218,12 @@ TEST_F(DriverTest, ScanSortsTheTableAfterTheLastFile) {
   EXPECT_EQ(state.settings.search_mode, SearchMode::Functions);
   EXPECT_EQ(sorted_names(), (std::vector<std::string>{"Beta", "alpha", "zeta"}));
   EXPECT_STREQ(state.table.slots[kTableSlots - 3].name, "Beta");
-  const Occurrence* alpha = state.table.slots[kTableSlots - 2].occurrences;
-  ASSERT_NE(alpha, nullptr);
-  EXPECT_EQ(alpha->file, 0);
-  EXPECT_EQ(alpha->line, 3);
-  ASSERT_NE(alpha->next, nullptr);
-  EXPECT_EQ(alpha->next->file, 1);
-  EXPECT_EQ(alpha->next->line, -1);
+  std::span<const Occurrence> alpha = occurrences_of(state.table, state.table.slots[kTableSlots - 2]);
+  ASSERT_EQ(alpha.size(), 2u);
+  EXPECT_EQ(alpha[0].file, 0);
+  EXPECT_EQ(alpha[0].line, 3);
+  EXPECT_EQ(alpha[1].file, 1);
+  EXPECT_EQ(alpha[1].line, -1);
   EXPECT_EQ(state.scan.file_index, 2);
   EXPECT_NE(read_host_file("C:\\WORK\\XREF.TXT").find("alpha"), std::string::npos) << "reported";
   EXPECT_NE(row(10).find("*** FINISHED ***"), std::string::npos) << screen();
@@ -262,8 +261,8 @@ TEST_F(DriverTest, SeventyThousandLineLfFileKeepsTrueLinesAndMarks) {
   add_source("C:\\WORK\\BIG.C", source);
   EXPECT_EQ(scan(), 0);
   EXPECT_GT(line, 65535);
-  EXPECT_EQ(entry("late").occurrences->line, -line);
-  EXPECT_EQ(entry("x").last->line, line + 2);
+  EXPECT_EQ(occurrences_of(state.table, entry("late")).front().line, -line);
+  EXPECT_EQ(occurrences_of(state.table, entry("x")).back().line, line + 2);
   EXPECT_NE(read_host_file("C:\\WORK\\XREF.TXT").find("1 input files -- " + std::to_string(line + 4) + " total"),
             std::string::npos);
 }

@@ -1,9 +1,9 @@
 #include "xref/identifier_block.h"
 
+#include <span>
 #include <string>
 
 namespace {
-
 
 const char* kind_suffix(IdentifierKind kind) {
   switch (kind) {
@@ -28,7 +28,7 @@ class BlockWriter {
         margin_(settings.left_margin, ' '),
         indentation_(settings.left_margin + settings.id_list_indent_level, ' ') {}
 
-  void write_block(const IdentifierEntry& entry) {
+  void write_block(const IdentifierEntry& entry, std::span<const Occurrence> occurrences) {
     out_.write(margin_);
     out_.write(entry.name);
     out_.write(kind_suffix(entry.kind));
@@ -39,8 +39,9 @@ class BlockWriter {
     count_line();
     bool first = true;
     int file_written_last = 0;
-    for (const Occurrence* o = entry.occurrences; o; o = o->next) {
-      bool another_follows = o->next != nullptr;
+    for (size_t k = 0; k < occurrences.size(); ++k) {
+      const Occurrence* o = &occurrences[k];
+      bool another_follows = k + 1 < occurrences.size();
       if (first) file_written_last = o->file;
       if (page_full()) {
         out_.put(kFormFeed);
@@ -104,6 +105,6 @@ class BlockWriter {
 void write_identifier_blocks(platform::OutputFile& out, const IdentifierTable& table, const RunSettings& settings,
                              const SourceFileList& sources, PageCount* page) {
   BlockWriter writer(out, settings, sources, page);
-  for (const IdentifierEntry& entry : table.slots)
-    if (entry.name) writer.write_block(entry);
+  for (const IdentifierEntry& entry : listed_entries(table))
+    if (entry.name) writer.write_block(entry, occurrences_of(table, entry));
 }
