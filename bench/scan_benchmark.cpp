@@ -17,7 +17,7 @@
 #include "analysis/scanner.h"
 #include "c_corpus.h"
 #include "driver/program_driver.h"
-#include "heap_counter.h"
+#include "test_heap.h"
 #include "platform/machine.h"
 #include "screen/window_kit.h"
 

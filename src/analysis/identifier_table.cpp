@@ -120,8 +120,8 @@ int upper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 void clear_identifier_table(IdentifierTable& table) {
   table.slots.fill(IdentifierEntry{});
   table.grown = false;
-  table.entries = {};
-  table.grown_slots = {};
+  table.entries = std::vector<IdentifierEntry>();
+  table.grown_slots = std::vector<GrownSlot>();
   table.identifiers = 0;
   table.names.clear();
   table.free_name_space = nullptr;
@@ -129,7 +129,7 @@ void clear_identifier_table(IdentifierTable& table) {
   table.recorded_blocks.clear();
   table.recorded_left_in_block = 0;
   table.recorded_count = 0;
-  table.occurrences = {};
+  table.occurrences = std::vector<Occurrence>();
 }
 
 namespace {
@@ -383,7 +383,7 @@ void shell_sort_slots(IdentifierTable& table, int case_sensitive_sort) {
 // Names that compare equal (differing only in case) by their bytes, so the
 // order is total.
 void sort_grown_entries(IdentifierTable& table, int case_sensitive_sort) {
-  table.grown_slots = {};
+  table.grown_slots = std::vector<GrownSlot>();
   std::sort(table.entries.begin(), table.entries.end(), [&](const IdentifierEntry& a, const IdentifierEntry& b) {
     int order = compare_names(a.name, b.name, case_sensitive_sort);
     if (order == 0) order = compare_names(a.name, b.name, 1);

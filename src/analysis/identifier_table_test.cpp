@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "allocation_failure_test.h"
+#include "test_heap.h"
 #include "analysis/memory_error_screen.h"
 #include "analysis/name_corpus_test_support.h"
 #include "driver/program_driver.h"
