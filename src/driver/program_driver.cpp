@@ -82,7 +82,15 @@ void run_program(ProgramState& state, int argc, char** argv) {
 }
 
 void scan_source_files(ProgramState& state) {
-  scan_all_files(state);
+  // Memory can run out wherever the scan takes some: for a name, an
+  // occurrence, or the buffer of the next file.
+  bool out_of_memory = false;
+  try {
+    scan_all_files(state);
+  } catch (const std::bad_alloc&) {
+    out_of_memory = true;
+  }
+  if (out_of_memory) show_memory_error(state.settings.search_mode);
   sort_and_report(state);
 }
 

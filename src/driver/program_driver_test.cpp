@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "test_heap.h"
 #include "test_support.h"
 
 namespace {
@@ -227,6 +228,19 @@ TEST_F(DriverTest, ScanSortsTheTableAfterTheLastFile) {
   EXPECT_EQ(state.scan.file_index, 2);
   EXPECT_NE(read_host_file("C:\\WORK\\XREF.TXT").find("alpha"), std::string::npos) << "reported";
   EXPECT_NE(row(10).find("*** FINISHED ***"), std::string::npos) << screen();
+}
+
+// The read buffer of a source cannot be had: the memory error screen, the
+// program ends with status 0 and no report is written.
+TEST_F(DriverTest, MemoryRunningOutWhileOpeningASourceShowsTheMemoryError) {
+  add_source("C:\\WORK\\A.C", "int a;\n");
+  fail_allocations_of_at_least(64 * 1024);
+  int status = scan();
+  fail_allocations_of_at_least(0);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(row(5).find("M E M O R Y  E R R O R"), std::string::npos) << screen();
+  EXPECT_EQ(row(10), "     The available memory in your system has been exhausted.  Since");
+  EXPECT_FALSE(host_file_exists("C:\\WORK\\XREF.TXT"));
 }
 
 TEST_F(DriverTest, SortingScreen) {
