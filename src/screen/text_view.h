@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/files.h"
 #include "screen/text_screen.h"
@@ -16,7 +16,7 @@ struct TextView {
   std::string file_name;  // a DOS path
   int line_limit = 0;
   int line_width = 0;
-  std::vector<int64_t> line_starts;  // the position of each line in the file
+  std::deque<int64_t> line_starts;  // the position of each line in the file (no regrowth copies)
   int widest = 0;                    // the longest line as shown, at most line_width
   std::unique_ptr<platform::InputFile> file;
   int line_count() const { return static_cast<int>(line_starts.size()); }
