@@ -85,7 +85,7 @@ const char* copy_name(IdentifierTable& table, std::string_view word) {
 void add_new_identifier(ProgramState& state, IdentifierEntry& entry, std::string_view word) {
   ScanState& scan = state.scan;
   entry.name = copy_name(state.table, word);
-  entry.name_length = static_cast<uint16_t>(word.size());
+  entry.name_length = static_cast<uint8_t>(word.size());
   entry.ordinal = state.table.identifiers++;
   ++scan.identifier_count;
   if (scan.followed_by_paren == 1) {
@@ -120,8 +120,7 @@ int upper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 void clear_identifier_table(IdentifierTable& table) {
   table.slots.fill(IdentifierEntry{});
   table.grown = false;
-  table.entries = std::vector<IdentifierEntry>();
-  table.grown_slots = std::vector<GrownSlot>();
+  table.grown_slots = std::vector<IdentifierEntry>();
   table.identifiers = 0;
   table.names.clear();
   table.free_name_space = nullptr;
@@ -242,17 +241,16 @@ int probe_for(const IdentifierTable& table, std::string_view name, int home, con
   return -1;
 }
 
-uint32_t tag_of(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
+uint16_t tag_of(uint64_t hash) { return static_cast<uint16_t>(hash >> 48); }
 
 // The grown slot that holds the name, or the empty one where it goes:
 // linear probing from the low bits of the hash.
 size_t grown_slot_for(const IdentifierTable& table, std::string_view name, uint64_t hash, const char* padded) {
   size_t mask = table.grown_slots.size() - 1;
-  uint32_t tag = tag_of(hash);
+  uint16_t tag = tag_of(hash);
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
-    const GrownSlot& slot = table.grown_slots[i];
-    if (slot.entry == 0) return i;
-    if (slot.tag == tag && holds(table.entries[slot.entry - 1], name, padded)) return i;
+    const IdentifierEntry& entry = table.grown_slots[i];
+    if (!entry.name || (entry.hash_tag == tag && holds(entry, name, padded))) return i;
   }
 }
 
@@ -260,39 +258,45 @@ std::string_view name_of(const IdentifierEntry& entry) {
   return entry.name_length ? std::string_view(entry.name, entry.name_length) : std::string_view(entry.name);
 }
 
-// Slots for every entry, twice as many as needed or more.
-void build_grown_slots(IdentifierTable& table, size_t capacity) {
-  table.grown_slots.assign(capacity, GrownSlot{0, 0});
-  size_t mask = capacity - 1;
-  for (size_t e = 0; e < table.entries.size(); ++e) {
-    uint64_t hash = wide_hash(name_of(table.entries[e]));
-    size_t i = hash & mask;
-    while (table.grown_slots[i].entry != 0) i = (i + 1) & mask;
-    table.grown_slots[i] = {tag_of(hash), static_cast<uint32_t>(e + 1)};
-  }
+// Puts an entry into the empty grown slot its name's hash leads to.
+void place_grown_entry(std::vector<IdentifierEntry>& slots, const IdentifierEntry& entry) {
+  uint64_t hash = wide_hash(name_of(entry));
+  size_t mask = slots.size() - 1;
+  size_t i = hash & mask;
+  while (slots[i].name) i = (i + 1) & mask;
+  slots[i] = entry;
+  slots[i].hash_tag = tag_of(hash);
+}
+
+// The grown slots again, capacity of them.
+void rebuild_grown_slots(IdentifierTable& table, size_t capacity) {
+  std::vector<IdentifierEntry> slots(capacity);
+  for (const IdentifierEntry& entry : table.grown_slots)
+    if (entry.name) place_grown_entry(slots, entry);
+  table.grown_slots = std::move(slots);
 }
 
 // Every name of the slots moves to the grown table; the slots stay empty.
 void grow_table(IdentifierTable& table) {
-  table.entries.reserve(2 * kTableSlots);
-  for (IdentifierEntry& entry : table.slots)
-    if (entry.name) table.entries.push_back(entry);
-  build_grown_slots(table, 4 * std::bit_ceil(static_cast<size_t>(kTableSlots)));
+  std::vector<IdentifierEntry> slots(4 * std::bit_ceil(static_cast<size_t>(kTableSlots)));
+  for (const IdentifierEntry& entry : table.slots)
+    if (entry.name) place_grown_entry(slots, entry);
+  table.grown_slots = std::move(slots);
   table.slots.fill(IdentifierEntry{});
   table.grown = true;
 }
 
-// The entry of the name in the grown table; a new name gets an empty entry.
+// The entry of the name in the grown table; a new name gets an empty entry
+// carrying its hash tag.
 IdentifierEntry& grown_entry(IdentifierTable& table, std::string_view name, uint64_t hash, const char* padded) {
   size_t i = grown_slot_for(table, name, hash, padded);
-  if (table.grown_slots[i].entry != 0) return table.entries[table.grown_slots[i].entry - 1];
-  if (2 * (table.entries.size() + 1) > table.grown_slots.size()) {
-    build_grown_slots(table, 2 * table.grown_slots.size());
+  if (table.grown_slots[i].name) return table.grown_slots[i];
+  if (3 * (static_cast<size_t>(table.identifiers) + 1) > 2 * table.grown_slots.size()) {
+    rebuild_grown_slots(table, 2 * table.grown_slots.size());
     i = grown_slot_for(table, name, hash, padded);
   }
-  table.entries.emplace_back();
-  table.grown_slots[i] = {tag_of(hash), static_cast<uint32_t>(table.entries.size())};
-  return table.entries.back();
+  table.grown_slots[i].hash_tag = tag_of(hash);
+  return table.grown_slots[i];
 }
 
 void record_in(ProgramState& state, IdentifierEntry& entry, std::string_view word) {
@@ -333,8 +337,8 @@ int find_slot(const IdentifierTable& table, std::string_view name) {
 
 const IdentifierEntry* find_identifier(const IdentifierTable& table, std::string_view name) {
   if (table.grown) {
-    size_t i = grown_slot_for(table, name, wide_hash(name), nullptr);
-    return table.grown_slots[i].entry ? &table.entries[table.grown_slots[i].entry - 1] : nullptr;
+    const IdentifierEntry& entry = table.grown_slots[grown_slot_for(table, name, wide_hash(name), nullptr)];
+    return entry.name ? &entry : nullptr;
   }
   int slot = find_slot(table, name);
   return slot >= 0 && table.slots[slot].name ? &table.slots[slot] : nullptr;
@@ -383,12 +387,13 @@ void shell_sort_slots(IdentifierTable& table, int case_sensitive_sort) {
 // Names that compare equal (differing only in case) by their bytes, so the
 // order is total.
 void sort_grown_entries(IdentifierTable& table, int case_sensitive_sort) {
-  table.grown_slots = std::vector<GrownSlot>();
-  std::sort(table.entries.begin(), table.entries.end(), [&](const IdentifierEntry& a, const IdentifierEntry& b) {
-    int order = compare_names(a.name, b.name, case_sensitive_sort);
-    if (order == 0) order = compare_names(a.name, b.name, 1);
-    return order < 0;
-  });
+  std::erase_if(table.grown_slots, [](const IdentifierEntry& entry) { return !entry.name; });
+  std::sort(table.grown_slots.begin(), table.grown_slots.end(),
+            [&](const IdentifierEntry& a, const IdentifierEntry& b) {
+              int order = compare_names(a.name, b.name, case_sensitive_sort);
+              if (order == 0) order = compare_names(a.name, b.name, 1);
+              return order < 0;
+            });
 }
 
 // The recorded occurrences, in recording order, each moved to the next place
@@ -397,7 +402,7 @@ void sort_grown_entries(IdentifierTable& table, int case_sensitive_sort) {
 void arrange_occurrences(IdentifierTable& table) {
   std::vector<uint32_t> next_place(table.identifiers);
   uint32_t start = 0;
-  for (IdentifierEntry& entry : table.grown ? std::span(table.entries) : std::span(table.slots)) {
+  for (IdentifierEntry& entry : table.grown ? std::span(table.grown_slots) : std::span(table.slots)) {
     if (!entry.name) continue;
     entry.first_occurrence = start;
     next_place[entry.ordinal] = start;
@@ -428,7 +433,7 @@ void sort_identifier_table(IdentifierTable& table, int case_sensitive_sort) {
 }
 
 std::span<const IdentifierEntry> listed_entries(const IdentifierTable& table) {
-  if (table.grown) return table.entries;
+  if (table.grown) return table.grown_slots;
   return table.slots;
 }
 

@@ -20,7 +20,7 @@ constexpr int kTableSlots = 4001;
 // Probes of a name's quadratic sequence before the fixed table counts as full.
 constexpr int kProbeLimit = 2000;
 
-enum class IdentifierKind : int16_t { Function = 0, Variable = 1, Defined = 2 };
+enum class IdentifierKind : int8_t { Function = 0, Variable = 1, Defined = 2 };
 
 // One place an identifier was recorded, as the report reads it. line is the
 // line number in its file, negated for a definition (the definition mark).
@@ -42,8 +42,12 @@ struct IdentifierEntry {
   const char* name = nullptr;  // null: the slot is empty
   IdentifierKind kind = IdentifierKind::Variable;
   // The length of name when the table made the copy (16 bytes can then be
-  // read from it), 0 for a name put in place by other means.
-  uint16_t name_length = 0;
+  // read from it; a word keeps at most 159 characters), 0 for a name put in
+  // place by other means.
+  uint8_t name_length = 0;
+  // In the grown table: 16 bits of the name's wide hash, so that probes pass
+  // over other names without reading them.
+  uint16_t hash_tag = 0;
   uint32_t ordinal = 0;  // the order in which the names were first recorded, from 0
   uint32_t occurrence_count = 0;
   // After the sort: where the name's occurrences start in the table's
@@ -58,22 +62,15 @@ struct IdentifierEntry {
 
 static_assert(64 % sizeof(IdentifierEntry) == 0, "entries tile cache lines");
 
-// A slot of the grown table: the high half of the name's hash and the
-// position of its entry plus one (0: empty).
-struct GrownSlot {
-  uint32_t tag;
-  uint32_t entry;
-};
-
 struct IdentifierTable {
   // On a cache-line boundary, so that no entry spans two lines.
   alignas(64) std::array<IdentifierEntry, kTableSlots> slots{};
-  // Once a name has found no slot: every identifier is in entries (slots are
-  // all empty), found through grown_slots, a power of two of them at most
-  // half in use. After the sort entries holds the names in order.
+  // Once a name has found no slot: every identifier is in grown_slots (the
+  // slots are all empty), open addressing on the wide hash, a power of two
+  // of them at most two thirds in use. The sort leaves there only the used
+  // ones, in order.
   bool grown = false;
-  std::vector<IdentifierEntry> entries;
-  std::vector<GrownSlot> grown_slots;
+  std::vector<IdentifierEntry> grown_slots;
   uint32_t identifiers = 0;  // names recorded; the next ordinal
   // Storage of the name copies, in blocks, released together. New copies
   // go into the free space of the newest block.

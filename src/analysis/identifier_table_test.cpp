@@ -144,7 +144,7 @@ TEST_F(IdentifierTableTest, FullProbeSequenceGrowsTheTableThoughOthersAreFree) {
   record("main", 3);
   EXPECT_TRUE(state.table.grown);
   EXPECT_TRUE(used_names().empty()) << "the slots are left empty";
-  EXPECT_EQ(state.table.entries.size(), static_cast<size_t>(kProbeLimit + 1));
+  EXPECT_EQ(state.table.identifiers, static_cast<uint32_t>(kProbeLimit + 1));
   EXPECT_EQ(places("main"), (Places{{0, 1}, {0, 3}}));
   EXPECT_EQ(places("n7"), (Places{{0, 2}}));
   EXPECT_NE(find_identifier(state.table, "n1999"), nullptr);
