@@ -291,7 +291,7 @@ void grow_table(IdentifierTable& table) {
 IdentifierEntry& grown_entry(IdentifierTable& table, std::string_view name, uint64_t hash, const char* padded) {
   size_t i = grown_slot_for(table, name, hash, padded);
   if (table.grown_slots[i].name) return table.grown_slots[i];
-  if (3 * (static_cast<size_t>(table.identifiers) + 1) > 2 * table.grown_slots.size()) {
+  if (4 * (static_cast<size_t>(table.identifiers) + 1) > 3 * table.grown_slots.size()) {
     rebuild_grown_slots(table, 2 * table.grown_slots.size());
     i = grown_slot_for(table, name, hash, padded);
   }

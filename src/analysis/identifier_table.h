@@ -67,7 +67,7 @@ struct IdentifierTable {
   alignas(64) std::array<IdentifierEntry, kTableSlots> slots{};
   // Once a name has found no slot: every identifier is in grown_slots (the
   // slots are all empty), open addressing on the wide hash, a power of two
-  // of them at most two thirds in use. The sort leaves there only the used
+  // of them at most three quarters in use. The sort leaves there only the used
   // ones, in order.
   bool grown = false;
   std::vector<IdentifierEntry> grown_slots;
