@@ -85,7 +85,7 @@ const char* copy_name(IdentifierTable& table, std::string_view word) {
 void add_new_identifier(ProgramState& state, IdentifierEntry& entry, std::string_view word) {
   ScanState& scan = state.scan;
   entry.name = copy_name(state.table, word);
-  entry.name_length = static_cast<uint8_t>(word.size());
+  entry.name_length = word.size() <= UINT8_MAX ? static_cast<uint8_t>(word.size()) : 0;
   entry.ordinal = state.table.identifiers++;
   ++scan.identifier_count;
   if (scan.followed_by_paren == 1) {
@@ -268,20 +268,17 @@ void place_grown_entry(std::vector<IdentifierEntry>& slots, const IdentifierEntr
   slots[i].hash_tag = tag_of(hash);
 }
 
-// The grown slots again, capacity of them.
-void rebuild_grown_slots(IdentifierTable& table, size_t capacity) {
+// Grown slots, capacity of them, holding the used ones of entries.
+std::vector<IdentifierEntry> grown_slots_holding(std::span<const IdentifierEntry> entries, size_t capacity) {
   std::vector<IdentifierEntry> slots(capacity);
-  for (const IdentifierEntry& entry : table.grown_slots)
+  for (const IdentifierEntry& entry : entries)
     if (entry.name) place_grown_entry(slots, entry);
-  table.grown_slots = std::move(slots);
+  return slots;
 }
 
 // Every name of the slots moves to the grown table; the slots stay empty.
 void grow_table(IdentifierTable& table) {
-  std::vector<IdentifierEntry> slots(4 * std::bit_ceil(static_cast<size_t>(kTableSlots)));
-  for (const IdentifierEntry& entry : table.slots)
-    if (entry.name) place_grown_entry(slots, entry);
-  table.grown_slots = std::move(slots);
+  table.grown_slots = grown_slots_holding(table.slots, 4 * std::bit_ceil(static_cast<size_t>(kTableSlots)));
   table.slots.fill(IdentifierEntry{});
   table.grown = true;
 }
@@ -292,7 +289,7 @@ IdentifierEntry& grown_entry(IdentifierTable& table, std::string_view name, uint
   size_t i = grown_slot_for(table, name, hash, padded);
   if (table.grown_slots[i].name) return table.grown_slots[i];
   if (4 * (static_cast<size_t>(table.identifiers) + 1) > 3 * table.grown_slots.size()) {
-    rebuild_grown_slots(table, 2 * table.grown_slots.size());
+    table.grown_slots = grown_slots_holding(table.grown_slots, 2 * table.grown_slots.size());
     i = grown_slot_for(table, name, hash, padded);
   }
   table.grown_slots[i].hash_tag = tag_of(hash);

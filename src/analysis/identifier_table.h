@@ -42,8 +42,8 @@ struct IdentifierEntry {
   const char* name = nullptr;  // null: the slot is empty
   IdentifierKind kind = IdentifierKind::Variable;
   // The length of name when the table made the copy (16 bytes can then be
-  // read from it; a word keeps at most 159 characters), 0 for a name put in
-  // place by other means.
+  // read from it; a word keeps at most 159 characters), 0 for a longer name
+  // or one put in place by other means.
   uint8_t name_length = 0;
   // In the grown table: 16 bits of the name's wide hash, so that probes pass
   // over other names without reading them.
