@@ -61,6 +61,7 @@ struct IdentifierEntry {
 };
 
 static_assert(64 % sizeof(IdentifierEntry) == 0, "entries tile cache lines");
+static_assert(sizeof(RecordedOccurrence) == 12 && sizeof(Occurrence) == 8, "at most 12 bytes an occurrence");
 
 struct IdentifierTable {
   // On a cache-line boundary, so that no entry spans two lines.

@@ -586,6 +586,23 @@ TEST_F(WholeScanTest, TableThatGrowsReportsEveryNameInSortOrder) {
   }
 }
 
+// After the sort the report reads the occurrences from the first to the
+// last: each name's run follows the run of the name before it, and the
+// records of the scan are released.
+TEST_F(WholeScanTest, OccurrencesLieInOneRunPerNameInReportOrder) {
+  report_of(make_name_corpus(make_many_corpus_names(6000), 20));
+  ASSERT_TRUE(state.table.grown);
+  uint32_t next = 0;
+  for (const IdentifierEntry& e : listed_entries(state.table)) {
+    ASSERT_NE(e.name, nullptr);
+    EXPECT_EQ(e.first_occurrence, next) << e.name;
+    EXPECT_GT(e.occurrence_count, 0u) << e.name;
+    next += e.occurrence_count;
+  }
+  EXPECT_EQ(next, state.table.occurrences.size());
+  EXPECT_TRUE(state.table.recorded_blocks.empty());
+}
+
 // In a grown table names that compare equal come out in the order of their
 // bytes whatever order they were recorded in; the case-sensitive sort takes
 // the bytes alone.
