@@ -381,16 +381,43 @@ void shell_sort_slots(IdentifierTable& table, int case_sensitive_sort) {
   }
 }
 
-// Names that compare equal (differing only in case) by their bytes, so the
-// order is total.
+// The first 8 bytes of a name as compare_names reads them (zeros after its
+// end), the first one highest: keys compare as their names begin.
+uint64_t sort_prefix(const char* name, int case_sensitive_sort) {
+  uint64_t key = 0;
+  for (int i = 0; i < 8; ++i) {
+    int c = static_cast<uint8_t>(*name);
+    if (c != 0) ++name;
+    key = key << 8 | static_cast<uint64_t>(case_sensitive_sort == 1 ? c : upper(c));
+  }
+  return key;
+}
+
+struct SortKey {
+  uint64_t prefix;
+  uint32_t entry;
+};
+
+// By the names' first bytes, then compare_names; names that compare equal
+// (differing only in case) by their bytes, so the order is total.
 void sort_grown_entries(IdentifierTable& table, int case_sensitive_sort) {
-  std::erase_if(table.grown_slots, [](const IdentifierEntry& entry) { return !entry.name; });
-  std::sort(table.grown_slots.begin(), table.grown_slots.end(),
-            [&](const IdentifierEntry& a, const IdentifierEntry& b) {
-              int order = compare_names(a.name, b.name, case_sensitive_sort);
-              if (order == 0) order = compare_names(a.name, b.name, 1);
-              return order < 0;
-            });
+  std::vector<IdentifierEntry>& entries = table.grown_slots;
+  std::erase_if(entries, [](const IdentifierEntry& entry) { return !entry.name; });
+  std::vector<SortKey> keys(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i)
+    keys[i] = {sort_prefix(entries[i].name, case_sensitive_sort), static_cast<uint32_t>(i)};
+  std::sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    const char* x = entries[a.entry].name;
+    const char* y = entries[b.entry].name;
+    int order = compare_names(x, y, case_sensitive_sort);
+    if (order == 0) order = compare_names(x, y, 1);
+    return order < 0;
+  });
+  std::vector<IdentifierEntry> sorted;
+  sorted.reserve(entries.size());
+  for (const SortKey& key : keys) sorted.push_back(entries[key.entry]);
+  entries = std::move(sorted);
 }
 
 // The recorded occurrences, in recording order, each moved to the next place

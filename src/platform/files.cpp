@@ -267,11 +267,9 @@ void OutputFile::write(std::string_view bytes) {
     return;
   }
   size_t start = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\n') continue;
+  for (size_t i; (i = bytes.find('\n', start)) != std::string_view::npos; start = i + 1) {
     write_raw(bytes.data() + start, i - start);
     write_raw("\r\n", 2);
-    start = i + 1;
   }
   write_raw(bytes.data() + start, bytes.size() - start);
 }

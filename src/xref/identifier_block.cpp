@@ -38,7 +38,7 @@ class BlockWriter {
   void write_block(const IdentifierEntry& entry, std::span<const Occurrence> occurrences) {
     text_.clear();
     text_ += margin_;
-    text_ += entry.name;
+    text_ += entry.name_length ? std::string_view(entry.name, entry.name_length) : std::string_view(entry.name);
     text_ += kind_suffix(entry.kind);
     text_ += '\n';
     if (settings_.include_line_numbers) write_occurrence_lines(occurrences);
