@@ -113,6 +113,23 @@ TEST(HashName, PaddedNameHashesAsTheName) {
   }
 }
 
+// The grown table finds a word whether it comes padded or not: both forms
+// of the wide hash agree, and names that differ in one byte differ.
+TEST(HashName, WideHashOfThePaddedNameIsThatOfTheName) {
+  std::mt19937 random(6);
+  for (int round = 0; round < 20000; ++round) {
+    char padded[16] = {};
+    size_t length = 1 + random() % 16;
+    for (size_t i = 0; i < length; ++i) padded[i] = static_cast<char>(1 + random() % 255);
+    std::string name(padded, length);
+    ASSERT_EQ(wide_hash_padded(padded, length), wide_hash(name)) << round;
+    std::string other = name;
+    other[random() % length] ^= static_cast<char>(1 + random() % 255);
+    EXPECT_NE(wide_hash(other), wide_hash(name)) << round;
+  }
+  EXPECT_NE(wide_hash("abcdefgh"), wide_hash(std::string_view("abcdefgh\0", 9))) << "the length counts";
+}
+
 TEST(HashName, MostNegativeSumReadsAsPositive) {
   // Read from the last character: 127 * 257 + 129 = 0x8000, -32768 as signed.
   const std::string name{static_cast<char>(129), static_cast<char>(127)};
