@@ -71,21 +71,24 @@ void BM_LoadList(benchmark::State& bench) {
   bench.counters["view_bytes_per_line"] = static_cast<double>(held) / kLines;
 }
 
-// range(0): the first line shown after the key, per mille of the list:
-// 0 Home, 1000 End (the last screen), 500 a PgDn or PgUp in the middle.
+// One screen after each key, keys pressed alternately: range(0) 0 End and
+// Home (the view jumps across the whole list, reading from the file each
+// time), 1 PgDn and PgUp in the middle of the list.
 void BM_ScreenAfterKey(benchmark::State& bench) {
   TextView& view = loaded_view();
-  int top = static_cast<int>(static_cast<int64_t>(view.line_count() - kShownLines) * bench.range(0) / 1000);
-  int flip = kShownLines;
+  const int last_top = view.line_count() - kShownLines;
+  const int middle = last_top / 2;
+  bool forward = false;
   for (auto _ : bench) {
-    flip = -flip;  // alternately one screen on and back, as PgDn and PgUp
-    int first = std::max(0, std::min(top + (bench.range(0) == 500 ? flip : 0), view.line_count() - kShownLines));
-    for (int row = 0; row < kShownLines; ++row) benchmark::DoNotOptimize(view_line(view, first + row));
+    forward = !forward;
+    int top = bench.range(0) == 0 ? (forward ? last_top : 0) : (forward ? middle + kShownLines : middle);
+    for (int row = 0; row < kShownLines; ++row) benchmark::DoNotOptimize(view_line(view, top + row));
   }
+  bench.SetLabel(bench.range(0) == 0 ? "End, Home" : "PgDn, PgUp");
 }
 
 BENCHMARK(BM_LoadList)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ScreenAfterKey)->Arg(0)->Arg(1000)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScreenAfterKey)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
