@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <ctime>
-#include <optional>
 #include <string_view>
 
 #include "listing/extractions.h"
@@ -62,7 +61,7 @@ void open_listing_output(ListingState& listing, RunSettings& settings) {
 }
 
 void write_file_header(ListingState& listing, const std::string& name) {
-  listing.page_header = " " + name + "  " + file_date_text(name);
+  listing.page_header = " " + name + "  " + file_date_text(*listing.source);
   listing.output.write(listing.page_header);
   listing.output.write(page_number_text(listing.page_number));
 }
@@ -241,7 +240,4 @@ void print_listing_line(ListingState& listing, const RunSettings& settings) {
   while (next != kLineDone) next = continue_wrapped_line(listing, settings, next);
 }
 
-std::string file_date_text(const std::string& name) {
-  std::optional<std::time_t> time = dos().file_time(name);
-  return time ? platform::dir_date_time(*time) : std::string();
-}
+std::string file_date_text(const platform::InputFile& source) { return platform::dir_date_time(source.modified()); }

@@ -40,6 +40,6 @@ void count_output_line(ListingState& listing, const RunSettings& settings);
 // the right margin (0: no wrapping); the continuations start under the text.
 void print_listing_line(ListingState& listing, const RunSettings& settings);
 
-// The date and time of a file as the dir listing shows them
-// ("12-20-26   1:53a"); empty when the file has none.
-std::string file_date_text(const std::string& name);
+// The date and time of the open source file as the dir listing shows them
+// ("12-20-26   1:53a"), from the host's answer to its opening.
+std::string file_date_text(const platform::InputFile& source);

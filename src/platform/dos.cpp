@@ -36,20 +36,6 @@ std::vector<std::string> split_components(std::string_view text) {
   return out;
 }
 
-// The names in a host directory, "." and ".." left out, in byte order.
-bool list_directory(const std::string& host_dir, std::vector<std::string>& names) {
-  names.clear();
-  DIR* dir = ::opendir(host_dir.c_str());
-  if (!dir) return false;
-  while (dirent* entry = ::readdir(dir)) {
-    std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
-  }
-  ::closedir(dir);
-  std::sort(names.begin(), names.end());
-  return true;
-}
-
 bool is_printer_name(std::string_view dos_path) {
   size_t cut = dos_path.find_last_of("\\:");
   std::string_view last = cut == std::string_view::npos ? dos_path : dos_path.substr(cut + 1);
@@ -57,6 +43,23 @@ bool is_printer_name(std::string_view dos_path) {
 }
 
 bool host_stat(const std::string& host, struct stat& st) { return ::stat(host.c_str(), &st) == 0; }
+
+// Whether a host call failed because a name on the way is gone.
+bool name_gone(int error) { return error == ENOENT || error == ENOTDIR; }
+
+// 0 when the host path is a regular file this process may read, else why
+// not. Only a link or an entry of a kind the directory did not give needs
+// a stat.
+int readable_regular_file(const std::string& host, unsigned char type) {
+  if (type == DT_LNK || type == DT_UNKNOWN) {
+    struct stat st;
+    if (!host_stat(host, st)) return errno;
+    if (!S_ISREG(st.st_mode)) return EINVAL;
+  } else if (type != DT_REG) {
+    return EINVAL;
+  }
+  return ::access(host.c_str(), R_OK) == 0 ? 0 : errno;
+}
 
 std::unique_ptr<OutputFile> output_on(int fd, Translation translation) {
   if (fd < 0) return nullptr;
@@ -141,66 +144,55 @@ std::string Dos::current_directory(char drive) const {
   return it == drives_.end() ? "" : dos_directory(it->second, split_components(it->second.current));
 }
 
-Dos::Listing* Dos::listing_of(const std::string& host_dir, bool afresh, bool& listed) const {
-  listed = false;
-  struct stat dir_st;
-  if (!host_stat(host_dir, dir_st)) return nullptr;
-  // Names stored in upper case miss the exact test on every open, so the
-  // directories looked up last are kept while their modification time
-  // stays.
-  constexpr size_t kListingsKept = 16;
-  auto it = listings_.find(host_dir);
-  bool kept = it != listings_.end() && it->second.modified.tv_sec == dir_st.st_mtim.tv_sec &&
-              it->second.modified.tv_nsec == dir_st.st_mtim.tv_nsec;
-  if (kept && !afresh) return &it->second;
-  if (listings_.size() >= kListingsKept) listings_.clear();
-  it = listings_.insert_or_assign(host_dir, Listing{dir_st.st_mtim, {}, {}}).first;
-  list_directory(host_dir, it->second.names);
-  listed = true;
-  return &it->second;
+DirectoryIndex* Dos::index_of(const std::string& host_dir, bool& read_now) const {
+  auto it = indexes_.find(host_dir);
+  read_now = it == indexes_.end();
+  return read_now ? read_index(host_dir) : &it->second;
 }
 
-const std::vector<EntryNames>& Dos::Listing::entries() {
-  if (entries_.size() != names.size()) entries_ = entry_names(names);
-  return entries_;
+DirectoryIndex* Dos::read_index(const std::string& host_dir) const {
+  DirectoryIndex& index = indexes_[host_dir];
+  if (index.read(host_dir)) return &index;
+  indexes_.erase(host_dir);
+  return nullptr;
 }
 
-std::string Dos::host_name_in(const std::string& host_dir, const std::string& component) const {
-  struct stat st;
-  std::string exact = host_dir == "/" ? "/" + component : host_dir + "/" + component;
-  // A name without lower-case letters comes first among those equal to it
-  // ignoring case, so when it exists it is the one meant.
-  if (first_of_its_case(component) && ::lstat(exact.c_str(), &st) == 0) return component;
-  // A name a kept listing does not hold, or holds no more, is looked up
-  // afresh.
-  bool listed = false;
-  for (bool afresh : {false, true}) {
-    if (afresh && listed) break;
-    Listing* listing = listing_of(host_dir, afresh, listed);
-    if (!listing) return "";
-    const std::vector<std::string>& names = listing->names;
-    for (const std::string& name : names) {
-      if (!equal_ignoring_case(name, component)) continue;
-      std::string host = host_dir == "/" ? "/" + name : host_dir + "/" + name;
-      if (::lstat(host.c_str(), &st) == 0) return name;
-      break;
-    }
-    if (component.find('~') == std::string::npos) continue;
-    const std::vector<EntryNames>& entries = listing->entries();
-    for (size_t i = 0; i < names.size(); ++i)
-      if (entries[i].short_name != names[i] && equal_ignoring_case(entries[i].short_name, component)) return names[i];
+std::optional<IndexedEntry> Dos::entry_in(const std::string& host_dir, const std::string& component) const {
+  bool read_now = false;
+  DirectoryIndex* index = index_of(host_dir, read_now);
+  if (!index) {
+    // A directory that may be passed through but not read: only the name
+    // as spelled can be found in it.
+    struct stat st;
+    if (::lstat(join_host(host_dir, {component}).c_str(), &st) != 0) return std::nullopt;
+    return IndexedEntry{component, 0};
   }
-  return "";
+  const IndexedEntry* entry = index->find(component);
+  if (!entry && !read_now && (index = read_index(host_dir))) entry = index->find(component);
+  if (!entry) return std::nullopt;
+  return *entry;
 }
 
 std::string Dos::dos_name_in(const std::string& host_dir, const std::string& host_name) const {
+  // A name without lower-case letters is the first of its case, never a twin.
   if (first_of_its_case(host_name)) return host_name;
-  bool listed = false;
-  Listing* listing = listing_of(host_dir, false, listed);
-  if (!listing) return host_name;
-  auto at = std::lower_bound(listing->names.begin(), listing->names.end(), host_name);
-  if (at == listing->names.end() || *at != host_name) return host_name;
-  return listing->entries()[static_cast<size_t>(at - listing->names.begin())].name;
+  bool read_now = false;
+  DirectoryIndex* index = index_of(host_dir, read_now);
+  return index ? index->dos_name(host_name) : host_name;
+}
+
+void Dos::note_added(const Resolved& r, unsigned char type) const {
+  if (r.components.empty()) return;
+  std::vector<std::string> above(r.components.begin(), r.components.end() - 1);
+  auto it = indexes_.find(join_host(drives_.at(r.drive).host_root, above));
+  if (it != indexes_.end()) it->second.add({r.components.back(), type});
+}
+
+void Dos::note_removed(const Resolved& r) const {
+  if (r.components.empty()) return;
+  std::vector<std::string> above(r.components.begin(), r.components.end() - 1);
+  auto it = indexes_.find(join_host(drives_.at(r.drive).host_root, above));
+  if (it != indexes_.end()) it->second.remove(r.components.back());
 }
 
 std::string Dos::dos_directory(const Drive& drive, const std::vector<std::string>& components) const {
@@ -236,25 +228,38 @@ std::optional<Dos::Resolved> Dos::resolve(std::string_view dos_path, bool allow_
     if (component == "..") {
       if (r.components.empty()) return std::nullopt;
       r.components.pop_back();
+      r.type = 0;
       continue;
     }
     // A host separator or NUL inside a name would reach outside the drive.
     if (component.find_first_of(std::string_view("/\0", 2)) != std::string::npos) return std::nullopt;
-    std::string host_name = host_name_in(join_host(drive->second.host_root, r.components), component);
-    if (host_name.empty()) {
+    std::optional<IndexedEntry> entry = entry_in(join_host(drive->second.host_root, r.components), component);
+    if (!entry) {
       if (!last || !allow_new) return std::nullopt;
-      host_name = component;
+      entry = IndexedEntry{component, 0};
       r.exists = false;
     }
-    r.components.push_back(host_name);
+    r.components.push_back(std::move(entry->name));
+    r.type = entry->type;
   }
   r.host = join_host(drive->second.host_root, r.components);
-  if (r.exists) {
-    struct stat st;
-    r.exists = ::lstat(r.host.c_str(), &st) == 0;
-    if (!r.exists && !allow_new) return std::nullopt;
-  }
   return r;
+}
+
+bool Dos::on_existing(std::string_view dos_path, const std::function<int(const Resolved&)>& call) const {
+  auto r = resolve(dos_path, false);
+  if (!r) return false;
+  int error = call(*r);
+  if (error == 0) return true;
+  if (!name_gone(error)) return false;
+  std::vector<std::string> way;
+  const std::string& root = drives_.at(r->drive).host_root;
+  for (const std::string& c : r->components) {
+    indexes_.erase(join_host(root, way));
+    way.push_back(c);
+  }
+  r = resolve(dos_path, false);
+  return r && call(*r) == 0;
 }
 
 int Dos::change_directory(std::string_view path) {
@@ -277,31 +282,42 @@ std::optional<std::string> Dos::host_path(std::string_view dos_path) const {
 }
 
 bool Dos::file_exists(std::string_view dos_path) const {
-  auto r = resolve(dos_path, false);
-  struct stat st;
-  return r && host_stat(r->host, st) && S_ISREG(st.st_mode);
+  return on_existing(dos_path, [](const Resolved& r) {
+    struct stat st;
+    if (!host_stat(r.host, st)) return errno;
+    return S_ISREG(st.st_mode) ? 0 : EINVAL;
+  });
 }
 
 bool Dos::link_exists(std::string_view dos_path) const {
-  auto r = resolve(dos_path, false);
-  struct stat st;
-  return r && ::lstat(r->host.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  return on_existing(dos_path, [](const Resolved& r) {
+    struct stat st;
+    if (::lstat(r.host.c_str(), &st) != 0) return errno;
+    return S_ISLNK(st.st_mode) ? 0 : EINVAL;
+  });
+}
+
+bool Dos::can_open_read(std::string_view dos_path) const {
+  if (is_printer_name(dos_path)) return false;
+  return on_existing(dos_path, [](const Resolved& r) { return readable_regular_file(r.host, r.type); });
 }
 
 std::unique_ptr<InputFile> Dos::open_read(std::string_view dos_path, LineEnds line_ends) const {
   if (is_printer_name(dos_path)) return nullptr;
-  auto r = resolve(dos_path, false);
-  if (!r) return nullptr;
-  // Non-blocking, so that a FIFO of that name cannot hang the open.
-  int fd = ::open(r->host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return nullptr;
+  int fd = -1;
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  // Non-blocking, so that a FIFO of that name cannot hang the open. Reads
+  // of a regular file never wait, so the flag can stay.
+  auto open_regular = [&](const Resolved& r) {
+    fd = ::open(r.host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return 0;
     ::close(fd);
-    return nullptr;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return std::make_unique<InputFile>(fd, line_ends);
+    fd = -1;
+    return EINVAL;
+  };
+  if (!on_existing(dos_path, open_regular)) return nullptr;
+  return std::make_unique<InputFile>(fd, line_ends, st.st_mtime);
 }
 
 std::unique_ptr<OutputFile> Dos::open_write(std::string_view dos_path, WriteMode mode, Translation translation) const {
@@ -310,14 +326,18 @@ std::unique_ptr<OutputFile> Dos::open_write(std::string_view dos_path, WriteMode
   struct stat st;
   if (!r || (r->exists && host_stat(r->host, st) && S_ISDIR(st.st_mode))) return nullptr;
   int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == WriteMode::Append ? O_APPEND : O_TRUNC);
-  return output_on(::open(r->host.c_str(), flags, 0666), translation);
+  int fd = ::open(r->host.c_str(), flags, 0666);
+  if (fd >= 0 && !r->exists) note_added(*r, DT_REG);
+  return output_on(fd, translation);
 }
 
 std::unique_ptr<OutputFile> Dos::create_new(std::string_view dos_path, Translation translation) const {
   if (is_printer_name(dos_path)) return nullptr;
   auto r = resolve(dos_path, true);
   if (!r || r->exists) return nullptr;
-  return output_on(::open(r->host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666), translation);
+  int fd = ::open(r->host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd >= 0) note_added(*r, DT_REG);
+  return output_on(fd, translation);
 }
 
 bool Dos::rename_file(std::string_view from, std::string_view to) const {
@@ -325,16 +345,23 @@ bool Dos::rename_file(std::string_view from, std::string_view to) const {
   auto target = resolve(to, true);
   if (!source || !target || target->exists) return false;
   // Never replaces a file that appeared in the meantime.
-  return ::renameat2(AT_FDCWD, source->host.c_str(), AT_FDCWD, target->host.c_str(), RENAME_NOREPLACE) == 0 ||
-         ((errno == EINVAL || errno == ENOSYS) && ::link(source->host.c_str(), target->host.c_str()) == 0 &&
-          ::unlink(source->host.c_str()) == 0);
+  bool renamed =
+      ::renameat2(AT_FDCWD, source->host.c_str(), AT_FDCWD, target->host.c_str(), RENAME_NOREPLACE) == 0 ||
+      ((errno == EINVAL || errno == ENOSYS) && ::link(source->host.c_str(), target->host.c_str()) == 0 &&
+       ::unlink(source->host.c_str()) == 0);
+  if (renamed) {
+    note_removed(*source);
+    note_added(*target, source->type);
+  }
+  return renamed;
 }
 
 bool Dos::delete_file(std::string_view dos_path) const {
   auto r = resolve(dos_path, false);
   struct stat st;
-  if (!r || ::lstat(r->host.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-  return ::unlink(r->host.c_str()) == 0;
+  if (!r || ::lstat(r->host.c_str(), &st) != 0 || S_ISDIR(st.st_mode) || ::unlink(r->host.c_str()) != 0) return false;
+  note_removed(*r);
+  return true;
 }
 
 uint64_t Dos::free_space(char drive) const {
@@ -342,13 +369,6 @@ uint64_t Dos::free_space(char drive) const {
   struct statvfs vfs;
   if (it == drives_.end() || ::statvfs(it->second.host_root.c_str(), &vfs) != 0) return 0;
   return static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
-}
-
-std::optional<std::time_t> Dos::file_time(std::string_view dos_path) const {
-  auto r = resolve(dos_path, false);
-  struct stat st;
-  if (!r || !host_stat(r->host, st)) return std::nullopt;
-  return st.st_mtime;
 }
 
 int Dos::search(std::string_view pattern, bool hidden_too, bool directories_too, std::vector<FoundEntry>& entries,
@@ -368,17 +388,21 @@ int Dos::search(std::string_view pattern, bool hidden_too, bool directories_too,
   if (listed_directory)
     *listed_directory = std::string(1, dir->drive) + ":\\" + dos_directory(drives_.at(dir->drive), dir->components);
 
-  std::vector<std::string> names;
-  list_directory(dir->host, names);
-  std::vector<EntryNames> dos_names = entry_names(names);
+  // A search shows what the directory holds now: it reads it afresh.
+  DirectoryIndex* index = read_index(dir->host);
+  if (!index) return kDosFileNotFound;
   // A name without wildcards is resolved like any name (aliases too);
   // wildcards match the long names, and case twins by their alias too.
   std::string single;
   bool wildcards = has_wildcard_characters(name_pattern);
-  if (!wildcards) single = host_name_in(dir->host, std::string(name_pattern));
-  for (size_t i = 0; i < names.size(); ++i) {
-    const std::string& name = names[i];
-    bool matches = wildcards ? wildcard_match(name_pattern, name) || wildcard_match(name_pattern, dos_names[i].name)
+  if (!wildcards) {
+    const IndexedEntry* found = index->find(name_pattern);
+    if (found) single = found->name;
+  }
+  for (const NamedEntry& named : index->in_byte_order()) {
+    const std::string& name = named.entry.name;
+    const EntryNames& dos_names = named.names;
+    bool matches = wildcards ? wildcard_match(name_pattern, name) || wildcard_match(name_pattern, dos_names.name)
                              : name == single;
     if (!matches) continue;
     if (!hidden_too && name.front() == '.') continue;
@@ -387,8 +411,8 @@ int Dos::search(std::string_view pattern, bool hidden_too, bool directories_too,
     bool is_directory = S_ISDIR(st.st_mode);
     if (!S_ISREG(st.st_mode) && !(is_directory && directories_too)) continue;
     FoundEntry entry;
-    entry.name = dos_names[i].name;
-    entry.short_name = dos_names[i].short_name;
+    entry.name = dos_names.name;
+    entry.short_name = dos_names.short_name;
     entry.is_directory = is_directory;
     entry.size = is_directory ? 0 : static_cast<uint64_t>(st.st_size);
     entry.modified = st.st_mtime;

@@ -7,13 +7,16 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/directory_index.h"
 #include "platform/dos_names.h"
 #include "platform/files.h"
 
@@ -93,7 +96,7 @@ class Dos {
   bool link_exists(std::string_view dos_path) const;
 
   // Files. Null when the file cannot be opened. Only regular files open
-  // for reading. A last component "PRN" names the printer: writes go to
+  // for reading; the file keeps the modification time of the file opened. A last component "PRN" names the printer: writes go to
   // it (null when no printer is attached), reads fail.
   std::unique_ptr<InputFile> open_read(std::string_view dos_path, LineEnds line_ends) const;
   std::unique_ptr<OutputFile> open_write(std::string_view dos_path, WriteMode mode, Translation translation) const;
@@ -103,7 +106,10 @@ class Dos {
   bool rename_file(std::string_view from, std::string_view to) const;
   bool delete_file(std::string_view dos_path) const;  // files only
   uint64_t free_space(char drive = 0) const;          // bytes; 0 for an unmapped drive
-  std::optional<std::time_t> file_time(std::string_view dos_path) const;
+  // Whether open_read would open the file: a regular file of that name
+  // this process may read. One host call where the directory gives the
+  // entry's kind.
+  bool can_open_read(std::string_view dos_path) const;
 
   // The built-in command processor: "X:" and "dir PATTERN > FILE" (also
   // "dir PATTERN >FILE"; the file is the text after the last ">", created
@@ -124,47 +130,56 @@ class Dos {
     std::string current;  // without leading backslash
   };
   // A DOS path resolved on the host: its drive, the host names of its
-  // components below the drive's root, and the host path.
+  // components below the drive's root, the host path, and the kind the
+  // directory gives for the last entry (a dirent d_type; 0, DT_UNKNOWN,
+  // when not known).
   struct Resolved {
     char drive = 0;
     std::vector<std::string> components;
     std::string host;
     bool exists = false;
+    unsigned char type = 0;
   };
   // Empty when the drive is not mapped or a directory on the way does not
   // exist. With allow_new, a last component that does not exist is kept
   // as spelled (exists is then false).
   std::optional<Resolved> resolve(std::string_view dos_path, bool allow_new) const;
+  // Runs a host call on an existing DOS name; the call gives 0 when it
+  // succeeded, else the errno it failed with. When a name the indexes gave
+  // is gone from the host, the directories on the way are read again and
+  // the call made once more. False when it failed.
+  bool on_existing(std::string_view dos_path, const std::function<int(const Resolved&)>& call) const;
   // The matches of a search pattern; a DOS error code.
   int search(std::string_view pattern, bool hidden_too, bool directories_too,
              std::vector<FoundEntry>& entries, std::string* listed_directory = nullptr) const;
 
-  // The host name in host_dir that a DOS name component stands for: the
-  // first name in byte order equal to it ignoring case, else the name
-  // whose alias it is. Empty when there is none.
-  std::string host_name_in(const std::string& host_dir, const std::string& component) const;
+  // The entry of host_dir a DOS name component stands for (see
+  // DirectoryIndex::find). A name missing from an index read before this
+  // lookup is looked up again in the directory read afresh.
+  std::optional<IndexedEntry> entry_in(const std::string& host_dir, const std::string& component) const;
   // The DOS name of an entry of host_dir (an alias for a case twin).
   std::string dos_name_in(const std::string& host_dir, const std::string& host_name) const;
   // The DOS form, without drive and leading backslash, of host components
   // below a drive's root.
   std::string dos_directory(const Drive& drive, const std::vector<std::string>& components) const;
 
+  // The index of a host directory, read when it is not kept; read_now
+  // tells whether it was read by this call. Null when it cannot be read.
+  DirectoryIndex* index_of(const std::string& host_dir, bool& read_now) const;
+  DirectoryIndex* read_index(const std::string& host_dir) const;  // afresh
+  // Keeps the index of the directory holding a resolved name up to date
+  // with what the program did to it.
+  void note_added(const Resolved& r, unsigned char type) const;
+  void note_removed(const Resolved& r) const;
+
   std::map<char, Drive> drives_;
   char current_ = 'C';
   bool started_on_a_drive_ = true;
-  // The names of a directory looked up lately, in byte order.
-  struct Listing {
-    timespec modified{};
-    std::vector<std::string> names;
-    // The DOS names of names, worked out when first asked for.
-    const std::vector<EntryNames>& entries();
-    std::vector<EntryNames> entries_;
-  };
-  // The listing of a host directory: kept while its modification time
-  // stays, unless afresh; listed tells whether it was read now. Null when
-  // it cannot be read.
-  Listing* listing_of(const std::string& host_dir, bool afresh, bool& listed) const;
-  mutable std::map<std::string, Listing> listings_;  // by host directory
+  // Each directory is read once a run, when a name is first looked up in
+  // it; names are then resolved without asking the host. An index is read
+  // again when a name is not in it or the host no longer has a name it
+  // gave, and kept up to date where the program changes the directory.
+  mutable std::unordered_map<std::string, DirectoryIndex> indexes_;  // by host directory
 };
 
 // A person's "/" read as "\".

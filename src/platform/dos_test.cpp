@@ -171,6 +171,91 @@ TEST_F(DosTest, NamesCreatedOrRemovedAfterALookupAreSeen) {
   EXPECT_EQ(dos_read("C:\\D\\UNO.C"), "one");
 }
 
+TEST_F(DosTest, NamesTheProgramMakesOrRemovesAreSeenAtOnce) {
+  start_in("C:\\WORK");
+  write_host_file("C:\\WORK\\main.c", "main");
+  write_host_file("C:\\WORK\\old.c", "old");
+  EXPECT_EQ(dos_read("MAIN.C"), "main");  // the folder is read now
+  auto write_new = [&](std::string_view name) {
+    auto out = dos().create_new(name, Translation::Binary);
+    if (out) out->write(name);
+    return out != nullptr;
+  };
+  EXPECT_TRUE(write_new("New.c"));
+  EXPECT_EQ(dos_read("NEW.C"), "New.c");
+  EXPECT_FALSE(write_new("NEW.C"));
+
+  // A name the program moved or removed is free for a new file.
+  EXPECT_TRUE(dos().rename_file("OLD.C", "renamed.c"));
+  EXPECT_EQ(dos_read("OLD.C"), "<none>");
+  EXPECT_EQ(dos_read("RENAMED.C"), "old");
+  EXPECT_TRUE(write_new("OLD.C"));
+  EXPECT_TRUE(dos().delete_file("MAIN.C"));
+  EXPECT_FALSE(dos().file_exists("MAIN.C"));
+  EXPECT_TRUE(write_new("main.c"));
+  EXPECT_EQ(dos_read("MAIN.C"), "main.c");
+  EXPECT_EQ(found("*.c", SearchMask::Normal), "New.c OLD.C main.c renamed.c");
+}
+
+TEST_F(DosTest, NamesMadeBehindTheProgramsBackAfterAMissAreFound) {
+  start_in("C:\\WORK");
+  write_host_file("C:\\WORK\\first.c", "first");
+  EXPECT_EQ(dos_read("FIRST.C"), "first");
+  EXPECT_EQ(dos_read("LATE.C"), "<none>");
+  EXPECT_FALSE(dos().can_open_read("SUB\\DEEP.C"));
+  write_host_file("C:\\WORK\\late.c", "late");
+  write_host_file("C:\\WORK\\sub\\deep.c", "deep");
+  EXPECT_EQ(dos_read("LATE.C"), "late");
+  EXPECT_TRUE(dos().can_open_read("SUB\\DEEP.C"));
+  // A name the folder read gave but the host no longer has.
+  std::filesystem::remove(host_file_path("C:\\WORK\\late.c"));
+  std::filesystem::rename(host_file_path("C:\\WORK\\first.c"), host_file_path("C:\\WORK\\FIRST.C"));
+  EXPECT_FALSE(dos().can_open_read("LATE.C"));
+  EXPECT_FALSE(dos().file_exists("LATE.C"));
+  EXPECT_EQ(dos_read("first.c"), "first");
+}
+
+TEST_F(DosTest, DeepPathsOfLowerCaseAndLongNamesResolveAndFollowChangesOnTheWay) {
+  std::string host = "C:\\src\\drivers\\network_devices\\ethernet\\intel\\e1000\\common";
+  write_host_file(host + "\\hw_interface.c", "hw");
+  std::string dos_name = "C:\\SRC\\DRIVERS\\NETWOR~1\\ETHERNET\\INTEL\\E1000\\COMMON\\HW_INTERFACE.C";
+  EXPECT_EQ(dos_read(dos_name), "hw");
+  EXPECT_EQ(dos_read("c:\\src\\drivers\\network_devices\\ethernet\\intel\\e1000\\common\\hw_int~1.c"), "hw");
+  EXPECT_TRUE(dos().can_open_read(dos_name));
+  EXPECT_EQ(dos().change_directory("\\SRC\\DRIVERS\\NETWORK_DEVICES\\ETHERNET"), kDosOk);
+  EXPECT_EQ(dos().current_directory(), "src\\drivers\\network_devices\\ethernet");
+  EXPECT_EQ(dos_read("INTEL\\E1000\\COMMON\\HW_INTERFACE.C"), "hw");
+
+  // A folder on the way renamed behind the program's back.
+  std::filesystem::rename(host_file_path("C:\\src\\drivers\\network_devices\\ethernet\\intel"),
+                          host_file_path("C:\\src\\drivers\\network_devices\\ethernet\\amd"));
+  EXPECT_EQ(dos_read("INTEL\\E1000\\COMMON\\HW_INTERFACE.C"), "<none>");
+  EXPECT_EQ(dos_read("AMD\\E1000\\COMMON\\HW_INTERFACE.C"), "hw");
+}
+
+TEST_F(DosTest, TheOpenTestTakesOnlyFilesThatOpenForReading) {
+  start_in("C:\\WORK");
+  write_host_file("C:\\WORK\\plain.c", "");
+  write_host_file("C:\\WORK\\Case.c", "");
+  write_host_file("C:\\WORK\\case.c", "");
+  make_host_directory("C:\\WORK\\folder");
+  ASSERT_EQ(mkfifo(host_file_path("C:\\WORK\\fifo").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("plain.c", host_file_path("C:\\WORK\\link.c").c_str()), 0);
+  ASSERT_EQ(symlink("nowhere.c", host_file_path("C:\\WORK\\dangling.c").c_str()), 0);
+  struct Case {
+    const char* name;
+    bool opens;
+  } cases[] = {
+      {"PLAIN.C", true},   {"C:\\WORK\\plain.c", true}, {"CASE~1.C", true}, {"LINK.C", true},
+      {"DANGLING.C", false}, {"FOLDER", false}, {"FIFO", false}, {"NONE.C", false}, {"PRN", false},
+      {"FOLDER\\X.C", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(dos().can_open_read(c.name), c.opens) << c.name;
+    EXPECT_EQ(dos_read(c.name) != "<none>", c.opens) << c.name;
+  }
+}
+
 namespace {
 std::vector<std::string> short_names(const std::vector<std::string>& names) {
   std::vector<std::string> shorts;
@@ -380,10 +465,9 @@ TEST_F(DosTest, RenameDeleteExistsTimeAndFreeSpace) {
   EXPECT_FALSE(dos().delete_file("C:\\SUB"));
 
   set_time("C:\\taken.lst", 2026, 12, 20, 1, 53);
-  auto time = dos().file_time("C:\\TAKEN.LST");
-  ASSERT_TRUE(time);
-  EXPECT_EQ(platform::dir_date_time(*time), "12-20-26   1:53a");
-  EXPECT_FALSE(dos().file_time("C:\\NONE"));
+  auto taken = dos().open_read("C:\\TAKEN.LST", LineEnds::Raw);
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(platform::dir_date_time(taken->modified()), "12-20-26   1:53a");
   EXPECT_GT(dos().free_space('D'), 0u);
   EXPECT_EQ(dos().free_space('Q'), 0u);
 }

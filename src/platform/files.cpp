@@ -26,7 +26,8 @@ uint64_t last_generation = 0;
 // The buffer holds one translated chunk (at most twice the stored bytes)
 // and the byte kept before it from the start, so that its bytes never lie at
 // a null address.
-InputFile::InputFile(int fd, LineEnds line_ends) : fd_(fd), line_ends_(line_ends) {
+InputFile::InputFile(int fd, LineEnds line_ends, std::time_t modified)
+    : fd_(fd), line_ends_(line_ends), modified_(modified) {
   reserve(2 * kBufferSize + kBlockSize);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,8 +25,9 @@ constexpr int kEndOfFile = -1;
 
 class InputFile {
  public:
-  // Reads from an open host descriptor (taken over) or, in tests, from bytes.
-  InputFile(int fd, LineEnds line_ends);
+  // Reads from an open host descriptor (taken over) of a file last
+  // modified at the given host time or, in tests, from bytes.
+  InputFile(int fd, LineEnds line_ends, std::time_t modified = 0);
   InputFile(std::string bytes, LineEnds line_ends);
   ~InputFile();
   InputFile(const InputFile&) = delete;
@@ -50,6 +52,9 @@ class InputFile {
   // what it worked out about the bytes at buffer addresses while it stays
   // the same.
   uint64_t generation() const { return generation_; }
+
+  // The host modification time of the file read; 0 for bytes.
+  std::time_t modified() const { return modified_; }
 
   // Pushes back the byte just read, so that it is read next. After an end
   // of file it does nothing (the next read is the end again).
@@ -104,6 +109,7 @@ class InputFile {
   uint64_t generation_ = 0;
   bool host_eof_ = false;
   bool returned_eof_ = false;
+  std::time_t modified_ = 0;
 };
 
 class OutputFile {
