@@ -60,7 +60,7 @@ bool accept_entry(ProgramState& state, const std::string& typed) {
     print_at_tty(row, column, count, kCurrentAttr);
     return true;
   }
-  if (!platform::machine().dos.open_read(name, platform::LineEnds::Raw)) {
+  if (!platform::machine().dos.can_open_read(name)) {
     show_entry_error(1);
     return false;
   }
