@@ -181,18 +181,19 @@ std::string Dos::dos_name_in(const std::string& host_dir, const std::string& hos
   return index ? index->dos_name(host_name) : host_name;
 }
 
-void Dos::note_added(const Resolved& r, unsigned char type) const {
-  if (r.components.empty()) return;
+DirectoryIndex* Dos::index_holding(const Resolved& r) const {
+  if (r.components.empty()) return nullptr;
   std::vector<std::string> above(r.components.begin(), r.components.end() - 1);
   auto it = indexes_.find(join_host(drives_.at(r.drive).host_root, above));
-  if (it != indexes_.end()) it->second.add({r.components.back(), type});
+  return it == indexes_.end() ? nullptr : &it->second;
+}
+
+void Dos::note_added(const Resolved& r, unsigned char type) const {
+  if (DirectoryIndex* index = index_holding(r)) index->add({r.components.back(), type});
 }
 
 void Dos::note_removed(const Resolved& r) const {
-  if (r.components.empty()) return;
-  std::vector<std::string> above(r.components.begin(), r.components.end() - 1);
-  auto it = indexes_.find(join_host(drives_.at(r.drive).host_root, above));
-  if (it != indexes_.end()) it->second.remove(r.components.back());
+  if (DirectoryIndex* index = index_holding(r)) index->remove(r.components.back());
 }
 
 std::string Dos::dos_directory(const Drive& drive, const std::vector<std::string>& components) const {

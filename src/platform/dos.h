@@ -167,6 +167,8 @@ class Dos {
   // tells whether it was read by this call. Null when it cannot be read.
   DirectoryIndex* index_of(const std::string& host_dir, bool& read_now) const;
   DirectoryIndex* read_index(const std::string& host_dir) const;  // afresh
+  // The kept index of the directory holding a resolved name, if any.
+  DirectoryIndex* index_holding(const Resolved& r) const;
   // Keeps the index of the directory holding a resolved name up to date
   // with what the program did to it.
   void note_added(const Resolved& r, unsigned char type) const;
