@@ -10,7 +10,7 @@ repository=$(cd "$(dirname "$0")" && pwd)
 
 (
   cd "$repository"
-  tools/ensure_packages.sh cmake g++ ninja-build libncurses-dev libgtest-dev libbenchmark-dev
+  tools/ensure_packages.sh cmake g++ ninja-build libncurses-dev
   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORLIN_BENCH=OFF >/dev/null
   cmake --build build/release --target quorlin
 )

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds quorlin and runs every test: once in a
+# Installs what is missing, builds quorlin and runs every test (GoogleTest
+# and Google Benchmark are required here, never skipped): once in a
 # normal build and once with the address and undefined-behaviour
 # sanitizers.
 set -euo pipefail
@@ -15,7 +16,7 @@ for build in normal sanitize; do
   options=()
   [ "$build" = sanitize ] && options=(-DQUORLIN_SANITIZE=ON -DQUORLIN_BENCH=OFF)
   echo "=== $build build ==="
-  cmake -S . -B "build/$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
+  cmake -S . -B "build/$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORLIN_REQUIRE_TESTS=ON "${options[@]}" >/dev/null
   cmake --build "build/$build" -j "$jobs"
   ctest --test-dir "build/$build" --output-on-failure -j "$jobs"
 done
