@@ -20,19 +20,6 @@ constexpr int kNameLength = 64;
 constexpr int kOutputFileRow = 4;
 constexpr int kIndentStyleRow = 12;
 
-enum class FieldKind { Toggle, Number, OutputFile, SearchFor, Sorting };
-
-struct FormField {
-  int row;
-  const char* label;         // 36 characters, ending at column 37
-  const char* initial_text;  // written at column 38 on entry
-  FieldKind kind;
-  int RunSettings::*setting;  // toggles, numbers and SORTING
-  int maximum = 0;            // numbers: accepted 0..maximum
-  int default_value = 0;
-  const char* reset_text = "";
-};
-
 // The initial texts are those of the settings' defaults; the form does not
 // format the settings for its first display.
 const FormField kFields[] = {
@@ -58,6 +45,31 @@ const FormField kFields[] = {
     {20, "SORTING                           : ", " CASE INSENSITIVE ", FieldKind::Sorting,
      &RunSettings::case_sensitive_sort},
 };
+
+}  // namespace
+
+std::span<const FormField> form_fields() { return kFields; }
+
+std::optional<int> accepted_number(const FormField& field, const std::string& text) {
+  if (has_non_digit(text) || std::atoi(text.c_str()) > field.maximum) return std::nullopt;
+  return std::atoi(text.c_str());
+}
+
+OutputName classify_output_name(const std::string& name) {
+  if (name == "SCREEN" || name == "PRINTER") return OutputName::Device;
+  platform::FindState state;
+  platform::FoundEntry entry;
+  const platform::Dos& dos = platform::machine().dos;
+  int result = dos.find_first(name, platform::SearchMask::All, state, entry);
+  // A link that leads nowhere is an existing name too: writing through it
+  // would create a file wherever it points.
+  if (result == platform::kDosOk || (result == platform::kDosFileNotFound && dos.link_exists(name)))
+    return OutputName::ExistingFile;
+  if (result == platform::kDosPathNotFound) return OutputName::MissingDirectory;
+  return OutputName::NewFile;
+}
+
+namespace {
 
 const FormField* field_on_row(int row) {
   for (const FormField& f : kFields) {
@@ -106,8 +118,8 @@ KeyCode number_field(RunSettings& settings, const FormField& f) {
   std::string text = int_to_text(value);
   int length = 0;
   KeyCode ending = edit_field(text, length, f.row, kValueColumn, kNumberLength, 'F', form_attribute());
-  if (!has_non_digit(text) && std::atoi(text.c_str()) <= f.maximum) {
-    value = std::atoi(text.c_str());
+  if (std::optional<int> accepted = accepted_number(f, text)) {
+    value = *accepted;
   } else {
     value = f.default_value;
     clear_region(f.row, 38, f.row, 50, form_attribute());
@@ -119,24 +131,21 @@ KeyCode number_field(RunSettings& settings, const FormField& f) {
 // Whether a typed OUTPUT FILE name may be used: an existing file only when
 // the user agrees to overwrite it, never a name whose directory is missing.
 bool output_name_accepted(const std::string& name) {
-  if (name == "SCREEN" || name == "PRINTER") return true;
-  platform::FindState state;
-  platform::FoundEntry entry;
-  const platform::Dos& dos = platform::machine().dos;
-  int result = dos.find_first(name, platform::SearchMask::All, state, entry);
-  // A link that leads nowhere is an existing name too: writing through it
-  // would create a file wherever it points.
-  if (result == platform::kDosOk || (result == platform::kDosFileNotFound && dos.link_exists(name))) {
-    bool c_file = name.find(".c") != std::string::npos || name.find(".C") != std::string::npos;
-    KeyCode answer = output_file_box(c_file ? 0 : 1);
-    // Esc backs out of the overwrite, as N does.
-    return answer != 'N' && answer != 'n' && answer != key::kEsc;
+  switch (classify_output_name(name)) {
+    case OutputName::Device:
+    case OutputName::NewFile:
+      return true;
+    case OutputName::ExistingFile: {
+      bool c_file = name.find(".c") != std::string::npos || name.find(".C") != std::string::npos;
+      KeyCode answer = output_file_box(c_file ? 0 : 1);
+      // Esc backs out of the overwrite, as N does.
+      return answer != 'N' && answer != 'n' && answer != key::kEsc;
+    }
+    case OutputName::MissingDirectory:
+      output_file_box(2);
+      return false;
   }
-  if (result == platform::kDosPathNotFound) {
-    output_file_box(2);
-    return false;
-  }
-  return true;
+  return false;
 }
 
 // Space cycles SCREEN and PRINTER (a file name gives SCREEN); any other key
