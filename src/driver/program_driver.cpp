@@ -32,8 +32,7 @@ bool is_header_name(const std::string& name) {
 }
 
 [[noreturn]] void sort_and_report(ProgramState& state) {
-  show_sorting_screen(state);
-  sort_identifier_table(state.table, state.settings.case_sensitive_sort);
+  sort_identifiers(state);
   write_identifier_report(state);
   platform::end_program(0);
 }
@@ -56,21 +55,34 @@ std::string current_saved_directory() {
   return current.empty() ? "" : "\\" + current;
 }
 
-void run_program(ProgramState& state, int argc, char** argv) {
+void run_program(ProgramState& state, int argc, char** argv, const RunSettings* presets) {
   init_window_kit();
   state.saved_directory = current_saved_directory();
 
   int count = argc > 1 ? collect_from_argument(state, argv[1]) : enter_files_manually(state);
   if (count == 0) end_with_no_files(argc, argv);
 
-  state.list_file_name = choose_list_file_name();
-  for (std::string& name : state.source_files.source_names) upper_case(name);
-  state.settings.output_target = "SCREEN";
-  state.settings.search_for = "ALL IDENTIFIERS";
-  run_options_form(state.settings);
+  prepare_source_names(state);
+  if (presets) {
+    state.settings = *presets;
+  } else {
+    state.settings.output_target = "SCREEN";
+    state.settings.search_for = "ALL IDENTIFIERS";
+  }
+  run_options_form(state.settings, presets != nullptr);
   if (state.settings.print_source_listing == 1) run_source_listing(state);
   if (state.settings.produce_identifier_list == 0) restore_directory_and_end(state);
   scan_source_files(state);
+}
+
+void prepare_source_names(ProgramState& state) {
+  state.list_file_name = choose_list_file_name();
+  for (std::string& name : state.source_files.source_names) upper_case(name);
+}
+
+void sort_identifiers(ProgramState& state) {
+  show_sorting_screen(state);
+  sort_identifier_table(state.table, state.settings.case_sensitive_sort);
 }
 
 void scan_source_files(ProgramState& state) {

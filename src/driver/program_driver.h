@@ -9,8 +9,17 @@
 #include "driver/status_display.h"
 
 // Runs the whole program on the command line's arguments (only the first
-// is used; none shows the entry screen). Never returns.
-[[noreturn]] void run_program(ProgramState& state, int argc, char** argv);
+// is used; none shows the entry screen). The form starts on SCREEN and ALL
+// IDENTIFIERS, or, given presets (the settings the command line's options
+// set), on those and shows them. Never returns.
+[[noreturn]] void run_program(ProgramState& state, int argc, char** argv, const RunSettings* presets = nullptr);
+
+// The list-file name chosen and every source name upper-cased, once the
+// files are collected.
+void prepare_source_names(ProgramState& state);
+
+// " --- SORTING --- " over the status display, and the table sorted.
+void sort_identifiers(ProgramState& state);
 
 // Opens the next source file, or after the last one sorts, reports and ends
 // the program.

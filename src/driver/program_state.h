@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/identifier_table.h"
+#include "driver/preset_extractions.h"
 #include "driver/run_settings.h"
 #include "driver/scan_state.h"
 #include "driver/source_file_list.h"
@@ -22,4 +23,6 @@ struct ProgramState {
   // The temporary identifier-list file, QZT10000.DAT to QZT10999.DAT.
   std::string list_file_name;
   TextWindow status_window;
+  // A batch run's extraction entries, asked at no prompt.
+  PresetExtractions preset_extractions;
 };

@@ -13,10 +13,7 @@ namespace {
 constexpr int kFirstRow = 2;
 constexpr int kLastRow = 20;
 constexpr int kValueColumn = 39;  // first character of a value
-constexpr int kNumberLength = 4;
-// OUTPUT FILE and SEARCH FOR: names of up to 64 characters, shown in a
-// window through kLastFieldColumn, so their clears reach that column.
-constexpr int kNameLength = 64;
+constexpr size_t kNumberLength = 4;
 constexpr int kOutputFileRow = 4;
 constexpr int kIndentStyleRow = 12;
 
@@ -51,7 +48,7 @@ const FormField kFields[] = {
 std::span<const FormField> form_fields() { return kFields; }
 
 std::optional<int> accepted_number(const FormField& field, const std::string& text) {
-  if (has_non_digit(text) || std::atoi(text.c_str()) > field.maximum) return std::nullopt;
+  if (text.size() > kNumberLength || has_non_digit(text) || std::atoi(text.c_str()) > field.maximum) return std::nullopt;
   return std::atoi(text.c_str());
 }
 
@@ -99,15 +96,54 @@ void draw_form() {
   print_centred(24, " F1:HELP  PGUP:TOP  PGDN:BOTTOM   F10:FINISHED   ESC:QUIT ", 80, 0x38);
 }
 
-void toggle_field(RunSettings& settings, const FormField& f, KeyCode acting) {
-  if (acting != key::kSpace) return;
-  int& value = settings.*f.setting;
-  value = value ? 0 : 1;
+void show_toggle(const FormField& f, int value) {
   if (f.kind == FieldKind::Sorting) {
     clear_region(f.row, 38, f.row, 60, form_attribute());
     print_at(f.row, 38, value ? " CASE SENSITIVE" : " CASE INSENSITIVE", form_attribute());
   } else {
     print_at(f.row, 38, value ? " YES " : " NO  ", form_attribute());
+  }
+}
+
+void toggle_field(RunSettings& settings, const FormField& f, KeyCode acting) {
+  if (acting != key::kSpace) return;
+  int& value = settings.*f.setting;
+  value = value ? 0 : 1;
+  show_toggle(f, value);
+}
+
+// A value typed over the initial text: the rest of the old text cleared up
+// to last_column, the value at column 39.
+void show_typed_value(int row, int last_column, std::string_view text) {
+  clear_region(row, 38, row, last_column, form_attribute());
+  print_at(row, kValueColumn, text, form_attribute());
+}
+
+// The fields the command line preset, shown as the form shows them after
+// the same change; fields at their defaults keep their initial text.
+void show_preset_values(const RunSettings& settings) {
+  const RunSettings defaults;
+  for (const FormField& f : kFields) {
+    switch (f.kind) {
+      case FieldKind::Toggle:
+      case FieldKind::Sorting:
+        if (settings.*f.setting != defaults.*f.setting) show_toggle(f, settings.*f.setting);
+        break;
+      case FieldKind::Number:
+        if (settings.*f.setting != defaults.*f.setting) show_typed_value(f.row, 50, int_to_text(settings.*f.setting));
+        break;
+      case FieldKind::OutputFile:
+        if (settings.output_target == "PRINTER") {
+          print_at(f.row, 38, " PRINTER ", form_attribute());
+        } else if (settings.output_target != defaults.output_target) {
+          show_typed_value(f.row, kLastFieldColumn, shown_field_text(settings.output_target, kValueColumn, kNameLength));
+        }
+        break;
+      case FieldKind::SearchFor:
+        if (settings.search_for != defaults.search_for)
+          show_typed_value(f.row, kLastFieldColumn, shown_field_text(settings.search_for, kValueColumn, kNameLength));
+        break;
+    }
   }
 }
 
@@ -250,8 +286,9 @@ KeyCode output_file_box(int kind) {
   return answer;
 }
 
-void run_options_form(RunSettings& settings) {
+void run_options_form(RunSettings& settings, bool show_presets) {
   draw_form();
+  if (show_presets) show_preset_values(settings);
   int current_row = kFirstRow;
   for (;;) {
     // Drops the key acted on in the last pass when no field read it, and

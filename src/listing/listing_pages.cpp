@@ -8,6 +8,7 @@
 #include "listing/extractions.h"
 #include "listing/reindentation.h"
 #include "listing/structure_outlining.h"
+#include "platform/batch_mode.h"
 #include "platform/command_processor.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
@@ -31,7 +32,7 @@ void open_listing_output(ListingState& listing, RunSettings& settings) {
   std::unique_ptr<platform::OutputFile> file;
   switch (listing.output_kind) {
     case OutputChannel::Screen:
-      if (settings.extractions == 0) {
+      if (settings.extractions == 0 && !platform::batch_run()) {
         clear_screen(kListingAttr);
         hide_cursor();
         print_centred(10, "Press <SPACE BAR> to begin listing", 80, kCurrentAttr);

@@ -16,6 +16,11 @@
 // Refused before the program starts, besides settings that cannot be read:
 // a working directory on no mapped drive.
 //
+// A batch run (batch_mode.h) opens no terminal, reads no key script and
+// writes standard output itself; it ends with 0 only when its work is done,
+// 1 with the message of the screen that ended it otherwise, 2 when it
+// refuses its settings.
+//
 // Exit status: the program's own (0 for all of its exits); 2 when the
 // settings are refused before the program starts, or when a headless run
 // waits for a key that no key script (used up, or none given) can give;
