@@ -16,9 +16,8 @@ repository=$(cd "$(dirname "$0")" && pwd)
 )
 
 if [ $# -eq 0 ]; then
-  # As on DOS, a directory in a pattern is taken from the root of the
-  # drive; drive C: is this folder, started in its root, so examples/*.c
-  # names the examples.
+  # Drive C: is this folder, started in its root, so the reports name the
+  # examples C:\EXAMPLES\....
   cd "$repository"
   export QUORLIN_DRIVE_C="$repository"
   set -- 'examples/*.c'
