@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-tools/ensure_packages.sh cmake g++ ninja-build libncurses-dev libgtest-dev libbenchmark-dev tmux
+tools/ensure_packages.sh cmake g++ ninja-build libncurses-dev libgtest-dev libbenchmark-dev tmux groff-base
 
 jobs=$(nproc)
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
