@@ -13,6 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/batch_mode.h"
 #include "platform/machine.h"
 
 namespace {
@@ -274,3 +275,42 @@ TEST_F(HostRun, EnvironmentChoosesAdapterAndPrinter) {
 }
 
 }  // namespace
+
+// A batch run ends well only by finishing; a screen that ends it, or waits
+// for a key, fails it with the screen's message and nothing else on
+// standard error.
+TEST_F(HostRun, BatchRunEndsWithItsWorkOrFailsWithTheScreensMessage) {
+  struct Case {
+    const char* what;
+    std::function<void()> program;
+    int status;
+    std::string errors;
+  };
+  const std::vector<Case> cases = {
+      {"finished", [] { show(10, "done"); }, 0, ""},
+      {"a screen ended it",
+       [] {
+         show(3, "\xC9\xCD\xCD\xBB");  // box lines alone are no message
+         show(10, "   Cannot open C:\\A.C   ");
+         platform::end_program(0);
+       },
+       1, "quorlin: Cannot open C:\\A.C\n"},
+      {"it waited for a key",
+       [] {
+         show(10, "ERROR --- Unmatched double quotation mark");
+         show(11, "File:  C:\\A.C   Line number:  3");
+         machine().keyboard.wait();
+       },
+       1, "quorlin: ERROR --- Unmatched double quotation mark\nFile:  C:\\A.C   Line number:  3\n"},
+      {"refused", [] { platform::end_batch_run(platform::kStatusBatchRefused, "no such folder"); }, 2,
+       "quorlin: no such folder\n"},
+  };
+  use_key_script("<Enter>");  // a batch run reads no key script
+  platform::set_batch_run(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(run(c.program), c.status);
+    EXPECT_EQ(errors_, c.errors);
+  }
+  platform::set_batch_run(false);
+}
