@@ -12,7 +12,7 @@ fail() { echo "FAIL: $*"; status=1; }
 [ -x "$prefix/bin/quorlin" ] || fail "no bin/quorlin"
 [ -f "$prefix/share/man/man1/quorlin.1" ] || fail "no share/man/man1/quorlin.1"
 "$prefix/bin/quorlin" --version </dev/null | grep -q '^quorlin ' || fail "the installed quorlin --version"
-QUORLIN_DRIVE_C="$examples" "$prefix/bin/quorlin" --run --produce-identifier-list=yes --search-for=functions \
-  '*.c' </dev/null 2>/dev/null | grep -q 'main : Function' || fail "a batch run of the installed quorlin"
+(cd "$examples" && QUORLIN_DRIVE_C="$examples" "$prefix/bin/quorlin" --run --produce-identifier-list=yes --search-for=functions \
+  '*.c' </dev/null 2>/dev/null) | grep -q 'main : Function' || fail "a batch run of the installed quorlin"
 [ "$status" -eq 0 ] && echo "ok: installed and run"
 exit "$status"
