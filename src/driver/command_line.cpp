@@ -276,13 +276,16 @@ std::string usage_text() {
       "Options (each sets the form field of the same name):\n";
   for (const FormField& field : form_fields()) {
     std::string option = "  --" + option_name(field) + "=";
-    text += option + std::string(option.size() < 40 ? 40 - option.size() : 1, ' ') + allowed_values(field) + "\n";
+    std::string values = field.kind == FieldKind::OutputFile  ? "SCREEN, PRINTER, - (stdout) or a file"
+                         : field.kind == FieldKind::SearchFor ? "functions|variables|defined|all|NAME"
+                                                              : allowed_values(field);
+    text += option + std::string(option.size() < 40 ? 40 - option.size() : 1, ' ') + values + "\n";
   }
   text +=
-      "  --search-name=NAME                    search for NAME, even one of the mode words\n"
-      "  --extract=[FILE=]RANGES               extraction ranges, as 10-20,30:40 (with --extractions=yes)\n"
+      "  --search-name=NAME                    NAME, even one of the four words\n"
+      "  --extract=[FILE=]RANGES               line ranges to extract, as 10-20,30:40\n"
       "  --run                                 run at once: nothing waits for a key\n"
-      "  --force                               with --run, an existing output file is replaced\n"
+      "  --force                               --run may replace the output file\n"
       "  --help                                show this help and exit\n"
       "  --version                             show the version and exit\n"
       "\n"
@@ -290,9 +293,9 @@ std::string usage_text() {
       "written, and SCREEN output goes to standard output.\n"
       "\n"
       "Environment:\n"
-      "  QUORLIN_DRIVE_C, QUORLIN_DRIVE_<X>    host folder of drive C: (default /) or X:\n"
-      "  QUORLIN_PRINTER                       file, device or |command receiving printed output\n"
-      "  QUORLIN_KEYS                          a key script typed before the terminal's keys\n"
+      "  QUORLIN_DRIVE_C, QUORLIN_DRIVE_<X>    host folder of C: (default /) or X:\n"
+      "  QUORLIN_PRINTER                       a file, device or |command that prints\n"
+      "  QUORLIN_KEYS                          a key script, typed before the terminal\n"
       "  QUORLIN_DISPLAY                       none (no terminal), mono or colour\n"
       "  NO_COLOR                              set: the monochrome display\n"
       "\n"
