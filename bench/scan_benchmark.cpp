@@ -139,7 +139,7 @@ void BM_Sort(benchmark::State& bench) {
     bench.PauseTiming();
     table->slots = state->table.slots;
     bench.ResumeTiming();
-    sort_identifier_table(*table, 0);
+    sort_identifier_table(*table, 0, platform::WorkCheck{});
     benchmark::DoNotOptimize(table->slots[kTableSlots - 1].name);
   }
   label(bench);

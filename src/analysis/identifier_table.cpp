@@ -243,10 +243,15 @@ int compare_entries(const IdentifierTable& table, int a, int b, int case_sensiti
   }
 }
 
-void sort_identifier_table(IdentifierTable& table, int case_sensitive_sort) {
+void sort_identifier_table(IdentifierTable& table, int case_sensitive_sort, const platform::WorkCheck& check) {
+  int steps = 0;
   for (int gap = kTableSlots / 2; gap > 0; gap /= 2) {
     for (int i = gap; i < kTableSlots; ++i) {
       for (int j = i - gap; j >= 0; j -= gap) {
+        if (++steps == kSortStepsPerCheck) {
+          steps = 0;
+          check();
+        }
         if (compare_entries(table, j, j + gap, case_sensitive_sort) < 0) break;
         std::swap(table.slots[j], table.slots[j + gap]);
       }

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/work_check.h"
+
 struct ProgramState;
 
 constexpr int kTableSlots = 4001;
@@ -92,4 +94,6 @@ int compare_entries(const IdentifierTable& table, int a, int b, int case_sensiti
 
 // Shell sort over all 4001 slots (gaps 2000, 1000, ... 1); equal entries are
 // swapped too. Afterwards the used slots are the last identifier_count ones.
-void sort_identifier_table(IdentifierTable& table, int case_sensitive_sort);
+// Runs the check every kSortStepsPerCheck comparisons.
+void sort_identifier_table(IdentifierTable& table, int case_sensitive_sort, const platform::WorkCheck& check);
+constexpr int kSortStepsPerCheck = 4096;

@@ -290,7 +290,7 @@ TEST_F(IdentifierTableTest, SortPutsEmptySlotsFirstAndNamesAtTheTop) {
   record("gamma", 1);
   record("alpha", 2);
   record("Beta", 3);
-  sort_identifier_table(state.table, 0);
+  sort_identifier_table(state.table, 0, pc().check);
   for (int slot = 0; slot < 3998; ++slot) ASSERT_EQ(state.table.slots[slot].name, nullptr) << slot;
   EXPECT_STREQ(state.table.slots[3998].name, "alpha");
   EXPECT_STREQ(state.table.slots[3999].name, "Beta");
@@ -319,7 +319,7 @@ TEST_F(IdentifierTableTest, SortOrders) {
     clear_identifier_table(state.table);
     uint32_t line = 1;
     for (const std::string& name : c.names) record(name, line++);
-    sort_identifier_table(state.table, c.case_sensitive);
+    sort_identifier_table(state.table, c.case_sensitive, pc().check);
     EXPECT_EQ(used_names(), c.sorted) << c.names[0] << " sensitive " << c.case_sensitive;
   }
 }

@@ -33,7 +33,7 @@ bool is_header_name(const std::string& name) {
 
 [[noreturn]] void sort_and_report(ProgramState& state) {
   show_sorting_screen(state);
-  sort_identifier_table(state.table, state.settings.case_sensitive_sort);
+  sort_identifier_table(state.table, state.settings.case_sensitive_sort, platform::machine().check);
   write_identifier_report(state);
   platform::end_program(0);
 }

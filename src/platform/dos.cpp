@@ -58,14 +58,16 @@ bool is_printer_name(std::string_view dos_path) {
 
 bool host_stat(const std::string& host, struct stat& st) { return ::stat(host.c_str(), &st) == 0; }
 
-std::unique_ptr<OutputFile> output_on(int fd, Translation translation) {
+std::unique_ptr<OutputFile> output_on(int fd, Translation translation, const WorkCheck* check) {
   if (fd < 0) return nullptr;
   std::FILE* stream = ::fdopen(fd, "wb");
   if (!stream) {
     ::close(fd);
     return nullptr;
   }
-  return std::make_unique<OutputFile>(stream, translation);
+  auto file = std::make_unique<OutputFile>(stream, translation);
+  file->set_work_check(check);
+  return file;
 }
 
 std::string normalised_root(const std::string& host_dir, const std::string& working_directory) {
@@ -301,23 +303,30 @@ std::unique_ptr<InputFile> Dos::open_read(std::string_view dos_path, LineEnds li
     return nullptr;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return std::make_unique<InputFile>(fd, line_ends);
+  auto file = std::make_unique<InputFile>(fd, line_ends);
+  file->set_work_check(check_.check);
+  return file;
 }
 
 std::unique_ptr<OutputFile> Dos::open_write(std::string_view dos_path, WriteMode mode, Translation translation) const {
-  if (is_printer_name(dos_path)) return machine_installed() ? machine().printer.open(translation) : nullptr;
+  if (is_printer_name(dos_path)) {
+    auto job = machine_installed() ? machine().printer.open(translation) : nullptr;
+    if (job) job->set_work_check(check_.check);
+    return job;
+  }
   auto r = resolve(dos_path, true);
   struct stat st;
   if (!r || (r->exists && host_stat(r->host, st) && S_ISDIR(st.st_mode))) return nullptr;
   int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == WriteMode::Append ? O_APPEND : O_TRUNC);
-  return output_on(::open(r->host.c_str(), flags, 0666), translation);
+  return output_on(::open(r->host.c_str(), flags, 0666), translation, check_.check);
 }
 
 std::unique_ptr<OutputFile> Dos::create_new(std::string_view dos_path, Translation translation) const {
   if (is_printer_name(dos_path)) return nullptr;
   auto r = resolve(dos_path, true);
   if (!r || r->exists) return nullptr;
-  return output_on(::open(r->host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666), translation);
+  return output_on(::open(r->host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666), translation,
+                   check_.check);
 }
 
 bool Dos::rename_file(std::string_view from, std::string_view to) const {

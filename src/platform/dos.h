@@ -16,6 +16,7 @@
 
 #include "platform/dos_names.h"
 #include "platform/files.h"
+#include "platform/work_check.h"
 
 namespace platform {
 
@@ -63,6 +64,11 @@ class Dos {
   // False when the host working directory lies on no drive; the DOS then
   // starts in the root of the first drive.
   bool started_on_a_drive() const { return started_on_a_drive_; }
+
+  // The check handed to every file opened here, for its reads and writes.
+  // A copy of a DOS does not take it over: each machine hands its own.
+  void set_work_check(const WorkCheck* check) { check_.check = check; }
+
   char current_drive() const;                        // upper-case letter
   bool select_drive(char letter);                    // false for an unmapped drive
   // The current directory of a drive (0 = the current drive) without drive
@@ -165,6 +171,14 @@ class Dos {
   // it cannot be read.
   Listing* listing_of(const std::string& host_dir, bool afresh, bool& listed) const;
   mutable std::map<std::string, Listing> listings_;  // by host directory
+
+  struct HandedCheck {
+    HandedCheck() = default;
+    HandedCheck(const HandedCheck&) {}
+    HandedCheck& operator=(const HandedCheck&) { return *this; }
+    const WorkCheck* check = nullptr;
+  };
+  HandedCheck check_;
 };
 
 // A person's "/" read as "\".

@@ -11,8 +11,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/machine.h"
-
 namespace platform {
 namespace {
 // How far behind the reading position the position told last is kept in
@@ -88,7 +86,7 @@ bool InputFile::refill() {
   bytes_changed();
   if (host_eof_) return false;
 
-  if (machine_installed()) machine().poll();
+  if (check_) (*check_)();
   reserve(end_ + 2 * kBufferSize);
   size_t n;
   if (line_ends_ == LineEnds::Raw) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/work_check.h"
+
 namespace platform {
 
 // How a reader yields line ends: as stored, or with a bare LF read as CR LF
@@ -30,6 +32,9 @@ class InputFile {
   ~InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
+
+  // Run before every refill from the host (null: none).
+  void set_work_check(const WorkCheck* check) { check_ = check; }
 
   // The next byte 0-255, or kEndOfFile. Read errors count as end of file.
   int read_byte() {
@@ -99,6 +104,7 @@ class InputFile {
   bool last_raw_was_cr_ = false;
   bool bare_lf_met_ = false;  // chooses the translation's path, see translate()
   uint64_t generation_ = 0;
+  const WorkCheck* check_ = nullptr;
   bool host_eof_ = false;
   bool returned_eof_ = false;
 };
@@ -109,6 +115,9 @@ class OutputFile {
   ~OutputFile() { close(); }
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
+
+  // Run after every write (null: none).
+  void set_work_check(const WorkCheck* check) { check_ = check; }
 
   void write(std::string_view bytes);
   void put(char byte) { write(std::string_view(&byte, 1)); }
@@ -122,6 +131,7 @@ class OutputFile {
 
   std::FILE* stream_;
   Translation translation_;
+  const WorkCheck* check_ = nullptr;
   bool failed_ = false;
 };
 

@@ -194,13 +194,13 @@ TEST_F(HostRun, WorkingFolderOnNoDriveIsRefused) {
   EXPECT_TRUE(started);
 }
 
-TEST_F(HostRun, StopSignalEndsTheRunAtTheNextPoll) {
+TEST_F(HostRun, StopSignalEndsTheRunAtTheNextCheck) {
   for (int number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
     bool went_on = false;
     int status = run([&] {
       show(0, "WORKING");
       std::raise(number);
-      machine().poll();
+      machine().check();
       went_on = true;
     });
     EXPECT_EQ(status, 128 + number);
@@ -211,7 +211,7 @@ TEST_F(HostRun, StopSignalEndsTheRunAtTheNextPoll) {
 }
 
 TEST_F(HostRun, SecondSignalEndsTheProcessAtOnce) {
-  // Work that never polls: the second signal does not wait for it.
+  // Work that never checks: the second signal does not wait for it.
   EXPECT_EXIT(run([] {
                 std::raise(SIGTERM);
                 std::raise(SIGTERM);
@@ -226,12 +226,12 @@ TEST_F(HostRun, ClosedOutputPipeEndsTheRunInOrder) {
   int status = run([] {
     std::raise(SIGPIPE);
     std::raise(SIGPIPE);
-    machine().poll();
+    machine().check();
   });
   EXPECT_EQ(status, 128 + SIGPIPE);
 }
 
-TEST_F(HostRun, LongScreenWorkPollsTheHost) {
+TEST_F(HostRun, LongScreenWorkRunsTheCheck) {
   bool went_on = false;
   int status = run([&] {
     std::raise(SIGINT);

@@ -20,7 +20,7 @@ constexpr std::array<int, 5> kStopSignals = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, S
 // terminal back and lets the signal end the process as it would have.
 constexpr std::array<int, 4> kFatalSignals = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE};
 // A first stop signal the program does not act on within this many seconds
-// (stuck in work that never polls) ends it as a second signal would.
+// (stuck in work that never checks) ends it as a second signal would.
 constexpr unsigned kGraceSeconds = 2;
 
 // The only true globals of the program: what the handlers share with it.

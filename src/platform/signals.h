@@ -1,6 +1,6 @@
 // The host's signals. SIGINT, SIGQUIT, SIGTERM, SIGHUP and SIGPIPE (standard
 // output into a closed pipe) only set a flag; the keyboard wait and
-// Machine::poll act on it by throwing HostSignal, so the program leaves
+// the work check act on it by throwing HostSignal, so the program leaves
 // through the host's one exit path and the terminal is restored there. A
 // second signal, or a first one not acted on within two seconds, restores
 // the terminal from inside the handler (async-signal-safe: the saved
