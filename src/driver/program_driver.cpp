@@ -1,6 +1,6 @@
 #include "driver/program_driver.h"
 
-#include <cstdio>
+#include <cstdlib>
 
 #include "analysis/identifier_recognition.h"
 #include "analysis/identifier_table.h"
@@ -40,13 +40,23 @@ bool is_header_name(const std::string& name) {
 
 }  // namespace
 
+constexpr int kFirstListNumber = 10000;
+constexpr int kListNumberEnd = 11000;
+
+std::string list_file_name(int n) { return "QZT" + std::to_string(n) + ".DAT"; }
+
 std::string choose_list_file_name() {
-  char name[16] = "";
-  for (int n = 10000; n < 11000; ++n) {
-    std::snprintf(name, sizeof name, "QZT%d.DAT", n);
+  std::string name;
+  for (int n = kFirstListNumber; n < kListNumberEnd; ++n) {
+    name = list_file_name(n);
     if (!dos().file_exists(name)) break;
   }
   return name;
+}
+
+std::string next_list_file_name(const std::string& name) {
+  int n = std::atoi(name.c_str() + 3) + 1;
+  return n > kFirstListNumber && n < kListNumberEnd ? list_file_name(n) : "";
 }
 
 std::string current_saved_directory() {

@@ -159,7 +159,11 @@ void run_source_listing(ProgramState& state) {
   if (settings.initial_form_feed != 0) listing.output.write("\f");
   start_next_listing_file(listing, state);
   while (listing.all_done == 0) list_next_line(listing, state);
-  if (!listing.output.close()) end_cannot_write_output(settings.output_target);
+  if (listing.output_kind == OutputChannel::File && settings.produce_identifier_list != 0) {
+    state.listing_file = listing.output.take_file();
+  } else if (!listing.output.close()) {
+    end_cannot_write_output(settings.output_target);
+  }
   show_cursor();
 }
 

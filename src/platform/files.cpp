@@ -11,6 +11,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/signals.h"
+
 namespace platform {
 namespace {
 // How far behind the reading position the position told last is kept in
@@ -246,21 +248,44 @@ void OutputFile::write(std::string_view bytes) {
   if (!stream_) return;
   if (translation_ == Translation::Binary) {
     write_raw(bytes.data(), bytes.size());
-    return;
+  } else {
+    size_t start = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      if (bytes[i] != '\n') continue;
+      write_raw(bytes.data() + start, i - start);
+      write_raw("\r\n", 2);
+      start = i + 1;
+    }
+    write_raw(bytes.data() + start, bytes.size() - start);
   }
-  size_t start = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\n') continue;
-    write_raw(bytes.data() + start, i - start);
-    write_raw("\r\n", 2);
-    start = i + 1;
-  }
-  write_raw(bytes.data() + start, bytes.size() - start);
+  if (check_) (*check_)();
+}
+
+OutputFile::~OutputFile() {
+  // The output of a run that is being stopped is not finished.
+  if (stream_ && stop_requested()) failed_ = true;
+  close();
+}
+
+void OutputFile::replace_on_close(std::string temporary, std::string target) {
+  temporary_ = std::move(temporary);
+  target_ = std::move(target);
 }
 
 void OutputFile::close() {
   if (stream_ && std::fclose(stream_) != 0) failed_ = true;
   stream_ = nullptr;
+  finish_replacement();
+}
+
+void OutputFile::finish_replacement() {
+  if (temporary_.empty()) return;
+  if (failed_ || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    failed_ = true;
+    ::unlink(temporary_.c_str());
+  }
+  release_temporary_file(temporary_);
+  temporary_.clear();
 }
 
 }  // namespace platform

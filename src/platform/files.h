@@ -112,12 +112,16 @@ class InputFile {
 class OutputFile {
  public:
   OutputFile(std::FILE* stream, Translation translation) : stream_(stream), translation_(translation) {}
-  ~OutputFile() { close(); }
+  ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
   // Run after every write (null: none).
   void set_work_check(const WorkCheck* check) { check_ = check; }
+  // The stream writes a held temporary file (host path) that a close
+  // without failure renames over target; a failure, or a stop signal before
+  // the close, removes it and leaves target as it was.
+  void replace_on_close(std::string temporary, std::string target);
 
   void write(std::string_view bytes);
   void put(char byte) { write(std::string_view(&byte, 1)); }
@@ -128,10 +132,13 @@ class OutputFile {
 
  private:
   void write_raw(const char* data, size_t size);
+  void finish_replacement();
 
   std::FILE* stream_;
   Translation translation_;
   const WorkCheck* check_ = nullptr;
+  std::string temporary_;
+  std::string target_;
   bool failed_ = false;
 };
 

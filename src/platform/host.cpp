@@ -154,6 +154,7 @@ int run_on_host(const std::function<void()>& program) {
 
   MachineScope scope(std::move(owned));
   Outcome outcome = run_guarded(program, *settings);
+  remove_temporary_files();
 
   pc.check.set_action(nullptr);
   pc.keyboard.set_host_wait(nullptr);

@@ -7,9 +7,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
+
+#include "platform/signals.h"
 
 namespace platform {
 namespace {
@@ -46,6 +49,7 @@ struct PrintJob {
 
 ssize_t job_write(void* cookie, const char* data, size_t size) {
   auto* job = static_cast<PrintJob*>(cookie);
+  if (stop_requested()) return -1;  // nothing more for a job that is given up
   size_t done = 0;
   while (done < size) {
     ssize_t n = ::send(job->socket, data + done, size - done, MSG_NOSIGNAL);
@@ -56,9 +60,16 @@ ssize_t job_write(void* cookie, const char* data, size_t size) {
   return static_cast<ssize_t>(done);
 }
 
+// A run that is being stopped does not wait for its print job: the command
+// is stopped too.
 int job_close(void* cookie) {
   auto* job = static_cast<PrintJob*>(cookie);
   ::close(job->socket);
+  if (stop_requested()) {
+    ::kill(-job->child, SIGTERM);
+    delete job;
+    return EOF;
+  }
   int status = 0;
   while (::waitpid(job->child, &status, 0) < 0 && errno == EINTR) {
   }
@@ -82,7 +93,10 @@ std::FILE* start_print_command(const std::vector<std::string>& words) {
   pid_t child = ::fork();
   if (child == 0) {
     // The command reads the job on its standard input; its own output
-    // would land on the full-screen display, so it goes nowhere.
+    // would land on the full-screen display, so it goes nowhere. In a
+    // process group of its own, the terminal's Ctrl-C reaches the program,
+    // not the printer.
+    ::setpgid(0, 0);
     int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     ::dup2(sockets[1], 0);
     if (null >= 0) {
@@ -96,6 +110,7 @@ std::FILE* start_print_command(const std::vector<std::string>& words) {
     (void)ignored;
     ::_exit(127);
   }
+  if (child > 0) ::setpgid(child, child);  // whichever of the two runs first
   ::close(sockets[1]);
   ::close(exec_report[1]);
   int error = 0;

@@ -251,8 +251,11 @@ void Terminal::follow_resize() {
   must_draw_ = true;
 }
 
+// Run on every check of long work, so the clock is read only once there is
+// something to draw.
 void Terminal::refresh_if_due() {
   follow_resize();
+  if (video_ == nullptr || (!must_draw_ && video_->generation() == drawn_generation_)) return;
   if (std::chrono::steady_clock::now() - last_draw_ >= kDrawInterval) draw(false);
 }
 

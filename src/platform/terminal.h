@@ -80,7 +80,7 @@ class Terminal {
   std::string user_cursor_;
 };
 
-constexpr std::chrono::milliseconds kDrawInterval{40};
+constexpr std::chrono::milliseconds kDrawInterval{33};  // a frame
 // The shortest time between two bells the terminal sounds.
 constexpr std::chrono::milliseconds kBellInterval{200};
 
