@@ -1,11 +1,13 @@
 #include "platform/printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -47,16 +49,22 @@ struct PrintJob {
   pid_t child;
 };
 
+// A slow command makes the writes wait for room in the socket; a stop
+// signal ends the wait, and the job takes no more bytes after it.
 ssize_t job_write(void* cookie, const char* data, size_t size) {
   auto* job = static_cast<PrintJob*>(cookie);
-  if (stop_requested()) return -1;  // nothing more for a job that is given up
   size_t done = 0;
-  while (done < size) {
-    ssize_t n = ::send(job->socket, data + done, size - done, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return done > 0 ? static_cast<ssize_t>(done) : -1;
-    done += static_cast<size_t>(n);
+  while (done < size && !stop_requested()) {
+    ssize_t n = ::send(job->socket, data + done, size - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n >= 0) {
+      done += static_cast<size_t>(n);
+      continue;
+    }
+    if (errno != EAGAIN && errno != EINTR) break;
+    std::array<pollfd, 2> fds = {{{job->socket, POLLOUT, 0}, {signal_wake_fd(), POLLIN, 0}}};
+    if (::poll(fds.data(), fds[1].fd >= 0 ? 2 : 1, -1) > 0 && fds[1].revents != 0) drain_signal_wake();
   }
+  if (done < size) return done > 0 ? static_cast<ssize_t>(done) : -1;
   return static_cast<ssize_t>(done);
 }
 
