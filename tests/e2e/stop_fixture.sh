@@ -52,6 +52,7 @@ make_drive() {
   mkdir -p "$dir"
   case $phase in
     fifo) cp "$work/small.c" "$dir/small.c"; mkfifo "$dir/out.fifo" ;;
+    list_browsed) cp "$work/small.c" "$dir/small.c" ;;
     directory_viewer) (cd "$dir" && seq -f 'f%05g.c' 1 20000 | xargs touch) ;;
     *) ln "$work/big.c" "$dir/big.c" ;;
   esac
