@@ -324,6 +324,17 @@ TEST_F(IdentifierTableTest, SortOrders) {
   }
 }
 
+TEST_F(IdentifierTableTest, SortRunsTheCheckEverySoManySteps) {
+  record("b", 1);
+  record("a", 2);
+  int checks = 0;
+  pc().check.set_action([&] { ++checks; });
+  sort_identifier_table(state.table, 0, pc().check);
+  // Each of the 12 passes compares at least once per slot past its gap.
+  EXPECT_GE(checks, 12 * (kTableSlots / 2) / kSortStepsPerCheck);
+  EXPECT_LE(checks, 200);
+}
+
 TEST_F(IdentifierTableTest, CompareEntries) {
   occupy(0, "abc");
   occupy(1, "ABC");
