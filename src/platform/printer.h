@@ -2,7 +2,9 @@
 // where printed bytes go: a file or device path (appended to) or
 // "|command args..." (each print job piped into the command, run directly
 // without a shell; the arguments are split at blanks and tabs, with no
-// quoting). Unset: no printer is attached.
+// quoting). Unset: no printer is attached. The command runs in a process
+// group of its own, out of reach of the terminal's Ctrl-C; a run that is
+// stopped gives its job up (the command is ended) instead of waiting.
 #pragma once
 
 #include <cstdint>
