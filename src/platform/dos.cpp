@@ -96,8 +96,8 @@ int open_fifo_for_writing(const std::string& host, const WorkCheck* check) {
 // existing file is written in place.
 std::unique_ptr<OutputFile> open_replacing(const std::string& host, Translation translation, const WorkCheck* check) {
   struct stat existing;
-  bool is_file = ::stat(host.c_str(), &existing) == 0;
-  if (is_file && ::access(host.c_str(), W_OK) != 0) return nullptr;
+  bool exists = ::stat(host.c_str(), &existing) == 0;
+  if (exists && ::access(host.c_str(), W_OK) != 0) return nullptr;
   std::string folder = std::filesystem::path(host).parent_path().string();
   static unsigned serial = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -105,10 +105,15 @@ std::unique_ptr<OutputFile> open_replacing(const std::string& host, Translation 
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) {
-      if (!is_file) return nullptr;
+      if (!exists) return nullptr;
       return output_on(::open(host.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC), translation, check);
     }
-    if (is_file) ::fchmod(fd, existing.st_mode & 07777);
+    if (exists) {
+      // The file keeps its owner where that is allowed, and its permissions.
+      int ignored = ::fchown(fd, existing.st_uid, existing.st_gid);
+      (void)ignored;
+      ::fchmod(fd, existing.st_mode & 07777);
+    }
     hold_temporary_file(temporary);
     auto file = output_on(fd, translation, check);
     if (!file) {
