@@ -50,8 +50,14 @@ class HostRun : public ::testing::Test {
 
   const std::string& dir() const { return dir_; }
   std::string key_file() const { return dir_ + "/keys.txt"; }
-  // Drive C: is the test's own folder.
-  void map_drive_c() { setenv("QUORLIN_DRIVE_C", dir_.c_str(), 1); }
+  // Drive C: is the test's own folder; the run starts on D:, which holds
+  // the working folder.
+  void map_drive_c() {
+    char folder[4096];
+    ASSERT_NE(getcwd(folder, sizeof folder), nullptr);
+    setenv("QUORLIN_DRIVE_C", dir_.c_str(), 1);
+    setenv("QUORLIN_DRIVE_D", folder, 1);
+  }
   // The names in the test's folder other than its key and error files.
   std::string names_left() const {
     std::string names;
@@ -321,11 +327,11 @@ TEST_F(HostRun, TemporaryFilesAndUnfinishedOutputAreGoneOnEveryWayOut) {
     write("OUT.TXT", "the report before");
     run([&] {
       platform::Dos& dos = machine().dos;
-      dos.create_new("QZT10000.DAT", platform::Translation::Text)->write("list");
-      dos.create_new("KEPT.DAT", platform::Translation::Text);
-      dos.keep_file("KEPT.DAT");
-      dos.create_new("qzt00009.219", platform::Translation::Binary);
-      auto report = dos.open_write("OUT.TXT", platform::WriteMode::Create, platform::Translation::Text);
+      dos.create_new("C:\\QZT10000.DAT", platform::Translation::Text)->write("list");
+      dos.create_new("C:\\KEPT.DAT", platform::Translation::Text);
+      dos.keep_file("C:\\KEPT.DAT");
+      dos.create_new("C:\\qzt00009.219", platform::Translation::Binary);
+      auto report = dos.open_write("C:\\OUT.TXT", platform::WriteMode::Create, platform::Translation::Text);
       report->write("half a report");
       c.end();
     });
@@ -357,8 +363,8 @@ TEST_F(HostRun, HandlerRemovesTemporaryFilesWhenItEndsTheProcess) {
     write("OUT.TXT", "the report before");
     EXPECT_EXIT(run([&] {
                   platform::Dos& dos = machine().dos;
-                  dos.create_new("QZT10000.DAT", platform::Translation::Text)->write("list");
-                  auto report = dos.open_write("OUT.TXT", platform::WriteMode::Create, platform::Translation::Text);
+                  dos.create_new("C:\\QZT10000.DAT", platform::Translation::Text)->write("list");
+                  auto report = dos.open_write("C:\\OUT.TXT", platform::WriteMode::Create, platform::Translation::Text);
                   report->write("half a report");
                   c.stop();
                   std::abort();

@@ -56,6 +56,8 @@ class Terminal {
   Terminal() = default;
   bool too_small() const;
   bool push_held_keys(Keyboard& keyboard);
+  // Whether the terminal shows the screen as it is, its bells rung.
+  bool drawn() const;
   void draw(bool force);
   void draw_cells();
   void ring_bell();
