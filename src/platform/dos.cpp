@@ -412,8 +412,9 @@ bool Dos::delete_file(std::string_view dos_path) const {
   auto r = resolve(dos_path, false);
   struct stat st;
   if (!r || ::lstat(r->host.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  bool deleted = ::unlink(r->host.c_str()) == 0;
   release_temporary_file(r->host);
-  return ::unlink(r->host.c_str()) == 0;
+  return deleted;
 }
 
 uint64_t Dos::free_space(char drive) const {

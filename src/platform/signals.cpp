@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -190,6 +191,7 @@ bool hold_temporary_file(const std::string& host_path) {
   for (HeldFile& file : held_files) {
     if (file.held) continue;
     std::memcpy(file.path, host_path.c_str(), host_path.size() + 1);
+    std::atomic_signal_fence(std::memory_order_seq_cst);  // the path before the mark
     file.held = 1;
     return true;
   }
