@@ -101,7 +101,8 @@ std::unique_ptr<OutputFile> open_replacing(const std::string& host, Translation 
   std::string folder = std::filesystem::path(host).parent_path().string();
   static unsigned serial = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string temporary = folder + "/.quorlin-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".tmp";
+    std::string temporary =
+        folder + "/.quorlin-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".tmp";
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) {
@@ -375,7 +376,8 @@ std::unique_ptr<OutputFile> Dos::open_write(std::string_view dos_path, WriteMode
   struct stat st;
   bool special = r && r->exists && host_stat(r->host, st) && !S_ISREG(st.st_mode);
   if (!r || (special && S_ISDIR(st.st_mode))) return nullptr;
-  if (special && S_ISFIFO(st.st_mode)) return output_on(open_fifo_for_writing(r->host, check_.check), translation, check_.check);
+  if (special && S_ISFIFO(st.st_mode))
+    return output_on(open_fifo_for_writing(r->host, check_.check), translation, check_.check);
   if (mode == WriteMode::Create && !special) return open_replacing(r->host, translation, check_.check);
   int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == WriteMode::Append ? O_APPEND : O_TRUNC);
   return output_on(::open(r->host.c_str(), flags, 0666), translation, check_.check);
@@ -400,10 +402,9 @@ bool Dos::rename_file(std::string_view from, std::string_view to) const {
   auto target = resolve(to, true);
   if (!source || !target || target->exists) return false;
   // Never replaces a file that appeared in the meantime.
-  bool renamed =
-      ::renameat2(AT_FDCWD, source->host.c_str(), AT_FDCWD, target->host.c_str(), RENAME_NOREPLACE) == 0 ||
-      ((errno == EINVAL || errno == ENOSYS) && ::link(source->host.c_str(), target->host.c_str()) == 0 &&
-       ::unlink(source->host.c_str()) == 0);
+  bool renamed = ::renameat2(AT_FDCWD, source->host.c_str(), AT_FDCWD, target->host.c_str(), RENAME_NOREPLACE) == 0 ||
+                 ((errno == EINVAL || errno == ENOSYS) && ::link(source->host.c_str(), target->host.c_str()) == 0 &&
+                  ::unlink(source->host.c_str()) == 0);
   if (renamed) release_temporary_file(source->host);
   return renamed;
 }

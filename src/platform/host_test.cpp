@@ -317,7 +317,8 @@ TEST_F(HostRun, TemporaryFilesAndUnfinishedOutputAreGoneOnEveryWayOut) {
   };
   const Case cases[] = {
       {"the program's end", [] { platform::end_program(0); }},
-      {"a stop signal", [] {
+      {"a stop signal",
+       [] {
          std::raise(SIGINT);
          machine().check();
        }},
@@ -350,11 +351,13 @@ TEST_F(HostRun, HandlerRemovesTemporaryFilesWhenItEndsTheProcess) {
     void (*stop)();
   };
   const Case cases[] = {
-      {"a second signal", [] {
+      {"a second signal",
+       [] {
          std::raise(SIGHUP);
          std::raise(SIGHUP);
        }},
-      {"the grace alarm", [] {
+      {"the grace alarm",
+       [] {
          std::raise(SIGTERM);
          for (;;) pause();  // never checks
        }},

@@ -33,7 +33,6 @@ Machine::Machine(Adapter adapter, Console::Mode console_mode) : video(adapter), 
   dos.set_work_check(&check);
 }
 
-
 Machine& machine() { return *installed; }
 bool machine_installed() { return installed != nullptr; }
 

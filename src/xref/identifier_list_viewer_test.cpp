@@ -69,8 +69,8 @@ class ListViewer : public HeadlessTest {
   // Ended in the start directory with the list file that could not be made.
   void expect_ended_naming_the_list_file(const std::string& name = "QZT10000.DAT") {
     EXPECT_EQ(pc().dos.current_directory(), "WORK");
-    EXPECT_EQ(screen(), std::string(10, '\n') + std::string(14, ' ') + "Couldn't create " + name +
-                            " for the identifier list\n");
+    EXPECT_EQ(screen(),
+              std::string(10, '\n') + std::string(14, ' ') + "Couldn't create " + name + " for the identifier list\n");
     EXPECT_EQ(attr(0, 0), 0x17);
   }
 
