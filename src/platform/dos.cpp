@@ -367,11 +367,7 @@ std::unique_ptr<InputFile> Dos::open_read(std::string_view dos_path, LineEnds li
 }
 
 std::unique_ptr<OutputFile> Dos::open_write(std::string_view dos_path, WriteMode mode, Translation translation) const {
-  if (is_printer_name(dos_path)) {
-    auto job = machine_installed() ? machine().printer.open(translation) : nullptr;
-    if (job) job->set_work_check(check_.check);
-    return job;
-  }
+  if (is_printer_name(dos_path)) return machine_installed() ? machine().printer.open(translation, check_.check) : nullptr;
   auto r = resolve(dos_path, true);
   struct stat st;
   bool special = r && r->exists && host_stat(r->host, st) && !S_ISREG(st.st_mode);

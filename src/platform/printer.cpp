@@ -47,11 +47,25 @@ bool path_writable(const std::string& path) {
 struct PrintJob {
   int socket;
   pid_t child;
+  const WorkCheck* check;
 };
 
-// A slow command makes the writes wait for room in the socket; a stop
-// signal ends the wait, and the job takes no more bytes after it.
+// The check, run inside the stream's write: a stop it acts on ends the
+// write here rather than passing through the C library, and the check after
+// the write acts on it again.
+void check_inside_write(const WorkCheck* check) {
+  if (check == nullptr) return;
+  try {
+    (*check)();
+  } catch (const HostSignal&) {
+  }
+}
+
+// A slow command makes the writes wait for room in the socket, a few
+// milliseconds at a time with the check between, so that the screen keeps
+// up; after a stop signal the job takes no more bytes.
 ssize_t job_write(void* cookie, const char* data, size_t size) {
+  constexpr int kWaitMs = 10;
   auto* job = static_cast<PrintJob*>(cookie);
   size_t done = 0;
   while (done < size && !stop_requested()) {
@@ -62,7 +76,8 @@ ssize_t job_write(void* cookie, const char* data, size_t size) {
     }
     if (errno != EAGAIN && errno != EINTR) break;
     std::array<pollfd, 2> fds = {{{job->socket, POLLOUT, 0}, {signal_wake_fd(), POLLIN, 0}}};
-    if (::poll(fds.data(), fds[1].fd >= 0 ? 2 : 1, -1) > 0 && fds[1].revents != 0) drain_signal_wake();
+    if (::poll(fds.data(), fds[1].fd >= 0 ? 2 : 1, kWaitMs) > 0 && fds[1].revents != 0) drain_signal_wake();
+    check_inside_write(job->check);
   }
   if (done < size) return done > 0 ? static_cast<ssize_t>(done) : -1;
   return static_cast<ssize_t>(done);
@@ -86,7 +101,7 @@ int job_close(void* cookie) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : EOF;
 }
 
-std::FILE* start_print_command(const std::vector<std::string>& words) {
+std::FILE* start_print_command(const std::vector<std::string>& words, const WorkCheck* check) {
   int sockets[2];
   int exec_report[2];  // closed by a successful exec; carries errno when it fails
   if (words.empty() || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) return nullptr;
@@ -133,7 +148,7 @@ std::FILE* start_print_command(const std::vector<std::string>& words) {
     if (child > 0) ::waitpid(child, nullptr, 0);
     return nullptr;
   }
-  auto* job = new PrintJob{sockets[0], child};
+  auto* job = new PrintJob{sockets[0], child, check};
   cookie_io_functions_t io{nullptr, job_write, nullptr, job_close};
   std::FILE* stream = ::fopencookie(job, "w", io);
   if (!stream) job_close(job);
@@ -154,17 +169,19 @@ uint8_t Printer::status() const {
   return path_writable(target_) ? kReady : kPrinterIoError;
 }
 
-std::unique_ptr<OutputFile> Printer::open(Translation translation) const {
+std::unique_ptr<OutputFile> Printer::open(Translation translation, const WorkCheck* check) const {
   if (target_.empty()) return nullptr;
   std::FILE* stream = nullptr;
   if (target_[0] == '|') {
-    stream = start_print_command(split_at_blanks(std::string_view(target_).substr(1)));
+    stream = start_print_command(split_at_blanks(std::string_view(target_).substr(1)), check);
   } else {
     int fd = ::open(target_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd >= 0 && !(stream = ::fdopen(fd, "ab"))) ::close(fd);
   }
   if (!stream) return nullptr;
-  return std::make_unique<OutputFile>(stream, translation);
+  auto job = std::make_unique<OutputFile>(stream, translation);
+  job->set_work_check(check);
+  return job;
 }
 
 }  // namespace platform

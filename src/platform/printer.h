@@ -31,7 +31,8 @@ class Printer {
   // or its path cannot be written.
   uint8_t status() const;
   // A print job; null when no printer is attached or it cannot be opened.
-  std::unique_ptr<OutputFile> open(Translation translation) const;
+  // Its writes, and a command's waits for room, run the check.
+  std::unique_ptr<OutputFile> open(Translation translation, const WorkCheck* check = nullptr) const;
 
  private:
   std::string target_;

@@ -7,7 +7,7 @@
 # before. Also: the screen keeps up with long work ("Printing..." while a
 # slow print command takes the report, "Placing variable/function names
 # into" while a slow reader takes it from a FIFO), and two runs in one
-# folder both reach their identifier list. Runs go four at a time, each in
+# folder both reach their identifier list. Runs go eight at a time, each in
 # a session of its own.
 # Usage: stop_tmux.sh QUORLIN. Exit 77 (skipped) without tmux.
 set -u
@@ -110,17 +110,15 @@ terminal_case() {
   rm -rf "$dir"
 }
 
-# One signal of each kind at each phase, and two of another kind.
 cases=()
-kinds=(INT TERM HUP)
-i=0
 for phase in $phases_on_terminal; do
-  cases+=("$phase ${kinds[i % 3]} 1" "$phase ${kinds[(i + 1) % 3]} 2")
-  i=$((i + 1))
+  for signal in INT TERM HUP; do
+    for count in 1 2; do cases+=("$phase $signal $count"); done
+  done
 done
 results="$work/results"
-for ((i = 0; i < ${#cases[@]}; i += 4)); do
-  for c in "${cases[@]:i:4}"; do terminal_case $c >"$results.$i.${c// /-}" & done
+for ((i = 0; i < ${#cases[@]}; i += 8)); do
+  for c in "${cases[@]:i:8}"; do terminal_case $c >"$results.$i.${c// /-}" & done
   wait
 done
 cat "$results".*
