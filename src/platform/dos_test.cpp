@@ -667,6 +667,18 @@ TEST_F(DosTest, CreatedFilesAreTemporaryUntilDeletedRenamedOrKept) {
   EXPECT_FALSE(host_file_exists("C:\\D.DAT"));
 }
 
+TEST_F(DosTest, PrintJobWaitingForASlowCommandRunsTheCheck) {
+  int checks = 0;
+  pc().check.set_action([&] { ++checks; });
+  pc().printer = platform::Printer("|sleep 0.5");  // never reads: the socket fills, then the command ends
+  auto out = dos().open_write("PRN", WriteMode::Create, Translation::Binary);
+  ASSERT_TRUE(out);
+  out->write(std::string(4 * 1024 * 1024, 'x'));
+  EXPECT_GE(checks, 10) << "a check every few milliseconds of the wait";
+  out->close();
+  EXPECT_TRUE(out->failed());
+}
+
 TEST_F(DosTest, PrintCommandRunsInAProcessGroupOfItsOwn) {
   std::string stat_copy = temp_root() + "/printer-stat";
   pc().printer = platform::Printer("|cp /proc/self/stat " + stat_copy);
