@@ -62,7 +62,7 @@ class RecognitionTest : public HeadlessTest {
     for (const IdentifierEntry& e : state.table.slots) {
       if (!e.name) continue;
       out << e.name << " " << kinds[static_cast<int>(e.kind)];
-      for (const Occurrence* o = e.occurrences; o; o = o->next) out << " " << o->file << ":" << o->line;
+      for (const Occurrence& o : occurrences_of(state.table, e)) out << " " << o.file << ":" << o.line;
       out << "\n";
     }
     return out.str();

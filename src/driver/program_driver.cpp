@@ -1,9 +1,11 @@
 #include "driver/program_driver.h"
 
-#include <cstdlib>
+#include <cstdio>
+#include <new>
 
 #include "analysis/identifier_recognition.h"
 #include "analysis/identifier_table.h"
+#include "analysis/memory_error_screen.h"
 #include "analysis/scanner.h"
 #include "files/command_line_files.h"
 #include "files/manual_file_entry.h"
@@ -33,7 +35,13 @@ bool is_header_name(const std::string& name) {
 
 [[noreturn]] void sort_and_report(ProgramState& state) {
   show_sorting_screen(state);
-  sort_identifier_table(state.table, state.settings.case_sensitive_sort, platform::machine().check);
+  bool out_of_memory = false;
+  try {
+    sort_identifier_table(state.table, state.settings.case_sensitive_sort, platform::machine().check);
+  } catch (const std::bad_alloc&) {
+    out_of_memory = true;
+  }
+  if (out_of_memory) show_memory_error(state.settings.search_mode);
   write_identifier_report(state);
   platform::end_program(0);
 }
@@ -84,7 +92,15 @@ void run_program(ProgramState& state, int argc, char** argv) {
 }
 
 void scan_source_files(ProgramState& state) {
-  scan_all_files(state);
+  // Memory can run out wherever the scan takes some: for a name, an
+  // occurrence, or the buffer of the next file.
+  bool out_of_memory = false;
+  try {
+    scan_all_files(state);
+  } catch (const std::bad_alloc&) {
+    out_of_memory = true;
+  }
+  if (out_of_memory) show_memory_error(state.settings.search_mode);
   sort_and_report(state);
 }
 

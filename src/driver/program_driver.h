@@ -37,8 +37,8 @@ std::string choose_list_file_name();
 std::string next_list_file_name(const std::string& name);
 
 // Scans every source file from the first, records the identifiers, then
-// sorts and reports (advance_to_next_file after the last file). Never
-// returns.
+// sorts and reports (advance_to_next_file after the last file). Memory that
+// runs out on the way shows the memory error screen. Never returns.
 [[noreturn]] void scan_source_files(ProgramState& state);
 // The status display, then every source file scanned and its words recorded;
 // returns after the last file has ended, before the sort.

@@ -177,10 +177,12 @@ void start_next_listing_file(ListingState& listing, const ProgramState& state) {
   const std::string& name = state.source_files.source_names[listing.file_number];
   listing.source = dos().open_read(name, platform::LineEnds::BareLfAsCrLf);
   if (!listing.source) end_cannot_open_source(name);
+  listing.written_at_file_start = listing.output.bytes_written();
   if (listing.output_kind == OutputChannel::Printer ||
       (listing.output_kind == OutputChannel::File && settings.extractions == 0)) {
     write_file_header(listing, name);
   }
+  listing.written_at_page_start = listing.output.bytes_written();
   start_of_file_state(listing);
   listing.extraction_index = 0;
   listing.message_row = 6;
@@ -193,7 +195,9 @@ void start_next_listing_file(ListingState& listing, const ProgramState& state) {
 
 void end_listing_file(ListingState& listing, const ProgramState& state) {
   listing.source.reset();
-  if (state.settings.post_form_feed != 0 && listing.output_kind != OutputChannel::Screen) listing.output.write("\f");
+  if (state.settings.post_form_feed != 0 && listing.output_kind != OutputChannel::Screen &&
+      listing.output.bytes_written() != listing.written_at_file_start)
+    listing.output.write("\f");
 }
 
 std::string read_source_line(ListingState& listing, const RunSettings& settings) {
@@ -226,10 +230,12 @@ std::string read_source_line(ListingState& listing, const RunSettings& settings)
 void count_output_line(ListingState& listing, const RunSettings& settings) {
   ++listing.physical_lines;
   if (settings.lines_per_page != 0 && listing.output_kind != OutputChannel::Screen &&
-      listing.physical_lines % settings.lines_per_page == 0) {
+      listing.physical_lines % settings.lines_per_page == 0 &&
+      listing.output.bytes_written() != listing.written_at_page_start) {
     ++listing.page_number;
     listing.output.write("\f" + listing.page_header);
     listing.output.write(page_number_text(listing.page_number));
+    listing.written_at_page_start = listing.output.bytes_written();
   }
 }
 

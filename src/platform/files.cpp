@@ -209,6 +209,18 @@ void InputFile::restart() {
   }
 }
 
+void InputFile::jump_to(int64_t position) {
+  pos_ = end_ = 0;
+  bytes_changed();
+  buffer_start_ = position;
+  host_eof_ = false;
+  if (fd_ < 0) {
+    bytes_next_ = static_cast<size_t>(std::min<int64_t>(position, static_cast<int64_t>(bytes_.size())));
+  } else if (::lseek(fd_, position, SEEK_SET) != position) {
+    host_eof_ = true;  // not seekable: what cannot be reached reads as the end
+  }
+}
+
 void InputFile::seek(int64_t position) {
   returned_eof_ = false;
   position = std::max<int64_t>(position, 0);
@@ -217,6 +229,10 @@ void InputFile::seek(int64_t position) {
   mark_ = -1;
   if (position >= buffer_start_ && position <= buffer_start_ + static_cast<int64_t>(end_)) {
     pos_ = static_cast<size_t>(position - buffer_start_);
+    return;
+  }
+  if (line_ends_ == LineEnds::Raw) {
+    jump_to(position);
     return;
   }
   restart();
@@ -250,11 +266,9 @@ void OutputFile::write(std::string_view bytes) {
     write_raw(bytes.data(), bytes.size());
   } else {
     size_t start = 0;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-      if (bytes[i] != '\n') continue;
+    for (size_t i; (i = bytes.find('\n', start)) != std::string_view::npos; start = i + 1) {
       write_raw(bytes.data() + start, i - start);
       write_raw("\r\n", 2);
-      start = i + 1;
     }
     write_raw(bytes.data() + start, bytes.size() - start);
   }

@@ -61,7 +61,8 @@ class InputFile {
   void unread_byte();
 
   // A position in the stream as read (after line-end translation), for
-  // seek. Seeking back to the position told last is always cheap; any other
+  // seek. Seeking back to the position told last is always cheap, and so is
+  // any position of a Raw stream (the position in the file); any other
   // position is reached by reading again from the start.
   int64_t tell();
   void seek(int64_t position);
@@ -84,6 +85,8 @@ class InputFile {
   // the bytes written.
   size_t translate(const char* raw, size_t n, char* out);
   void restart();
+  // A Raw stream reads on from the position in the file.
+  void jump_to(int64_t position);
 
   // After every change to the buffer: zeros the block after the buffered
   // bytes and takes a new generation.

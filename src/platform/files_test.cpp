@@ -218,6 +218,26 @@ TEST(InputFile, SeekToAnEarlierPositionReadsAgainFromTheStart) {
   }
 }
 
+// A raw stream reaches any position directly, forwards and back, from the
+// host and from bytes alike; a position past the end reads as the end.
+TEST(InputFile, RawStreamSeeksToAnyPosition) {
+  std::string stored = numbered_lines(50000, "\r\n");
+  HostFile file(stored);
+  InputFile from_host(file.open_fd(), LineEnds::Raw);
+  InputFile from_bytes(stored, LineEnds::Raw);
+  for (InputFile* in : {&from_host, &from_bytes}) {
+    for (int64_t position : {int64_t{300000}, int64_t{7}, int64_t{200000}, int64_t{0}}) {
+      in->seek(position);
+      std::string got;
+      for (int i = 0; i < 20; ++i) got += static_cast<char>(in->read_byte());
+      EXPECT_EQ(got, stored.substr(static_cast<size_t>(position), 20)) << position;
+      EXPECT_EQ(in->tell(), position + 20);
+    }
+    in->seek(static_cast<int64_t>(stored.size()) + 5);
+    EXPECT_EQ(in->read_byte(), kEndOfFile);
+  }
+}
+
 TEST(InputFile, ReadLineDropsTheCrAndKeepsALastLineWithoutEnd) {
   InputFile in(std::string("one\r\ntwo\n\nthree"), LineEnds::Raw);
   std::string line;

@@ -1,5 +1,6 @@
 #include "xref/identifier_list_viewer.h"
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -15,7 +16,8 @@
 
 namespace {
 
-constexpr int kListLineLimit = 10000;
+// The view holds only where each line starts: any length is shown.
+constexpr int kListLineLimit = std::numeric_limits<int>::max();
 constexpr int kListLineWidth = 79;
 constexpr ScreenAttr kScreenAttr = 0x17;
 constexpr ScreenAttr kHelpAttr = 0x30;
