@@ -69,7 +69,9 @@ wait_for_phase() {
     kill -0 "$pid" 2>/dev/null || return 1
     case $phase in
       scan) [[ $(readlink /proc/"$pid"/fd/* 2>/dev/null) == *big.c* ]] && return 0 ;;
-      report | listing) compgen -G "$dir/.quorlin-*" >/dev/null && return 0 ;;
+      report) compgen -G "$dir/.quorlin-*" >/dev/null && return 0 ;;
+      # The listing's file is opened just before its screen is drawn.
+      listing) compgen -G "$dir/.quorlin-*" >/dev/null && sleep 0.2 && return 0 ;;
       printer) [ -e "$dir.printing" ] && sleep 0.2 && return 0 ;;
       list_file) compgen -G "$dir/QZT1*" >/dev/null && return 0 ;;
       directory_viewer) [ -e "$dir/qzt00009.219" ] && return 0 ;;
