@@ -1,5 +1,6 @@
 #include "c_corpus.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <cstdio>
@@ -88,9 +89,35 @@ Vocabulary make_vocabulary(Random& random) {
   return v;
 }
 
+// About names distinct names in the proportions of a real tree (80,000
+// functions in 190,000 names), each one stem longer than the small
+// vocabulary's so that there are enough of them.
+Vocabulary make_large_vocabulary(Random& random, size_t names) {
+  auto stem = [&] { return std::string(kStems[random.below(kStems.size())]); };
+  auto verb = [&] { return std::string(kVerbs[random.below(kVerbs.size())]); };
+  auto share = [&](size_t of_190000) { return std::max<size_t>(1, names * of_190000 / 190000); };
+  Vocabulary v;
+  v.functions = unique_names(share(80000), [&] {
+    return cat({verb(), "_", stem(), "_", stem(), random.chance(50) ? "_" + stem() : ""});
+  });
+  v.globals = unique_names(share(55000), [&] {
+    return cat({stem(), "_", stem(), "_", stem(), random.chance(30) ? "_total" : ""});
+  });
+  v.fields = unique_names(share(25000), [&] { return cat({stem(), "_", stem(), random.chance(50) ? "_" + stem() : "_no"}); });
+  v.macros = unique_names(share(22000), [&] {
+    return upper(cat({stem(), "_", stem(), "_", random.chance(50) ? "MAX" : stem()}));
+  });
+  v.function_macros = unique_names(share(4000), [&] { return upper(cat({verb(), "_", stem(), "_", stem()})); });
+  v.structs = unique_names(share(4000), [&] { return cat({stem(), "_", stem(), "_", stem(), "_rec"}); });
+  return v;
+}
+
 class ModuleWriter {
  public:
-  ModuleWriter(Random& random, const Vocabulary& vocabulary) : random_(random), v_(vocabulary) {}
+  // An expression has up to longest_expression - 1 operators, a call up to
+  // most_arguments - 1 arguments.
+  ModuleWriter(Random& random, const Vocabulary& vocabulary, size_t longest_expression = 3, size_t most_arguments = 4)
+      : random_(random), v_(vocabulary), longest_expression_(longest_expression), most_arguments_(most_arguments) {}
 
   std::string source(int module, size_t target_bytes) {
     out_.clear();
@@ -215,14 +242,15 @@ class ModuleWriter {
 
   std::string call() {
     std::string text = random_.pick(v_.functions) + "(";
-    for (size_t i = 0, n = random_.below(4); i < n; ++i) text += cat({i ? ", " : "", operand()});
+    for (size_t i = 0, n = random_.below(most_arguments_); i < n; ++i) text += cat({i ? ", " : "", operand()});
     return text + ")";
   }
 
   std::string expression() {
     static const std::vector<std::string> operators = {" + ", " - ", " * ", " / ", " & ", " | ", " << ", " % "};
     std::string text = random_.chance(30) ? call() : operand();
-    for (size_t i = 0, n = random_.below(3); i < n; ++i) text += cat({random_.pick(operators), operand()});
+    for (size_t i = 0, n = random_.below(longest_expression_); i < n; ++i)
+      text += cat({random_.pick(operators), operand()});
     return text;
   }
 
@@ -332,6 +360,8 @@ class ModuleWriter {
   Random& random_;
   const Vocabulary& v_;
   std::string out_;
+  size_t longest_expression_;
+  size_t most_arguments_;
   int depth_ = 0;
 };
 
@@ -352,6 +382,31 @@ std::vector<CorpusFile> generate_c_corpus(size_t total_bytes, uint64_t seed) {
     }
     std::snprintf(name, sizeof name, "MOD%04d.C", module);
     files.push_back({name, writer.source(module, 20000 + random.below(100000))});
+    bytes += files.back().text.size();
+  }
+  return files;
+}
+
+std::vector<CorpusFile> generate_large_c_corpus(size_t total_bytes, size_t names, uint64_t seed) {
+  static const char* const kFolders[] = {"kernel", "net", "fs", "mm", "drivers", "lib", "block", "sound"};
+  Random random(seed);
+  Vocabulary vocabulary = make_large_vocabulary(random, names);
+  // Longer expressions and calls, for the names per line of a real tree.
+  ModuleWriter writer(random, vocabulary, 10, 8);
+  std::vector<CorpusFile> files;
+  size_t bytes = 0;
+  for (int module = 1; bytes < total_bytes; ++module) {
+    // One module in five at the top of its folder, the others a level down.
+    std::string folder = kFolders[module % 8];
+    if (module % 5 != 0) folder += "/part" + std::to_string(module / 8 % 24);
+    char name[24];
+    if (module % 4 == 1) {
+      std::snprintf(name, sizeof name, "/mod%04d.h", module);
+      files.push_back({folder + name, writer.header(module)});
+      bytes += files.back().text.size();
+    }
+    std::snprintf(name, sizeof name, "/mod%04d.c", module);
+    files.push_back({folder + name, writer.source(module, 5000 + random.below(40000))});
     bytes += files.back().text.size();
   }
   return files;

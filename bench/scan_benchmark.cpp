@@ -17,7 +17,7 @@
 #include "analysis/scanner.h"
 #include "c_corpus.h"
 #include "driver/program_driver.h"
-#include "heap_counter.h"
+#include "test_heap.h"
 #include "platform/machine.h"
 #include "screen/window_kit.h"
 
@@ -88,13 +88,10 @@ std::unique_ptr<ProgramState> fresh_state(const benchmark::State& bench) {
 // Bytes of what the table keeps: name copies and occurrence records.
 size_t kept_bytes(const ProgramState& state, int64_t& occurrences) {
   size_t bytes = 0;
-  occurrences = 0;
-  for (const IdentifierEntry& e : state.table.slots) {
-    if (!e.name) continue;
-    bytes += std::char_traits<char>::length(e.name) + 1;
-    for (const Occurrence* o = e.occurrences; o; o = o->next) ++occurrences;
-  }
-  return bytes + static_cast<size_t>(occurrences) * sizeof(Occurrence);
+  for (const IdentifierEntry& e : listed_entries(state.table))
+    if (e.name) bytes += std::char_traits<char>::length(e.name) + 1;
+  occurrences = static_cast<int64_t>(state.table.recorded_count);
+  return bytes + static_cast<size_t>(occurrences) * sizeof(RecordedOccurrence);
 }
 
 void label(benchmark::State& bench) {
@@ -127,20 +124,21 @@ void BM_Scan(benchmark::State& bench) {
   label(bench);
 }
 
-// The sort of a scanned table; each pass sorts a fresh copy of its slots
-// (the names stay where the scan put them).
+// The sort of a scanned table, with the occurrences put in runs by name;
+// each pass sorts a fresh scan.
 void BM_Sort(benchmark::State& bench) {
   corpus();
-  auto state = fresh_state(bench);
-  scan_all_files(*state);
-  close_window(state->status_window);
-  auto table = std::make_unique<IdentifierTable>();
   for (auto _ : bench) {
     bench.PauseTiming();
-    table->slots = state->table.slots;
+    auto state = fresh_state(bench);
+    scan_all_files(*state);
+    close_window(state->status_window);
     bench.ResumeTiming();
-    sort_identifier_table(*table, 0);
-    benchmark::DoNotOptimize(table->slots[kTableSlots - 1].name);
+    sort_identifier_table(state->table, 0, platform::WorkCheck{});
+    benchmark::DoNotOptimize(state->table.occurrences.data());
+    bench.PauseTiming();
+    state.reset();
+    bench.ResumeTiming();
   }
   label(bench);
 }

@@ -1,6 +1,8 @@
 #include "analysis/identifier_table.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -38,23 +40,28 @@ bool holds_padded_name(const IdentifierEntry& entry, std::string_view name, cons
 
 // The occurrence of the word at the scan's place, with the definition mark
 // when it stands outside all braces of a non-header file after the file's
-// first definition line and is followed by "(".
-Occurrence* new_occurrence(IdentifierTable& table, const ScanState& scan) {
-  if (table.occurrences_left_in_block == 0) {
+// first definition line and is followed by "(". Appended to the recorded
+// occurrences; the entry keeps its count and its last line and file.
+void add_occurrence(IdentifierTable& table, IdentifierEntry& entry, const ScanState& scan) {
+  if (table.recorded_left_in_block == 0) {
+    // The sort addresses occurrences with 32 bits.
+    if (table.recorded_count > UINT32_MAX - kOccurrenceBlock) throw std::bad_alloc();
     // Not zeroed: every record is written whole when it is taken.
-    table.occurrence_blocks.push_back(std::make_unique_for_overwrite<Occurrence[]>(kOccurrenceBlock));
-    table.free_occurrences = table.occurrence_blocks.back().get();
-    table.occurrences_left_in_block = kOccurrenceBlock;
+    table.recorded_blocks.push_back(std::make_unique_for_overwrite<RecordedOccurrence[]>(kOccurrenceBlock));
+    table.recorded_left_in_block = kOccurrenceBlock;
   }
-  Occurrence* occurrence = table.free_occurrences++;
-  --table.occurrences_left_in_block;
+  RecordedOccurrence& record =
+      table.recorded_blocks.back()[kOccurrenceBlock - table.recorded_left_in_block--];
+  ++table.recorded_count;
   auto line = static_cast<int32_t>(scan.current_line);
   bool definition =
       scan.brace_depth == 0 && scan.definition_seen == 1 && scan.followed_by_paren == 1 && scan.header_file == 0;
-  occurrence->line = definition ? -line : line;
-  occurrence->file = scan.file_index;
-  occurrence->next = nullptr;
-  return occurrence;
+  record.identifier = entry.ordinal;
+  record.line = definition ? -line : line;
+  record.file = scan.file_index;
+  ++entry.occurrence_count;
+  entry.last_line = record.line;
+  entry.last_file = record.file;
 }
 
 // Name copies are packed into blocks; a name longer than a block gets a
@@ -75,20 +82,11 @@ const char* copy_name(IdentifierTable& table, std::string_view word) {
   return copy;
 }
 
-void add_occurrence(IdentifierTable& table, IdentifierEntry& entry, const ScanState& scan) {
-  Occurrence* occurrence = new_occurrence(table, scan);
-  if (entry.last)
-    entry.last->next = occurrence;
-  else
-    entry.occurrences = occurrence;
-  entry.last = occurrence;
-  entry.last_line = occurrence->line;
-}
-
 void add_new_identifier(ProgramState& state, IdentifierEntry& entry, std::string_view word) {
   ScanState& scan = state.scan;
   entry.name = copy_name(state.table, word);
-  entry.name_length = static_cast<uint16_t>(word.size());
+  entry.name_length = word.size() <= UINT8_MAX ? static_cast<uint8_t>(word.size()) : 0;
+  entry.ordinal = state.table.identifiers++;
   ++scan.identifier_count;
   if (scan.followed_by_paren == 1) {
     entry.kind = IdentifierKind::Function;
@@ -98,7 +96,7 @@ void add_new_identifier(ProgramState& state, IdentifierEntry& entry, std::string
   } else {
     entry.kind = IdentifierKind::Variable;
   }
-  entry.occurrences = entry.last = nullptr;
+  entry.occurrence_count = 0;
   if (state.settings.include_line_numbers == 1) add_occurrence(state.table, entry, scan);
 }
 
@@ -109,8 +107,8 @@ void add_known_identifier(ProgramState& state, IdentifierEntry& entry) {
   // One occurrence per line and file. Occurrences are recorded in file and
   // line order, so a record for this line and file can only be the last
   // one; a definition mark (a negative line) never matches.
-  if (entry.last && entry.last_line == static_cast<int32_t>(scan.current_line) &&
-      entry.last->file == scan.file_index)
+  if (entry.occurrence_count != 0 && entry.last_line == static_cast<int32_t>(scan.current_line) &&
+      entry.last_file == scan.file_index)
     return;
   add_occurrence(state.table, entry, scan);
 }
@@ -121,12 +119,16 @@ int upper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 
 void clear_identifier_table(IdentifierTable& table) {
   table.slots.fill(IdentifierEntry{});
+  table.grown = false;
+  table.grown_slots = std::vector<IdentifierEntry>();
+  table.identifiers = 0;
   table.names.clear();
-  table.occurrence_blocks.clear();
   table.free_name_space = nullptr;
   table.name_space_left = 0;
-  table.free_occurrences = nullptr;
-  table.occurrences_left_in_block = 0;
+  table.recorded_blocks.clear();
+  table.recorded_left_in_block = 0;
+  table.recorded_count = 0;
+  table.occurrences = std::vector<Occurrence>();
 }
 
 namespace {
@@ -180,32 +182,144 @@ int hash_padded_name(const char* padded) {
 
 namespace {
 
+uint64_t load_word(const char* p) {
+  uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// A step of the wide hash: each 8 bytes of the name mixed into the state by
+// a multiplication and a fold of the high half into the low.
+uint64_t mix(uint64_t h, uint64_t word) {
+  h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+  return h ^ (h >> 29);
+}
+
+uint64_t finish(uint64_t h) {
+  h *= 0xBF58476D1CE4E5B9ull;
+  return h ^ (h >> 32);
+}
+
+}  // namespace
+
+uint64_t wide_hash(std::string_view name) {
+  uint64_t h = name.size();
+  size_t i = 0;
+  for (; i + 8 <= name.size(); i += 8) h = mix(h, load_word(name.data() + i));
+  // The last bytes as a word with zeros after them, as in the padded form.
+  if (i < name.size() || name.empty()) {
+    uint64_t last = 0;
+    std::memcpy(&last, name.data() + i, name.size() - i);
+    h = mix(h, last);
+  }
+  return finish(h);
+}
+
+uint64_t wide_hash_padded(const char* padded, size_t length) {
+  uint64_t h = mix(length, load_word(padded));
+  if (length > 8) h = mix(h, load_word(padded + 8));
+  return finish(h);
+}
+
+namespace {
+
+bool holds(const IdentifierEntry& entry, std::string_view name, const char* padded) {
+  return padded ? holds_padded_name(entry, name, padded) : holds_name(entry, name);
+}
+
 // find_slot from the home slot, comparing names with the padded form when
 // there is one (padded may be null).
 int probe_for(const IdentifierTable& table, std::string_view name, int home, const char* padded) {
-  auto holds = [&](const IdentifierEntry& entry) {
-    return padded ? holds_padded_name(entry, name, padded) : holds_name(entry, name);
-  };
   const IdentifierEntry& first = table.slots[home];
-  if (!first.name || holds(first)) return home;
+  if (!first.name || holds(first, name, padded)) return home;
   // The first probe (i = 0) is the home slot again.
   for (int i = 1; i < kProbeLimit; ++i) {
     int slot = (home + i * i) % kTableSlots;
     const IdentifierEntry& entry = table.slots[slot];
-    if (!entry.name || holds(entry)) return slot;
+    if (!entry.name || holds(entry, name, padded)) return slot;
   }
   return -1;
 }
 
-void record_in_slot(ProgramState& state, std::string_view word, int slot) {
-  if (slot < 0) show_memory_error(state.settings.search_mode);
-  IdentifierEntry& entry = state.table.slots[slot];
+uint16_t tag_of(uint64_t hash) { return static_cast<uint16_t>(hash >> 48); }
+
+// The grown slot that holds the name, or the empty one where it goes:
+// linear probing from the low bits of the hash.
+size_t grown_slot_for(const IdentifierTable& table, std::string_view name, uint64_t hash, const char* padded) {
+  size_t mask = table.grown_slots.size() - 1;
+  uint16_t tag = tag_of(hash);
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const IdentifierEntry& entry = table.grown_slots[i];
+    if (!entry.name || (entry.hash_tag == tag && holds(entry, name, padded))) return i;
+  }
+}
+
+std::string_view name_of(const IdentifierEntry& entry) {
+  return entry.name_length ? std::string_view(entry.name, entry.name_length) : std::string_view(entry.name);
+}
+
+// Puts an entry into the empty grown slot its name's hash leads to.
+void place_grown_entry(std::vector<IdentifierEntry>& slots, const IdentifierEntry& entry) {
+  uint64_t hash = wide_hash(name_of(entry));
+  size_t mask = slots.size() - 1;
+  size_t i = hash & mask;
+  while (slots[i].name) i = (i + 1) & mask;
+  slots[i] = entry;
+  slots[i].hash_tag = tag_of(hash);
+}
+
+// Grown slots, capacity of them, holding the used ones of entries.
+std::vector<IdentifierEntry> grown_slots_holding(std::span<const IdentifierEntry> entries, size_t capacity) {
+  std::vector<IdentifierEntry> slots(capacity);
+  for (const IdentifierEntry& entry : entries)
+    if (entry.name) place_grown_entry(slots, entry);
+  return slots;
+}
+
+// Every name of the slots moves to the grown table; the slots stay empty.
+void grow_table(IdentifierTable& table) {
+  table.grown_slots = grown_slots_holding(table.slots, 4 * std::bit_ceil(static_cast<size_t>(kTableSlots)));
+  table.slots.fill(IdentifierEntry{});
+  table.grown = true;
+}
+
+// The entry of the name in the grown table; a new name gets an empty entry
+// carrying its hash tag.
+IdentifierEntry& grown_entry(IdentifierTable& table, std::string_view name, uint64_t hash, const char* padded) {
+  size_t i = grown_slot_for(table, name, hash, padded);
+  if (table.grown_slots[i].name) return table.grown_slots[i];
+  if (4 * (static_cast<size_t>(table.identifiers) + 1) > 3 * table.grown_slots.size()) {
+    table.grown_slots = grown_slots_holding(table.grown_slots, 2 * table.grown_slots.size());
+    i = grown_slot_for(table, name, hash, padded);
+  }
+  table.grown_slots[i].hash_tag = tag_of(hash);
+  return table.grown_slots[i];
+}
+
+void record_in(ProgramState& state, IdentifierEntry& entry, std::string_view word) {
+  if (!entry.name)
+    add_new_identifier(state, entry, word);
+  else
+    add_known_identifier(state, entry);
+}
+
+// The word's entry in the fixed table while it has a slot for it, else in
+// the grown one; padded may be null.
+void record_word(ProgramState& state, std::string_view word, const char* padded) {
+  IdentifierTable& table = state.table;
   bool out_of_memory = false;
   try {
-    if (!entry.name)
-      add_new_identifier(state, entry, word);
-    else
-      add_known_identifier(state, entry);
+    if (!table.grown) {
+      int home = padded ? hash_padded_name(padded) : hash_name(word);
+      int slot = probe_for(table, word, home, padded);
+      if (slot >= 0) {
+        record_in(state, table.slots[slot], word);
+        return;
+      }
+      grow_table(table);
+    }
+    uint64_t hash = padded ? wide_hash_padded(padded, word.size()) : wide_hash(word);
+    record_in(state, grown_entry(table, word, hash, padded), word);
   } catch (const std::bad_alloc&) {
     out_of_memory = true;
   }
@@ -218,19 +332,22 @@ int find_slot(const IdentifierTable& table, std::string_view name) {
   return probe_for(table, name, hash_name(name), nullptr);
 }
 
-void record_identifier(ProgramState& state, std::string_view word) {
-  record_in_slot(state, word, probe_for(state.table, word, hash_name(word), nullptr));
+const IdentifierEntry* find_identifier(const IdentifierTable& table, std::string_view name) {
+  if (table.grown) {
+    const IdentifierEntry& entry = table.grown_slots[grown_slot_for(table, name, wide_hash(name), nullptr)];
+    return entry.name ? &entry : nullptr;
+  }
+  int slot = find_slot(table, name);
+  return slot >= 0 && table.slots[slot].name ? &table.slots[slot] : nullptr;
 }
+
+void record_identifier(ProgramState& state, std::string_view word) { record_word(state, word, nullptr); }
 
 void record_identifier(ProgramState& state, std::string_view word, const char* padded) {
-  record_in_slot(state, word, probe_for(state.table, word, hash_padded_name(padded), padded));
+  record_word(state, word, padded);
 }
 
-int compare_entries(const IdentifierTable& table, int a, int b, int case_sensitive_sort) {
-  const char* x = table.slots[a].name;
-  const char* y = table.slots[b].name;
-  if (!x) return -1;
-  if (!y) return 1;
+int compare_names(const char* x, const char* y, int case_sensitive_sort) {
   for (;; ++x, ++y) {
     int cx = static_cast<uint8_t>(*x);
     int cy = static_cast<uint8_t>(*y);
@@ -243,13 +360,123 @@ int compare_entries(const IdentifierTable& table, int a, int b, int case_sensiti
   }
 }
 
-void sort_identifier_table(IdentifierTable& table, int case_sensitive_sort) {
+int compare_entries(const IdentifierTable& table, int a, int b, int case_sensitive_sort) {
+  const char* x = table.slots[a].name;
+  const char* y = table.slots[b].name;
+  if (!x) return -1;
+  if (!y) return 1;
+  return compare_names(x, y, case_sensitive_sort);
+}
+
+namespace {
+
+// Runs the check every kSortStepsPerCheck calls.
+struct CheckEvery {
+  const platform::WorkCheck& check;
+  int steps = 0;
+  void step() {
+    if (++steps < kSortStepsPerCheck) return;
+    steps = 0;
+    check();
+  }
+};
+
+void shell_sort_slots(IdentifierTable& table, int case_sensitive_sort, CheckEvery& every) {
   for (int gap = kTableSlots / 2; gap > 0; gap /= 2) {
     for (int i = gap; i < kTableSlots; ++i) {
       for (int j = i - gap; j >= 0; j -= gap) {
+        every.step();
         if (compare_entries(table, j, j + gap, case_sensitive_sort) < 0) break;
         std::swap(table.slots[j], table.slots[j + gap]);
       }
     }
   }
+}
+
+// The first 8 bytes of a name as compare_names reads them (zeros after its
+// end), the first one highest: keys compare as their names begin.
+uint64_t sort_prefix(const char* name, int case_sensitive_sort) {
+  uint64_t key = 0;
+  for (int i = 0; i < 8; ++i) {
+    int c = static_cast<uint8_t>(*name);
+    if (c != 0) ++name;
+    key = key << 8 | static_cast<uint64_t>(case_sensitive_sort == 1 ? c : upper(c));
+  }
+  return key;
+}
+
+struct SortKey {
+  uint64_t prefix;
+  uint32_t entry;
+};
+
+// By the names' first bytes, then compare_names; names that compare equal
+// (differing only in case) by their bytes, so the order is total.
+void sort_grown_entries(IdentifierTable& table, int case_sensitive_sort, CheckEvery& every) {
+  std::vector<IdentifierEntry>& entries = table.grown_slots;
+  std::erase_if(entries, [](const IdentifierEntry& entry) { return !entry.name; });
+  std::vector<SortKey> keys(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i)
+    keys[i] = {sort_prefix(entries[i].name, case_sensitive_sort), static_cast<uint32_t>(i)};
+  std::sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) {
+    every.step();
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    const char* x = entries[a.entry].name;
+    const char* y = entries[b.entry].name;
+    int order = compare_names(x, y, case_sensitive_sort);
+    if (order == 0) order = compare_names(x, y, 1);
+    return order < 0;
+  });
+  std::vector<IdentifierEntry> sorted;
+  sorted.reserve(entries.size());
+  for (const SortKey& key : keys) sorted.push_back(entries[key.entry]);
+  entries = std::move(sorted);
+}
+
+// The recorded occurrences, in recording order, each moved to the next place
+// of its name's run; the runs follow the names' sorted order, so the report
+// reads them from the first to the last. Each block is released once moved.
+void arrange_occurrences(IdentifierTable& table, CheckEvery& every) {
+  std::vector<uint32_t> next_place(table.identifiers);
+  uint32_t start = 0;
+  for (IdentifierEntry& entry : table.grown ? std::span(table.grown_slots) : std::span(table.slots)) {
+    if (!entry.name) continue;
+    entry.first_occurrence = start;
+    next_place[entry.ordinal] = start;
+    start += entry.occurrence_count;
+  }
+  table.occurrences.resize(start);
+  uint64_t left = table.recorded_count;
+  while (!table.recorded_blocks.empty()) {
+    const RecordedOccurrence* block = table.recorded_blocks.front().get();
+    int count = static_cast<int>(std::min<uint64_t>(left, kOccurrenceBlock));
+    for (int i = 0; i < count; ++i)
+      table.occurrences[next_place[block[i].identifier]++] = {block[i].line, block[i].file};
+    left -= static_cast<uint64_t>(count);
+    table.recorded_blocks.pop_front();
+    every.check();
+  }
+  table.recorded_left_in_block = 0;
+  table.recorded_count = 0;
+}
+
+}  // namespace
+
+void sort_identifier_table(IdentifierTable& table, int case_sensitive_sort, const platform::WorkCheck& check) {
+  CheckEvery every{check};
+  if (table.grown)
+    sort_grown_entries(table, case_sensitive_sort, every);
+  else
+    shell_sort_slots(table, case_sensitive_sort, every);
+  arrange_occurrences(table, every);
+}
+
+std::span<const IdentifierEntry> listed_entries(const IdentifierTable& table) {
+  if (table.grown) return table.grown_slots;
+  return table.slots;
+}
+
+std::span<const Occurrence> occurrences_of(const IdentifierTable& table, const IdentifierEntry& entry) {
+  if (entry.occurrence_count == 0) return {};
+  return std::span(table.occurrences).subspan(entry.first_occurrence, entry.occurrence_count);
 }

@@ -1,66 +1,98 @@
 // The identifier table: 4001 slots of open addressing during the scan,
-// sorted in place by name afterwards.
+// sorted in place by name afterwards. A run whose names do not fit (a new
+// name finds no slot among its 2000 probes) moves the table to a grown
+// form of any size, hashed on the full width of the name and sorted in
+// O(n log n).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/work_check.h"
 
 struct ProgramState;
 
 constexpr int kTableSlots = 4001;
-// Probes of a name's quadratic sequence before the table counts as full.
+// Probes of a name's quadratic sequence before the fixed table counts as full.
 constexpr int kProbeLimit = 2000;
 
-enum class IdentifierKind : int16_t { Function = 0, Variable = 1, Defined = 2 };
+enum class IdentifierKind : int8_t { Function = 0, Variable = 1, Defined = 2 };
 
-// One place an identifier was recorded. line is the line number in its
-// file, negated for a definition (the definition mark).
-// No member initialisers: the table takes records from blocks it does not
-// clear first, and writes every field of each record it takes.
+// One place an identifier was recorded, as the report reads it. line is the
+// line number in its file, negated for a definition (the definition mark).
 struct Occurrence {
   int32_t line;
   int32_t file;  // index in the SourceFileList
-  Occurrence* next;
+};
+
+// An occurrence as the scan records it, in recording order for all names:
+// identifier is the ordinal of its name. No member initialisers: the table
+// takes records from blocks it does not clear first, and writes every field.
+struct RecordedOccurrence {
+  uint32_t identifier;
+  int32_t line;
+  int32_t file;
 };
 
 struct IdentifierEntry {
   const char* name = nullptr;  // null: the slot is empty
   IdentifierKind kind = IdentifierKind::Variable;
   // The length of name when the table made the copy (16 bytes can then be
-  // read from it), 0 for a name put in place by other means.
-  uint16_t name_length = 0;
-  // During the scan: last->line, kept here so that the one-occurrence-per-
-  // line test need not reach into the occurrence records.
+  // read from it; a word keeps at most 159 characters), 0 for a longer name
+  // or one put in place by other means.
+  uint8_t name_length = 0;
+  // In the grown table: 16 bits of the name's wide hash, so that probes pass
+  // over other names without reading them.
+  uint16_t hash_tag = 0;
+  uint32_t ordinal = 0;  // the order in which the names were first recorded, from 0
+  uint32_t occurrence_count = 0;
+  // After the sort: where the name's occurrences start in the table's
+  // occurrences, in recording order (so in file order, and within a file
+  // in line order).
+  uint32_t first_occurrence = 0;
+  // The line and file of the last occurrence recorded, for the one-
+  // occurrence-per-line-and-file test.
   int32_t last_line = 0;
-  Occurrence* occurrences = nullptr;  // first, in recording order; null without line numbers
-  Occurrence* last = nullptr;         // the end of that list
+  int32_t last_file = 0;
 };
 
 static_assert(64 % sizeof(IdentifierEntry) == 0, "entries tile cache lines");
+static_assert(sizeof(RecordedOccurrence) == 12 && sizeof(Occurrence) == 8, "at most 12 bytes an occurrence");
 
 struct IdentifierTable {
   // On a cache-line boundary, so that no entry spans two lines.
   alignas(64) std::array<IdentifierEntry, kTableSlots> slots{};
-  // Storage of the name copies and occurrence records, in blocks, released
-  // together. New copies and records go into the free space of the newest
-  // block of each kind.
+  // Once a name has found no slot: every identifier is in grown_slots (the
+  // slots are all empty), open addressing on the wide hash, a power of two
+  // of them at most three quarters in use. The sort leaves there only the used
+  // ones, in order.
+  bool grown = false;
+  std::vector<IdentifierEntry> grown_slots;
+  uint32_t identifiers = 0;  // names recorded; the next ordinal
+  // Storage of the name copies, in blocks, released together. New copies
+  // go into the free space of the newest block.
   std::deque<std::unique_ptr<char[]>> names;
-  std::deque<std::unique_ptr<Occurrence[]>> occurrence_blocks;
   char* free_name_space = nullptr;
   size_t name_space_left = 0;
-  Occurrence* free_occurrences = nullptr;
-  int occurrences_left_in_block = 0;
+  // The occurrences the scan records, in blocks; the sort moves them into
+  // occurrences, each name's in one run, the names in their sorted order.
+  std::deque<std::unique_ptr<RecordedOccurrence[]>> recorded_blocks;
+  int recorded_left_in_block = 0;
+  uint64_t recorded_count = 0;
+  std::vector<Occurrence> occurrences;
 };
 
 // Storage is taken from the heap this much at a time. A block of names has
 // 16 bytes more after its end, so 16 bytes can be read from every name.
 constexpr size_t kNameBlockBytes = 4096;
 constexpr size_t kNameReadAhead = 16;
-constexpr int kOccurrenceBlock = 4096;
+constexpr int kOccurrenceBlock = 16384;
 
 // Empties all slots and releases every name copy and occurrence record.
 void clear_identifier_table(IdentifierTable& table);
@@ -70,26 +102,47 @@ int hash_name(std::string_view name);
 // hash_name of a name of at most 16 characters given as 16 bytes, zeros
 // after the name (PaddedWord).
 int hash_padded_name(const char* padded);
+// The grown table's hash: 64 bits over every byte of the name.
+uint64_t wide_hash(std::string_view name);
+// wide_hash of a name of at most 16 characters given padded.
+uint64_t wide_hash_padded(const char* padded, size_t length);
 
-// The slot that holds the name or, for a new name, the empty slot it goes
-// in; -1 when none of the 2000 probes finds one (the table is full).
+// The slot of the fixed table that holds the name or, for a new name, the
+// empty slot it goes in; -1 when none of the 2000 probes finds one.
 int find_slot(const IdentifierTable& table, std::string_view name);
+// During the scan, the entry of a recorded name, in the fixed or the grown
+// table; null when the name is not recorded.
+const IdentifierEntry* find_identifier(const IdentifierTable& table, std::string_view name);
 
 // Records a word the recognition accepted: a new name gets its kind from
 // followed_by_paren and after_define (clearing after_define when it makes it
 // Defined); a known one turns Defined after "#define". With line numbers,
-// one occurrence per line and file. A full table or exhausted memory shows
-// the memory error screen and ends the program.
+// one occurrence per line and file. A name that finds no slot grows the
+// table; exhausted memory shows the memory error screen and ends the
+// program.
 void record_identifier(ProgramState& state, std::string_view word);
 // The same for a word also given padded (16 bytes, zeros after it), as
 // next_word leaves a short word: hashed and compared with no loop over its
 // characters.
 void record_identifier(ProgramState& state, std::string_view word, const char* padded);
 
-// Negative, zero or positive: empty slots before used ones, names by
-// unsigned bytes, a-z read as A-Z unless case_sensitive_sort is 1.
+// Negative, zero or positive: names by unsigned bytes, a-z read as A-Z
+// unless case_sensitive_sort is 1.
+int compare_names(const char* x, const char* y, int case_sensitive_sort);
+// compare_names of two slots, empty slots before used ones.
 int compare_entries(const IdentifierTable& table, int a, int b, int case_sensitive_sort);
 
-// Shell sort over all 4001 slots (gaps 2000, 1000, ... 1); equal entries are
-// swapped too. Afterwards the used slots are the last identifier_count ones.
-void sort_identifier_table(IdentifierTable& table, int case_sensitive_sort);
+// The fixed table: Shell sort over all 4001 slots (gaps 2000, 1000, ... 1);
+// equal entries are swapped too, and afterwards the used slots are the last
+// identifier_count ones. The grown table: its entries in compare_names
+// order, names that compare equal in the order of their bytes. Then each
+// name's occurrences are put in one run. Throws std::bad_alloc when memory
+// runs out for that. Runs the check every kSortStepsPerCheck comparisons.
+void sort_identifier_table(IdentifierTable& table, int case_sensitive_sort, const platform::WorkCheck& check);
+constexpr int kSortStepsPerCheck = 4096;
+
+// What the report walks after the sort: the slots, or the grown table's
+// entries; empty ones are skipped.
+std::span<const IdentifierEntry> listed_entries(const IdentifierTable& table);
+// The occurrences of an entry after the sort, in recording order.
+std::span<const Occurrence> occurrences_of(const IdentifierTable& table, const IdentifierEntry& entry);

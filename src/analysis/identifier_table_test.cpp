@@ -1,15 +1,38 @@
 #include "analysis/identifier_table.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <random>
+#include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "allocation_failure_test.h"
+#include "test_heap.h"
 #include "analysis/memory_error_screen.h"
+#include "analysis/name_corpus_test_support.h"
+#include "driver/program_driver.h"
 #include "driver/program_state.h"
 #include "test_support.h"
 
 namespace {
+
+// The occurrences the scan has recorded for the name with this ordinal, as
+// (file, line) pairs in recording order.
+std::vector<std::pair<int, int>> recorded_places(const IdentifierTable& table, uint32_t ordinal) {
+  std::vector<std::pair<int, int>> out;
+  uint64_t left = table.recorded_count;
+  for (const auto& block : table.recorded_blocks) {
+    for (uint64_t i = 0; i < left && i < static_cast<uint64_t>(kOccurrenceBlock); ++i)
+      if (block[i].identifier == ordinal) out.emplace_back(block[i].file, block[i].line);
+    left -= std::min<uint64_t>(left, kOccurrenceBlock);
+  }
+  return out;
+}
 
 class IdentifierTableTest : public HeadlessTest {
  protected:
@@ -30,17 +53,14 @@ class IdentifierTableTest : public HeadlessTest {
   }
 
   const IdentifierEntry& entry(const std::string& name) {
-    int slot = find_slot(state.table, name);
-    EXPECT_GE(slot, 0);
-    EXPECT_NE(state.table.slots[slot].name, nullptr) << name << " is not recorded";
-    return state.table.slots[slot];
+    const IdentifierEntry* found = find_identifier(state.table, name);
+    EXPECT_NE(found, nullptr) << name << " is not recorded";
+    return found ? *found : state.table.slots[0];
   }
 
-  // The occurrences of a name as (file, line) pairs.
+  // The occurrences of a name as (file, line) pairs, as recorded so far.
   std::vector<std::pair<int, int>> places(const std::string& name) {
-    std::vector<std::pair<int, int>> out;
-    for (const Occurrence* o = entry(name).occurrences; o; o = o->next) out.emplace_back(o->file, o->line);
-    return out;
+    return recorded_places(state.table, entry(name).ordinal);
   }
 
   // Puts a name straight into a slot, as an earlier recording would have.
@@ -49,6 +69,7 @@ class IdentifierTableTest : public HeadlessTest {
     std::copy(name.begin(), name.end(), copy.get());
     copy[name.size()] = '\0';
     state.table.slots[slot].name = copy.get();
+    state.table.slots[slot].ordinal = state.table.identifiers++;
     state.table.names.push_back(std::move(copy));
   }
 
@@ -92,6 +113,23 @@ TEST(HashName, PaddedNameHashesAsTheName) {
   }
 }
 
+// The grown table finds a word whether it comes padded or not: both forms
+// of the wide hash agree, and names that differ in one byte differ.
+TEST(HashName, WideHashOfThePaddedNameIsThatOfTheName) {
+  std::mt19937 random(6);
+  for (int round = 0; round < 20000; ++round) {
+    char padded[16] = {};
+    size_t length = 1 + random() % 16;
+    for (size_t i = 0; i < length; ++i) padded[i] = static_cast<char>(1 + random() % 255);
+    std::string name(padded, length);
+    ASSERT_EQ(wide_hash_padded(padded, length), wide_hash(name)) << round;
+    std::string other = name;
+    other[random() % length] ^= static_cast<char>(1 + random() % 255);
+    EXPECT_NE(wide_hash(other), wide_hash(name)) << round;
+  }
+  EXPECT_NE(wide_hash("abcdefgh"), wide_hash(std::string_view("abcdefgh\0", 9))) << "the length counts";
+}
+
 TEST(HashName, MostNegativeSumReadsAsPositive) {
   // Read from the last character: 127 * 257 + 129 = 0x8000, -32768 as signed.
   const std::string name{static_cast<char>(129), static_cast<char>(127)};
@@ -110,13 +148,24 @@ TEST_F(IdentifierTableTest, FindSlotProbesQuadratically) {
   EXPECT_EQ(find_slot(state.table, "mai"), hash_name("mai"));
 }
 
-TEST_F(IdentifierTableTest, FullProbeSequenceFindsNoSlotThoughOthersAreFree) {
+// A new name whose 2000 probes all meet other names grows the table, though
+// other slots are still free: every name moves to the grown table and the
+// scan goes on.
+TEST_F(IdentifierTableTest, FullProbeSequenceGrowsTheTableThoughOthersAreFree) {
   int home = hash_name("main");
   for (int i = 0; i < kProbeLimit; ++i) occupy((home + i * i) % kTableSlots, "n" + std::to_string(i));
   EXPECT_EQ(find_slot(state.table, "main"), -1);
   EXPECT_LT(static_cast<int>(used_names().size()), kTableSlots);
-  EXPECT_EQ(run_to_exit([&] { record("main", 1); }), 0);
-  EXPECT_EQ(row(5).find("M E M O R Y  E R R O R") != std::string::npos, true) << screen();
+  record("main", 1);
+  record("n7", 2);
+  record("main", 3);
+  EXPECT_TRUE(state.table.grown);
+  EXPECT_TRUE(used_names().empty()) << "the slots are left empty";
+  EXPECT_EQ(state.table.identifiers, static_cast<uint32_t>(kProbeLimit + 1));
+  EXPECT_EQ(places("main"), (Places{{0, 1}, {0, 3}}));
+  EXPECT_EQ(places("n7"), (Places{{0, 2}}));
+  EXPECT_NE(find_identifier(state.table, "n1999"), nullptr);
+  EXPECT_EQ(find_identifier(state.table, "n2000"), nullptr);
 }
 
 // Words given padded, as next_word leaves them, end in the same slots with
@@ -154,10 +203,8 @@ TEST_F(IdentifierTableTest, PaddedWordsAreRecordedAsPlainOnes) {
     ASSERT_EQ(plain.name == nullptr, other.name == nullptr) << slot;
     if (!plain.name) continue;
     EXPECT_STREQ(plain.name, other.name) << slot;
-    int plain_count = 0, other_count = 0;
-    for (const Occurrence* o = plain.occurrences; o; o = o->next) ++plain_count;
-    for (const Occurrence* o = other.occurrences; o; o = o->next) ++other_count;
-    EXPECT_EQ(plain_count, other_count) << plain.name;
+    EXPECT_EQ(recorded_places(state.table, plain.ordinal), recorded_places(padded_state.table, other.ordinal))
+        << plain.name;
   }
   EXPECT_EQ(state.scan.identifier_count, static_cast<int>(names.size()));
 }
@@ -230,7 +277,7 @@ TEST_F(IdentifierTableTest, NoMarkWithoutEveryCondition) {
     state.scan.definition_seen = c.definition_seen;
     state.scan.header_file = c.header_file;
     record("g", line, 0, c.followed_by_paren);
-    EXPECT_GT(entry("g").last->line, 0) << "line " << line;
+    EXPECT_GT(entry("g").last_line, 0) << "line " << line;
     ++line;
   }
 }
@@ -266,8 +313,8 @@ TEST_F(IdentifierTableTest, WithoutLineNumbersOnlyNamesAreKept) {
   state.settings.include_line_numbers = 0;
   record("a", 1);
   record("a", 2);
-  EXPECT_EQ(entry("a").occurrences, nullptr);
-  EXPECT_TRUE(state.table.occurrence_blocks.empty());
+  EXPECT_EQ(entry("a").occurrence_count, 0u);
+  EXPECT_TRUE(state.table.recorded_blocks.empty());
 }
 
 TEST_F(IdentifierTableTest, LineNumbersPastSixteenBitsKeepTheirMark) {
@@ -283,20 +330,22 @@ TEST_F(IdentifierTableTest, ClearEmptiesEverySlot) {
   clear_identifier_table(state.table);
   EXPECT_TRUE(used_names().empty());
   EXPECT_TRUE(state.table.names.empty());
-  EXPECT_TRUE(state.table.occurrence_blocks.empty());
+  EXPECT_TRUE(state.table.recorded_blocks.empty());
+  EXPECT_EQ(state.table.identifiers, 0u);
 }
 
 TEST_F(IdentifierTableTest, SortPutsEmptySlotsFirstAndNamesAtTheTop) {
   record("gamma", 1);
   record("alpha", 2);
   record("Beta", 3);
-  sort_identifier_table(state.table, 0);
+  sort_identifier_table(state.table, 0, pc().check);
   for (int slot = 0; slot < 3998; ++slot) ASSERT_EQ(state.table.slots[slot].name, nullptr) << slot;
   EXPECT_STREQ(state.table.slots[3998].name, "alpha");
   EXPECT_STREQ(state.table.slots[3999].name, "Beta");
   EXPECT_STREQ(state.table.slots[4000].name, "gamma");
-  EXPECT_EQ(state.table.slots[3998].occurrences->line, 2) << "occurrences travel with their name";
-  EXPECT_EQ(state.table.slots[3998].last->line, 2);
+  std::span<const Occurrence> alpha = occurrences_of(state.table, state.table.slots[3998]);
+  ASSERT_EQ(alpha.size(), 1u) << "occurrences travel with their name";
+  EXPECT_EQ(alpha[0].line, 2);
 }
 
 TEST_F(IdentifierTableTest, SortOrders) {
@@ -319,9 +368,20 @@ TEST_F(IdentifierTableTest, SortOrders) {
     clear_identifier_table(state.table);
     uint32_t line = 1;
     for (const std::string& name : c.names) record(name, line++);
-    sort_identifier_table(state.table, c.case_sensitive);
+    sort_identifier_table(state.table, c.case_sensitive, pc().check);
     EXPECT_EQ(used_names(), c.sorted) << c.names[0] << " sensitive " << c.case_sensitive;
   }
+}
+
+TEST_F(IdentifierTableTest, SortRunsTheCheckEverySoManySteps) {
+  record("b", 1);
+  record("a", 2);
+  int checks = 0;
+  pc().check.set_action([&] { ++checks; });
+  sort_identifier_table(state.table, 0, pc().check);
+  // Each of the 12 passes compares at least once per slot past its gap.
+  EXPECT_GE(checks, 12 * (kTableSlots / 2) / kSortStepsPerCheck);
+  EXPECT_LE(checks, 200);
 }
 
 TEST_F(IdentifierTableTest, CompareEntries) {
@@ -404,6 +464,192 @@ TEST_F(IdentifierTableTest, MemoryErrorScreenPerSearchMode) {
     EXPECT_EQ(pc().video.cursor_row(), 0);
     EXPECT_EQ(pc().video.cursor_column(), 0);
   }
+}
+
+
+// Whole scans of a generated corpus to a report file, ALL IDENTIFIERS with
+// line numbers.
+class WholeScanTest : public HeadlessTest {
+ protected:
+  ProgramState state;
+
+  WholeScanTest() {
+    start_in("C:\\WORK");
+    state.saved_directory = "\\WORK";
+    state.settings.output_target = "C:\\WORK\\XREF.TXT";
+  }
+
+  std::string report_of(const std::vector<NameCorpusFile>& files) {
+    for (const NameCorpusFile& f : files) {
+      write_host_file("C:\\WORK\\" + f.name, f.text);
+      state.source_files.source_names.push_back("C:\\WORK\\" + f.name);
+    }
+    EXPECT_EQ(run_to_exit([&] { scan_source_files(state); }), 0);
+    EXPECT_NE(row(10).find("*** FINISHED ***"), std::string::npos) << screen();
+    return read_host_file("C:\\WORK\\XREF.TXT");
+  }
+
+  static std::string fixture(const std::string& name) {
+    std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "testdata" / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+};
+
+// About 3,900 names fit the 4001 slots: the report is byte for byte the one
+// the fixed table has always given (the fixture), Shell sort ties included.
+TEST_F(WholeScanTest, TableThatFitsGivesTheFixedTablesReport) {
+  std::string report = report_of(make_name_corpus(make_corpus_names(3900), 30));
+  EXPECT_EQ(state.scan.identifier_count, 3900);
+  std::string expected = fixture("fixed_table_report.txt");
+  ASSERT_FALSE(expected.empty());
+  EXPECT_TRUE(report == expected) << "the report differs from the fixture";
+}
+
+// The 16-bit sum hash_name takes its home slot from.
+uint16_t sum_hash(const std::string& name) {
+  uint16_t h = 0;
+  for (auto c = name.rbegin(); c != name.rend(); ++c) h = static_cast<uint16_t>(h * 257 + static_cast<uint8_t>(*c));
+  return h;
+}
+
+// Where each word of the corpus stands outside its comments: (file index,
+// line) in file and line order, once per line.
+std::map<std::string, Places> word_places(const std::vector<NameCorpusFile>& files) {
+  std::map<std::string, Places> out;
+  for (size_t f = 0; f < files.size(); ++f) {
+    std::istringstream lines(files[f].text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+      for (size_t open; (open = line.find("/*")) != std::string::npos;)
+        line.erase(open, line.find("*/", open) + 2 - open);
+      if (line.starts_with("#include")) continue;
+      for (size_t i = 0; i < line.size();) {
+        if (!std::isalpha(static_cast<unsigned char>(line[i]))) {
+          ++i;
+          continue;
+        }
+        size_t end = i;
+        while (end < line.size() && std::isalnum(static_cast<unsigned char>(line[end]))) ++end;
+        Places& places = out[line.substr(i, end - i)];
+        std::pair<int, int> place(static_cast<int>(f), number);
+        if (places.empty() || places.back() != place) places.push_back(place);
+        i = end;
+      }
+    }
+  }
+  return out;
+}
+
+// The report's blocks: each name with the (file index, line) pairs of its
+// occurrence lines, the definition mark dropped.
+std::vector<std::pair<std::string, Places>> report_blocks(const std::string& report,
+                                                          const std::vector<std::string>& sources) {
+  std::vector<std::pair<std::string, Places>> out;
+  std::istringstream lines(report);
+  std::string line;
+  for (int skip = 0; skip < 4 && std::getline(lines, line); ++skip) {
+  }
+  int file = -1;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line[0] == '\f') line.erase(0, 1);
+    if (line.empty()) continue;
+    if (line[0] != ' ') {
+      out.emplace_back(line.substr(0, line.find(" : ")), Places{});
+      continue;
+    }
+    std::istringstream items(line);
+    for (std::string item; items >> item;) {
+      auto source = std::find(sources.begin(), sources.end(), item);
+      if (source != sources.end()) {
+        file = static_cast<int>(source - sources.begin());
+        continue;
+      }
+      if (item.starts_with(">>")) item.erase(0, 2);
+      out.back().second.emplace_back(file, std::stoi(item));
+    }
+  }
+  return out;
+}
+
+// Past 4001 names, with names that differ only in case and names whose
+// 16-bit hashes collide, the table grows: every name gets its block with
+// the places where it stands, in the order of the sort (a-z read as A-Z,
+// names equal so in the order of their bytes).
+TEST_F(WholeScanTest, TableThatGrowsReportsEveryNameInSortOrder) {
+  std::vector<std::string> names = make_many_corpus_names(12000);
+  std::vector<NameCorpusFile> files = make_name_corpus(names, 40);
+  std::map<std::string, Places> expected_places = word_places(files);
+  std::string report = report_of(files);
+  EXPECT_TRUE(state.table.grown);
+
+  std::map<uint16_t, int> sums;
+  for (const std::string& name : names) ++sums[sum_hash(name)];
+  int colliding = 0;
+  for (const auto& [sum, count] : sums) colliding += count > 1 ? count : 0;
+  EXPECT_GT(colliding, 1000) << "names whose 16-bit hashes collide";
+
+  std::vector<std::string> sorted;
+  for (const auto& [name, places] : expected_places) sorted.push_back(name);
+  auto key = [](std::string name) {
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return std::pair(upper, name);
+  };
+  std::sort(sorted.begin(), sorted.end(), [&](const std::string& a, const std::string& b) { return key(a) < key(b); });
+  sorted.erase(std::remove_if(sorted.begin(), sorted.end(), [](const std::string& w) {
+                 return w == "int" || w == "char" || w == "static" || w == "extern" || w == "if" ||
+                        w == "return" || w == "define";
+               }),
+               sorted.end());
+  ASSERT_GT(sorted.size(), 12000u - 100);
+
+  std::vector<std::pair<std::string, Places>> blocks = report_blocks(report, state.source_files.source_names);
+  ASSERT_EQ(blocks.size(), sorted.size());
+  EXPECT_EQ(state.scan.identifier_count, static_cast<int>(sorted.size()));
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    ASSERT_EQ(blocks[i].first, sorted[i]) << "block " << i;
+    for (auto& [file, line] : blocks[i].second) line = std::abs(line);
+    EXPECT_EQ(blocks[i].second, expected_places[sorted[i]]) << sorted[i];
+  }
+}
+
+// After the sort the report reads the occurrences from the first to the
+// last: each name's run follows the run of the name before it, and the
+// records of the scan are released.
+TEST_F(WholeScanTest, OccurrencesLieInOneRunPerNameInReportOrder) {
+  report_of(make_name_corpus(make_many_corpus_names(6000), 20));
+  ASSERT_TRUE(state.table.grown);
+  uint32_t next = 0;
+  for (const IdentifierEntry& e : listed_entries(state.table)) {
+    ASSERT_NE(e.name, nullptr);
+    EXPECT_EQ(e.first_occurrence, next) << e.name;
+    EXPECT_GT(e.occurrence_count, 0u) << e.name;
+    next += e.occurrence_count;
+  }
+  EXPECT_EQ(next, state.table.occurrences.size());
+  EXPECT_TRUE(state.table.recorded_blocks.empty());
+}
+
+// In a grown table names that compare equal come out in the order of their
+// bytes whatever order they were recorded in; the case-sensitive sort takes
+// the bytes alone.
+TEST_F(IdentifierTableTest, GrownTableSortsNamesEqualIgnoringCaseByTheirBytes) {
+  int home = hash_name("main");
+  for (int i = 0; i < kProbeLimit; ++i) occupy((home + i * i) % kTableSlots, "n" + std::to_string(i));
+  record("main", 1);
+  ASSERT_TRUE(state.table.grown);
+  for (const char* name : {"foo", "FOO", "fOo", "Foo", "food", "FOOBAR", "fo"}) record(name, 2);
+  sort_identifier_table(state.table, 0, pc().check);
+  std::vector<std::string> listed;
+  for (const IdentifierEntry& e : listed_entries(state.table)) {
+    if (!e.name || (e.name[0] != 'f' && e.name[0] != 'F')) continue;
+    listed.emplace_back(e.name);
+    EXPECT_EQ(occurrences_of(state.table, e)[0].line, 2) << "occurrences travel with their name";
+  }
+  EXPECT_EQ(listed, (std::vector<std::string>{"fo", "FOO", "Foo", "fOo", "foo", "FOOBAR", "food"}));
+  sort_identifier_table(state.table, 1, pc().check);
+  EXPECT_STREQ(listed_entries(state.table)[0].name, "FOO");
 }
 
 }  // namespace

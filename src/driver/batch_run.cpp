@@ -87,7 +87,7 @@ void run_batch(ProgramState& state, const CommandLine& line) {
     restore_directory_and_exit(state, 0);
     return;
   }
-  scan_all_files(state);
+  scan_identifiers(state);
   sort_identifiers(state);
   if (output_channel(state.settings.output_target) == OutputChannel::Screen) {
     write_list_to_standard_output(state);

@@ -190,11 +190,11 @@ std::string table_text(const ProgramState& state, const std::vector<std::functio
     if (!e.name) continue;
     out << e.name << " " << static_cast<int>(e.kind);
     int32_t previous_file = -1, previous_line = 0;
-    for (const Occurrence* o = e.occurrences; o; o = o->next) {
-      int32_t line = map[o->file](o->line < 0 ? -o->line : o->line);
-      if (o->file == previous_file && line == previous_line) continue;
-      out << " " << o->file << ":" << (o->line < 0 ? -line : line);
-      previous_file = o->file;
+    for (const Occurrence& o : occurrences_of(state.table, e)) {
+      int32_t line = map[o.file](o.line < 0 ? -o.line : o.line);
+      if (o.file == previous_file && line == previous_line) continue;
+      out << " " << o.file << ":" << (o.line < 0 ? -line : line);
+      previous_file = o.file;
       previous_line = line;
     }
     out << "\n";

@@ -1,9 +1,11 @@
 #include "driver/program_driver.h"
 
 #include <cstdio>
+#include <new>
 
 #include "analysis/identifier_recognition.h"
 #include "analysis/identifier_table.h"
+#include "analysis/memory_error_screen.h"
 #include "analysis/scanner.h"
 #include "files/command_line_files.h"
 #include "files/manual_file_entry.h"
@@ -39,13 +41,23 @@ bool is_header_name(const std::string& name) {
 
 }  // namespace
 
+constexpr int kFirstListNumber = 10000;
+constexpr int kListNumberEnd = 11000;
+
+std::string list_file_name(int n) { return "QZT" + std::to_string(n) + ".DAT"; }
+
 std::string choose_list_file_name() {
-  char name[16] = "";
-  for (int n = 10000; n < 11000; ++n) {
-    std::snprintf(name, sizeof name, "QZT%d.DAT", n);
+  std::string name;
+  for (int n = kFirstListNumber; n < kListNumberEnd; ++n) {
+    name = list_file_name(n);
     if (!dos().file_exists(name)) break;
   }
   return name;
+}
+
+std::string next_list_file_name(const std::string& name) {
+  int n = std::atoi(name.c_str() + 3) + 1;
+  return n > kFirstListNumber && n < kListNumberEnd ? list_file_name(n) : "";
 }
 
 std::string current_saved_directory() {
@@ -82,11 +94,29 @@ void prepare_source_names(ProgramState& state) {
 
 void sort_identifiers(ProgramState& state) {
   show_sorting_screen(state);
-  sort_identifier_table(state.table, state.settings.case_sensitive_sort);
+  bool out_of_memory = false;
+  try {
+    sort_identifier_table(state.table, state.settings.case_sensitive_sort, platform::machine().check);
+  } catch (const std::bad_alloc&) {
+    out_of_memory = true;
+  }
+  if (out_of_memory) show_memory_error(state.settings.search_mode);
+}
+
+void scan_identifiers(ProgramState& state) {
+  // Memory can run out wherever the scan takes some: for a name, an
+  // occurrence, or the buffer of the next file.
+  bool out_of_memory = false;
+  try {
+    scan_all_files(state);
+  } catch (const std::bad_alloc&) {
+    out_of_memory = true;
+  }
+  if (out_of_memory) show_memory_error(state.settings.search_mode);
 }
 
 void scan_source_files(ProgramState& state) {
-  scan_all_files(state);
+  scan_identifiers(state);
   sort_and_report(state);
 }
 

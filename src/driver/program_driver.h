@@ -42,11 +42,15 @@ std::string current_saved_directory();
 // The first of QZT10000.DAT to QZT10999.DAT that does not exist in the
 // current directory; QZT10999.DAT when all of them exist.
 std::string choose_list_file_name();
+// The name after name in that series; empty after QZT10999.DAT.
+std::string next_list_file_name(const std::string& name);
 
 // Scans every source file from the first, records the identifiers, then
-// sorts and reports (advance_to_next_file after the last file). Never
-// returns.
+// sorts and reports (advance_to_next_file after the last file). Memory that
+// runs out on the way shows the memory error screen. Never returns.
 [[noreturn]] void scan_source_files(ProgramState& state);
 // The status display, then every source file scanned and its words recorded;
 // returns after the last file has ended, before the sort.
 void scan_all_files(ProgramState& state);
+// scan_all_files, with the memory error screen when memory runs out.
+void scan_identifiers(ProgramState& state);

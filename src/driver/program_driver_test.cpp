@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "test_heap.h"
 #include "test_support.h"
 
 namespace {
@@ -218,16 +219,28 @@ TEST_F(DriverTest, ScanSortsTheTableAfterTheLastFile) {
   EXPECT_EQ(state.settings.search_mode, SearchMode::Functions);
   EXPECT_EQ(sorted_names(), (std::vector<std::string>{"Beta", "alpha", "zeta"}));
   EXPECT_STREQ(state.table.slots[kTableSlots - 3].name, "Beta");
-  const Occurrence* alpha = state.table.slots[kTableSlots - 2].occurrences;
-  ASSERT_NE(alpha, nullptr);
-  EXPECT_EQ(alpha->file, 0);
-  EXPECT_EQ(alpha->line, 3);
-  ASSERT_NE(alpha->next, nullptr);
-  EXPECT_EQ(alpha->next->file, 1);
-  EXPECT_EQ(alpha->next->line, -1);
+  std::span<const Occurrence> alpha = occurrences_of(state.table, state.table.slots[kTableSlots - 2]);
+  ASSERT_EQ(alpha.size(), 2u);
+  EXPECT_EQ(alpha[0].file, 0);
+  EXPECT_EQ(alpha[0].line, 3);
+  EXPECT_EQ(alpha[1].file, 1);
+  EXPECT_EQ(alpha[1].line, -1);
   EXPECT_EQ(state.scan.file_index, 2);
   EXPECT_NE(read_host_file("C:\\WORK\\XREF.TXT").find("alpha"), std::string::npos) << "reported";
   EXPECT_NE(row(10).find("*** FINISHED ***"), std::string::npos) << screen();
+}
+
+// The read buffer of a source cannot be had: the memory error screen, the
+// program ends with status 0 and no report is written.
+TEST_F(DriverTest, MemoryRunningOutWhileOpeningASourceShowsTheMemoryError) {
+  add_source("C:\\WORK\\A.C", "int a;\n");
+  fail_allocations_of_at_least(64 * 1024);
+  int status = scan();
+  fail_allocations_of_at_least(0);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(row(5).find("M E M O R Y  E R R O R"), std::string::npos) << screen();
+  EXPECT_EQ(row(10), "     The available memory in your system has been exhausted.  Since");
+  EXPECT_FALSE(host_file_exists("C:\\WORK\\XREF.TXT"));
 }
 
 TEST_F(DriverTest, SortingScreen) {
@@ -262,8 +275,8 @@ TEST_F(DriverTest, SeventyThousandLineLfFileKeepsTrueLinesAndMarks) {
   add_source("C:\\WORK\\BIG.C", source);
   EXPECT_EQ(scan(), 0);
   EXPECT_GT(line, 65535);
-  EXPECT_EQ(entry("late").occurrences->line, -line);
-  EXPECT_EQ(entry("x").last->line, line + 2);
+  EXPECT_EQ(occurrences_of(state.table, entry("late")).front().line, -line);
+  EXPECT_EQ(occurrences_of(state.table, entry("x")).back().line, line + 2);
   EXPECT_NE(read_host_file("C:\\WORK\\XREF.TXT").find("1 input files -- " + std::to_string(line + 4) + " total"),
             std::string::npos);
 }

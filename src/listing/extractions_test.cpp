@@ -112,7 +112,7 @@ TEST_F(Extractions, StartZeroEndsTheListOfTheFile) {
   add_source("A.C", lines(1, 3));
   add_source("B.C", lines(1, 3));
   type_keys("-5<Enter>2-2<Enter><Enter>3-3<Enter><Enter>");
-  EXPECT_EQ(list_to_file(), crlf("\f" + begin(3, 3, "B.C") + lines(3, 3) + kEnd + "\f"));
+  EXPECT_EQ(list_to_file(), crlf(begin(3, 3, "B.C") + lines(3, 3) + kEnd + "\f")) << "nothing of A.C, not even \\f";
 }
 
 TEST_F(Extractions, PrinterHeaderAndPageBreaksCountingSkippedLines) {
@@ -123,8 +123,9 @@ TEST_F(Extractions, PrinterHeaderAndPageBreaksCountingSkippedLines) {
   const std::string header_a = " C:\\WORK\\A.C  " + kDateText;
   const std::string header_b = " C:\\WORK\\B.C  " + kDateText;
   EXPECT_EQ(list_to_printer(),
-            crlf(header_a + "    Page:  1\n\n" + "\f" + header_a + "    Page:  2\n\n" + begin(4, 5) + lines(4, 5) +
-                      "\f" + header_a + "    Page:  3\n\n" + kEnd + "\f" + header_b + "    Page:  3\n\n" + "\f"));
+            crlf(header_a + "    Page:  1\n\n" + begin(4, 5) + lines(4, 5) + "\f" + header_a + "    Page:  2\n\n" +
+                 kEnd + "\f" + header_b + "    Page:  2\n\n" + "\f"))
+      << "the break before line 3 would leave page 1 with its header alone";
 }
 
 TEST_F(Extractions, TenRanges) {
@@ -160,3 +161,52 @@ TEST_F(Extractions, FilePageBreaksHaveNoHeaderText) {
   EXPECT_EQ(list_to_file(), crlf(begin(1, 3) + lines(1, 1) + "\f    Page:  2\n\n" + lines(2, 3) +
                                       "\f    Page:  3\n\n" + kEnd + "\f"));
 }
+
+namespace {
+
+// A page break whose page would hold nothing is left out, and its page
+// number with it; a file of which nothing was written gets no post form
+// feed. A 40-line file, LINES PER PAGE 6 (5 once lowered): breaks are due
+// before lines 5, 10, ... 40.
+struct PageBreakCase {
+  const char* name;
+  bool printer;
+  const char* keys;
+  std::string expected;  // after the printer's header, crlf still to apply
+};
+
+class ExtractionPageBreaks : public Extractions, public ::testing::WithParamInterface<PageBreakCase> {};
+
+const std::string kHeader40 = " C:\\WORK\\A.C  " + kDateText;
+
+const PageBreakCase kPageBreakCases[] = {
+    {"FileRangeAtTheStartUnchanged", false, "1-3<Enter><Enter>", begin(1, 3) + lines(1, 3) + kEnd + "\f"},
+    {"FileRangeInTheMiddle", false, "20-22<Enter><Enter>", begin(20, 22) + lines(20, 22) + kEnd + "\f"},
+    {"FileRangeAtTheEnd", false, "38-40<Enter><Enter>",
+     begin(38, 40) + lines(38, 39) + "\f    Page:  2\n\n" + lines(40, 40) + kEnd + "\f"},
+    {"FileWithoutRangesWritesNothing", false, "<Enter>", ""},
+    {"PrinterRangeAtTheStartUnchanged", true, "1-3<Enter><Enter>", begin(1, 3) + lines(1, 3) + kEnd + "\f"},
+    {"PrinterRangeInTheMiddle", true, "20-22<Enter><Enter>", begin(20, 22) + lines(20, 22) + kEnd + "\f"},
+    {"PrinterRangeAtTheEnd", true, "38-40<Enter><Enter>",
+     begin(38, 40) + lines(38, 39) + "\f" + kHeader40 + "    Page:  2\n\n" + lines(40, 40) + kEnd + "\f"},
+    {"PrinterWithoutRangesWritesItsHeader", true, "<Enter>", "\f"},
+    {"PrinterBreakAfterAWrittenRangeStays", true, "2-3<Enter>30-31<Enter><Enter>",
+     begin(2, 3) + lines(2, 3) + kEnd + "\f" + kHeader40 + "    Page:  2\n\n" + begin(30, 31) + lines(30, 31) +
+         kEnd + "\f"},
+};
+
+TEST_P(ExtractionPageBreaks, EmptyPagesAreLeftOut) {
+  const PageBreakCase& c = GetParam();
+  add_source("A.C", lines(1, 40));
+  state.settings.lines_per_page = 6;
+  type_keys(c.keys);
+  if (c.printer)
+    EXPECT_EQ(list_to_printer(), crlf(kHeader40 + "    Page:  1\n\n" + c.expected));
+  else
+    EXPECT_EQ(list_to_file(), crlf(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExtractionPageBreaks, ::testing::ValuesIn(kPageBreakCases),
+                         [](const ::testing::TestParamInfo<PageBreakCase>& info) { return info.param.name; });
+
+}  // namespace

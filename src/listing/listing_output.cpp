@@ -5,6 +5,7 @@
 #include "platform/machine.h"
 
 void ListingOutput::write(std::string_view text) {
+  bytes_written_ += text.size();
   if (file_) {
     file_->write(text);
     return;

@@ -2,6 +2,7 @@
 // device or a file. Every "\n" written reaches the output as CR LF.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -15,10 +16,16 @@ class ListingOutput {
   explicit ListingOutput(std::unique_ptr<platform::OutputFile> file) : file_(std::move(file)) {}
 
   void write(std::string_view text);
+  // The bytes written so far, each "\n" counted once.
+  uint64_t bytes_written() const { return bytes_written_; }
   // Flushes standard output, or closes the printer job or the file; false
   // when a write or the close failed.
   bool close();
+  // The file, still open, for more output after the listing (null for
+  // standard output).
+  std::unique_ptr<platform::OutputFile> take_file() { return std::move(file_); }
 
  private:
   std::unique_ptr<platform::OutputFile> file_;  // null for standard output
+  uint64_t bytes_written_ = 0;
 };

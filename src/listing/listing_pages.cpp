@@ -160,7 +160,11 @@ void run_source_listing(ProgramState& state) {
   if (settings.initial_form_feed != 0) listing.output.write("\f");
   start_next_listing_file(listing, state);
   while (listing.all_done == 0) list_next_line(listing, state);
-  if (!listing.output.close()) end_cannot_write_output(settings.output_target);
+  if (listing.output_kind == OutputChannel::File && settings.produce_identifier_list != 0) {
+    state.listing_file = listing.output.take_file();
+  } else if (!listing.output.close()) {
+    end_cannot_write_output(settings.output_target);
+  }
   show_cursor();
 }
 
@@ -174,10 +178,12 @@ void start_next_listing_file(ListingState& listing, const ProgramState& state) {
   const std::string& name = state.source_files.source_names[listing.file_number];
   listing.source = dos().open_read(name, platform::LineEnds::BareLfAsCrLf);
   if (!listing.source) end_cannot_open_source(name);
+  listing.written_at_file_start = listing.output.bytes_written();
   if (listing.output_kind == OutputChannel::Printer ||
       (listing.output_kind == OutputChannel::File && settings.extractions == 0)) {
     write_file_header(listing, name);
   }
+  listing.written_at_page_start = listing.output.bytes_written();
   start_of_file_state(listing);
   listing.extraction_index = 0;
   listing.message_row = 6;
@@ -190,7 +196,9 @@ void start_next_listing_file(ListingState& listing, const ProgramState& state) {
 
 void end_listing_file(ListingState& listing, const ProgramState& state) {
   listing.source.reset();
-  if (state.settings.post_form_feed != 0 && listing.output_kind != OutputChannel::Screen) listing.output.write("\f");
+  if (state.settings.post_form_feed != 0 && listing.output_kind != OutputChannel::Screen &&
+      listing.output.bytes_written() != listing.written_at_file_start)
+    listing.output.write("\f");
 }
 
 std::string read_source_line(ListingState& listing, const RunSettings& settings) {
@@ -223,10 +231,12 @@ std::string read_source_line(ListingState& listing, const RunSettings& settings)
 void count_output_line(ListingState& listing, const RunSettings& settings) {
   ++listing.physical_lines;
   if (settings.lines_per_page != 0 && listing.output_kind != OutputChannel::Screen &&
-      listing.physical_lines % settings.lines_per_page == 0) {
+      listing.physical_lines % settings.lines_per_page == 0 &&
+      listing.output.bytes_written() != listing.written_at_page_start) {
     ++listing.page_number;
     listing.output.write("\f" + listing.page_header);
     listing.output.write(page_number_text(listing.page_number));
+    listing.written_at_page_start = listing.output.bytes_written();
   }
 }
 

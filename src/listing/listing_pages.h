@@ -11,7 +11,8 @@
 
 // The whole listing. Upper-cases output_target and lowers a non-zero
 // lines_per_page by one for the rest of the run. Returns with the output
-// closed and the cursor shown. Ends the program when the output or a
+// closed and the cursor shown; a file that the identifier report follows
+// is left open in listing_file. Ends the program when the output or a
 // source file cannot be opened.
 void run_source_listing(ProgramState& state);
 
@@ -21,7 +22,7 @@ void run_source_listing(ProgramState& state);
 void start_next_listing_file(ListingState& listing, const ProgramState& state);
 
 // Closes the source at its end and writes the post form feed when chosen
-// (not on the screen).
+// (not on the screen) and something of the file was written.
 void end_listing_file(ListingState& listing, const ProgramState& state);
 
 // The next line of the source, ending in CR LF (a last line without a line
@@ -31,7 +32,9 @@ void end_listing_file(ListingState& listing, const ProgramState& state);
 std::string read_source_line(ListingState& listing, const RunSettings& settings);
 
 // Counts one output line; starts a new page (form feed, header, page
-// number) before it when one is due on the printer or a file.
+// number) before it when one is due on the printer or a file, unless the
+// page would hold nothing (nothing written since the last break or header,
+// or since the file's start): then neither break nor page number follows.
 void count_output_line(ListingState& listing, const RunSettings& settings);
 
 // Writes the indentation and the text of line from its start, wrapping at

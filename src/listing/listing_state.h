@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,13 @@ struct ListingState {
   int physical_lines = 0;
   int wrapped_lines = 0;
   int file_ended = 0;
+  // bytes_written of the output when the current file started (before its
+  // header) and after the last page break or header (or at the file's start
+  // when it has none): a page break follows only a page that holds
+  // something, and the post form feed only a file of which something was
+  // written.
+  uint64_t written_at_file_start = 0;
+  uint64_t written_at_page_start = 0;
   int column = 0;    // columns before the line's text on the current output line
   std::string line;  // the current source line, ending in CR LF
 

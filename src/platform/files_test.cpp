@@ -158,12 +158,13 @@ TEST(InputFile, CrAtTheEndOfOneChunkAndLfAtTheStartOfTheNext) {
 
 class InputFileBuffering : public HeadlessTest {};
 
-TEST_F(InputFileBuffering, ReadsTheHostFileInChunksPollingAtEachRefill) {
+TEST_F(InputFileBuffering, ReadsTheHostFileInChunksCheckingAtEachRefill) {
   int polls = 0;
-  pc().poll_host = [&] { ++polls; };
+  pc().check.set_action([&] { ++polls; });
   std::string bytes(3 * InputFile::kBufferSize + 10, 'x');
   HostFile file(bytes);
   InputFile in(file.open_fd(), LineEnds::Raw);
+  in.set_work_check(&pc().check);
   EXPECT_EQ(read_all(in).size(), bytes.size());
   EXPECT_GE(polls, 4);
   EXPECT_LE(polls, 5);  // four chunks and the read that finds the end
@@ -214,6 +215,26 @@ TEST(InputFile, SeekToAnEarlierPositionReadsAgainFromTheStart) {
     std::string got;
     for (int i = 0; i < 20; ++i) got += static_cast<char>(in->read_byte());
     EXPECT_EQ(got, translated.substr(100, 20));
+  }
+}
+
+// A raw stream reaches any position directly, forwards and back, from the
+// host and from bytes alike; a position past the end reads as the end.
+TEST(InputFile, RawStreamSeeksToAnyPosition) {
+  std::string stored = numbered_lines(50000, "\r\n");
+  HostFile file(stored);
+  InputFile from_host(file.open_fd(), LineEnds::Raw);
+  InputFile from_bytes(stored, LineEnds::Raw);
+  for (InputFile* in : {&from_host, &from_bytes}) {
+    for (int64_t position : {int64_t{300000}, int64_t{7}, int64_t{200000}, int64_t{0}}) {
+      in->seek(position);
+      std::string got;
+      for (int i = 0; i < 20; ++i) got += static_cast<char>(in->read_byte());
+      EXPECT_EQ(got, stored.substr(static_cast<size_t>(position), 20)) << position;
+      EXPECT_EQ(in->tell(), position + 20);
+    }
+    in->seek(static_cast<int64_t>(stored.size()) + 5);
+    EXPECT_EQ(in->read_byte(), kEndOfFile);
   }
 }
 

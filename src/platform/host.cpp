@@ -157,17 +157,18 @@ int run_on_host(const std::function<void()>& program) {
     shown->show(pc.video);
     pc.keyboard.set_host_wait([shown](Keyboard& keyboard) { return shown->wait_for_keys(keyboard); });
   }
-  pc.poll_host = [shown] {
+  pc.check.set_action([shown] {
     // Never throw while an exit is already unwinding.
     if (std::uncaught_exceptions() > 0) return;
     act_on_signal();
     if (shown != nullptr) shown->refresh_if_due();
-  };
+  });
 
   MachineScope scope(std::move(owned));
   Outcome outcome = run_guarded(program, *settings, pc.video);
+  remove_temporary_files();
 
-  pc.poll_host = nullptr;
+  pc.check.set_action(nullptr);
   pc.keyboard.set_host_wait(nullptr);
   pc.console.flush();
   std::string last_screen = screen_text(pc.video);

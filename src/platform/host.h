@@ -1,7 +1,9 @@
 // The host entry point. It builds the machine from the environment, runs
 // the program on it, and is the program's one way out: whatever ends the
-// run, the terminal is restored, the last screen is printed, the streams
-// are flushed and the status returned for main to return.
+// run, the temporary files still held are removed, the terminal is
+// restored, the last screen is printed, the streams are flushed and the
+// status returned for main to return. While it runs, the machine's work
+// check acts on stop signals and draws the terminal when it is due.
 //
 // Environment:
 //   QUORLIN_DISPLAY  "none": no terminal, the screen lives in memory and is

@@ -22,29 +22,52 @@ void append_to_line(std::string& line, int character, int width) {
   }
 }
 
+// Reads one line from the reading position: up to a line feed, a carriage
+// return before it dropped (a lone one is part of the line), as shown. false
+// at the end of the file with nothing read.
+bool read_shown_line(platform::InputFile& file, std::string& line, int width) {
+  line.clear();
+  bool line_started = false;
+  for (;;) {
+    int c = file.read_byte();
+    if (c == platform::kEndOfFile) return line_started;
+    if (c == '\r') {
+      int next = file.read_byte();
+      if (next == '\n') {
+        c = next;
+      } else if (next != platform::kEndOfFile) {
+        file.unread_byte();
+      }
+    }
+    if (c == '\n') return true;
+    append_to_line(line, c, width);
+    line_started = true;
+  }
+}
+
 // What browse_window shows: the view's lines, with the kit's marker lines
 // before and after them when they are on.
 class BrowsedText {
  public:
-  BrowsedText(const TextView* view, bool markers) : view_(view), markers_(markers) {}
+  BrowsedText(TextView* view, bool markers) : view_(view), markers_(markers) {}
 
   int count() const { return (view_ ? view_->line_count() : 0) + (markers_ ? 2 : 0); }
-  std::string_view line(int index) const {
+  std::string line(int index) const {
     if (markers_) {
       if (index == 0) return kTopMarker;
       if (index == count() - 1) return kEndMarker;
       --index;
     }
-    return view_->lines[index];
+    return view_line(*view_, index);
   }
   int widest() const {
-    int widest = 0;
-    for (int i = 0; i < count(); ++i) widest = std::max(widest, static_cast<int>(line(i).size()));
+    int widest = view_ ? view_->widest : 0;
+    if (markers_) widest = std::max(widest, static_cast<int>(std::string_view(kEndMarker).size()));
     return widest;
   }
 
  private:
-  const TextView* view_;
+  TextView* view_;
   bool markers_;
 };
 
@@ -54,7 +77,8 @@ void show_text(const BrowsedText& text, int first_line, int first_column, TextWi
     std::string shown(width, ' ');
     int index = first_line + row;
     if (index < text.count()) {
-      std::string_view line = text.line(index);
+      std::string text_line = text.line(index);
+      std::string_view line = text_line;
       if (static_cast<int>(line.size()) > first_column) {
         line = line.substr(first_column, width);
         shown.replace(0, line.size(), line);
@@ -69,47 +93,40 @@ void show_text(const BrowsedText& text, int first_line, int first_column, TextWi
 int init_text_view(TextView& v, const std::string& file_name, int line_limit, int line_width) {
   try {
     v.file_name = file_name;
-    v.lines.clear();
+    v.line_starts.clear();
   } catch (const std::bad_alloc&) {
     return 0;
   }
+  v.file.reset();
+  v.widest = 0;
   v.line_limit = line_limit;
   v.line_width = line_width;
   return 1;
 }
 
 int load_text_view(TextView& v) {
-  v.lines.clear();
-  auto file = platform::machine().dos.open_read(v.file_name, platform::LineEnds::Raw);
-  if (!file) return 0;
+  v.line_starts.clear();
+  v.widest = 0;
   try {
+    v.file = platform::machine().dos.open_read(v.file_name, platform::LineEnds::Raw);
+    if (!v.file) return 0;
     std::string line;
-    bool line_started = false;
-    for (;;) {
-      int c = file->read_byte();
-      if (c == platform::kEndOfFile && !line_started) return 1;
-      if (c == '\r') {
-        int next = file->read_byte();
-        if (next == '\n') {
-          c = next;
-        } else if (next != platform::kEndOfFile) {
-          file->unread_byte();
-        }
-      }
-      if (c == '\n' || c == platform::kEndOfFile) {
-        if (v.line_count() >= v.line_limit) return 0;
-        v.lines.push_back(std::move(line));
-        line.clear();
-        line_started = false;
-        if (c == platform::kEndOfFile) return 1;
-        continue;
-      }
-      append_to_line(line, c, v.line_width);
-      line_started = true;
+    for (int64_t start = v.file->tell(); read_shown_line(*v.file, line, v.line_width); start = v.file->tell()) {
+      if (v.line_count() >= v.line_limit) return 0;
+      v.line_starts.push_back(start);
+      v.widest = std::max(v.widest, static_cast<int>(line.size()));
     }
   } catch (const std::bad_alloc&) {
     return 0;
   }
+  return 1;
+}
+
+std::string view_line(TextView& v, int index) {
+  v.file->seek(v.line_starts[static_cast<size_t>(index)]);
+  std::string line;
+  read_shown_line(*v.file, line, v.line_width);
+  return line;
 }
 
 void browse_window(KeyCode exit_key, TextWindow& w) {

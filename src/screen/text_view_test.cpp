@@ -8,6 +8,13 @@
 
 namespace {
 
+// Every line of a loaded view as shown.
+std::vector<std::string> lines_of(TextView& v) {
+  std::vector<std::string> out;
+  for (int i = 0; i < v.line_count(); ++i) out.push_back(view_line(v, i));
+  return out;
+}
+
 class TextViewLoading : public HeadlessTest {
  protected:
   TextView v;
@@ -25,15 +32,22 @@ class Browsing : public HeadlessTest {
   TextView v;
   TextWindow w;
   Browsing() {
-    v.line_width = 79;
-    for (int i = 1; i <= 20; ++i) v.lines.push_back((i < 10 ? "line 0" : "line ") + std::to_string(i));
-    v.lines[2] = "abcdefghijklmnopqrstuvwxy";  // 25 wide: 9 columns to scroll
+    std::string text;
+    for (int i = 1; i <= 20; ++i)
+      text += i == 3 ? "abcdefghijklmnopqrstuvwxy\r\n"  // 25 wide: 9 columns to scroll
+                     : (i < 10 ? "line 0" : "line ") + std::to_string(i) + "\r\n";
+    load_view(text);
     define_window(w, 0, 0, 8, 20);
     w.text_attr = 32;
     w.border_attr = 16;
     w.save_under = 1;
     w.view = &v;
     w.end_markers = false;
+  }
+  void load_view(std::string_view bytes) {
+    write_host_file("C:\\LIST.DAT", bytes);
+    init_text_view(v, "C:\\LIST.DAT", 100, 79);
+    EXPECT_EQ(load_text_view(v), 1);
   }
   std::string area_row(int r) { return trim_right(text_at(1 + r, 2, 16)); }
   struct Step {
@@ -77,8 +91,10 @@ TEST_F(TextViewLoading, LineEndsTabsAndWidth) {
       "last",
   };
   expected[3] = expected[3].substr(0, 20);
-  EXPECT_EQ(v.lines, expected);
+  EXPECT_EQ(lines_of(v), expected);
   EXPECT_EQ(v.line_count(), 9);
+  EXPECT_EQ(v.widest, 20);
+  EXPECT_EQ(view_line(v, 1), "two") << "lines are read again in any order";
 }
 
 TEST_F(TextViewLoading, EmptyFileLoadsNoLines) {
@@ -114,7 +130,7 @@ TEST_F(TextViewLoading, NamesAreResolvedAsDosNames) {
   write_host_file("C:\\qzt10000.dat", "x\n");
   init_text_view(v, "C:\\QZT10000.DAT", 10, 79);
   EXPECT_EQ(load_text_view(v), 1);
-  EXPECT_EQ(v.lines, std::vector<std::string>{"x"});
+  EXPECT_EQ(lines_of(v), std::vector<std::string>{"x"});
 }
 
 TEST_F(Browsing, OpensShowsAndClosesOnF10) {
@@ -227,7 +243,7 @@ TEST_F(Browsing, EndMarkersWhenLeftOn) {
 }
 
 TEST_F(Browsing, AnEmptyViewShowsABlankArea) {
-  v.lines.clear();
+  load_view("");
   when_keys_run_out([this] {
     for (int r = 0; r < 6; ++r) EXPECT_EQ(area_row(r), "");
     type_keys("<Down><End><F10>");

@@ -1,9 +1,11 @@
 #include "xref/identifier_block.h"
 
+#include <charconv>
+#include <cstdlib>
+#include <span>
 #include <string>
 
 namespace {
-
 
 const char* kind_suffix(IdentifierKind kind) {
   switch (kind) {
@@ -17,6 +19,11 @@ const char* kind_suffix(IdentifierKind kind) {
   return " : Variable";
 }
 
+// Bytes of a block's text gathered before they are written.
+constexpr size_t kTextChunk = 4096;
+
+// Each block is put together in one text and written whole, a long one a
+// few lines at a time.
 class BlockWriter {
  public:
   BlockWriter(platform::OutputFile& out, const RunSettings& settings, const SourceFileList& sources,
@@ -28,59 +35,74 @@ class BlockWriter {
         margin_(settings.left_margin, ' '),
         indentation_(settings.left_margin + settings.id_list_indent_level, ' ') {}
 
-  void write_block(const IdentifierEntry& entry) {
-    out_.write(margin_);
-    out_.write(entry.name);
-    out_.write(kind_suffix(entry.kind));
-    out_.write("\n");
-    if (!settings_.include_line_numbers) return;
+  void write_block(const IdentifierEntry& entry, std::span<const Occurrence> occurrences) {
+    text_.clear();
+    text_ += margin_;
+    text_ += entry.name_length ? std::string_view(entry.name, entry.name_length) : std::string_view(entry.name);
+    text_ += kind_suffix(entry.kind);
+    text_ += '\n';
+    if (settings_.include_line_numbers) write_occurrence_lines(occurrences);
+    out_.write(text_);
+  }
+
+ private:
+  void write_occurrence_lines(std::span<const Occurrence> occurrences) {
     column_ = static_cast<int>(indentation_.size());
-    out_.write(indentation_);
+    text_ += indentation_;
     count_line();
     bool first = true;
     int file_written_last = 0;
-    for (const Occurrence* o = entry.occurrences; o; o = o->next) {
-      bool another_follows = o->next != nullptr;
-      if (first) file_written_last = o->file;
+    for (size_t k = 0; k < occurrences.size(); ++k) {
+      const Occurrence& o = occurrences[k];
+      bool another_follows = k + 1 < occurrences.size();
+      if (first) file_written_last = o.file;
       if (page_full()) {
-        out_.put(kFormFeed);
-        out_.write(indentation_);
+        text_ += kFormFeed;
+        text_ += indentation_;
         page_->line = 1;
       }
-      if (o->file != file_written_last || first) {
-        std::string item = sources_.source_names[o->file] + " ";
-        if (static_cast<int>(item.size()) + column_ > settings_.right_margin - 5 && another_follows) wrap();
-        write_item(item);
+      if (o.file != file_written_last || first) {
+        const std::string& name = sources_.source_names[o.file];
+        if (static_cast<int>(name.size()) + 1 + column_ > settings_.right_margin - 5 && another_follows) wrap();
+        write_item(name);
         if (column_ > settings_.right_margin - 7 && another_follows) wrap();
         first = false;
       }
-      file_written_last = o->file;
-      write_item(line_number_item(o->line));
+      file_written_last = o.file;
+      write_line_number_item(o.line);
       if (column_ > settings_.right_margin - 7 && another_follows) wrap();
     }
-    out_.write("\n");
+    text_ += '\n';
     count_line();
     if (page_full()) {
-      out_.put(kFormFeed);
+      text_ += kFormFeed;
       page_->line = 1;
     }
   }
 
- private:
-  static std::string line_number_item(int32_t line) {
-    if (line < 0) return ">>" + std::to_string(-static_cast<int64_t>(line)) + " ";
-    return std::to_string(line) + " ";
+  // The text and the blank after it.
+  void write_item(std::string_view item) {
+    text_ += item;
+    text_ += ' ';
+    column_ += static_cast<int>(item.size()) + 1;
   }
 
-  void write_item(const std::string& item) {
-    out_.write(item);
-    column_ += static_cast<int>(item.size());
+  // The line number, after ">>" for a definition.
+  void write_line_number_item(int32_t line) {
+    char digits[16] = ">>";
+    char* start = line < 0 ? digits : digits + 2;
+    char* end = std::to_chars(digits + 2, digits + sizeof digits, std::abs(static_cast<int64_t>(line))).ptr;
+    write_item(std::string_view(start, end));
   }
 
   void wrap() {
     column_ = static_cast<int>(indentation_.size());
-    out_.write("\n");
-    out_.write(indentation_);
+    text_ += '\n';
+    if (text_.size() >= kTextChunk) {
+      out_.write(text_);
+      text_.clear();
+    }
+    text_ += indentation_;
     count_line();
   }
 
@@ -96,7 +118,8 @@ class BlockWriter {
   PageCount* page_;
   const std::string margin_;
   const std::string indentation_;
-  int column_ = 0;  // length of the occurrence line so far, indentation included
+  std::string text_;  // the block so far
+  int column_ = 0;    // length of the occurrence line so far, indentation included
 };
 
 }  // namespace
@@ -104,6 +127,6 @@ class BlockWriter {
 void write_identifier_blocks(platform::OutputFile& out, const IdentifierTable& table, const RunSettings& settings,
                              const SourceFileList& sources, PageCount* page) {
   BlockWriter writer(out, settings, sources, page);
-  for (const IdentifierEntry& entry : table.slots)
-    if (entry.name) writer.write_block(entry);
+  for (const IdentifierEntry& entry : listed_entries(table))
+    if (entry.name) writer.write_block(entry, occurrences_of(table, entry));
 }

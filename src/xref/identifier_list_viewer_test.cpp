@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "test_heap.h"
 #include "test_support.h"
 #include "xref/xref_test_support.h"
 
@@ -56,6 +57,15 @@ class ListViewer : public HeadlessTest {
     put_identifier(state_.table, 4000, "x", K::Variable, places);
   }
 
+  // The list of fill_list_of_lines(10001), with the memory for its view
+  // failing: the view cannot take it in.
+  void fill_list_that_cannot_be_loaded() {
+    fill_list_of_lines(10001);
+    fail_allocations_of_at_least(64 * 1024);
+  }
+
+  ~ListViewer() override { fail_allocations_of_at_least(0); }
+
   // Ended as the screen path ends: in the start directory, on a cleared
   // screen, the cursor at the top left.
   void expect_ended_in_start_directory() {
@@ -67,11 +77,23 @@ class ListViewer : public HeadlessTest {
   }
 
   // Ended in the start directory with the list file that could not be made.
-  void expect_ended_naming_the_list_file() {
+  void expect_ended_naming_the_list_file(const std::string& name = "QZT10000.DAT") {
     EXPECT_EQ(pc().dos.current_directory(), "WORK");
-    EXPECT_EQ(screen(), std::string(10, '\n') + std::string(14, ' ') +
-                            "Couldn't create QZT10000.DAT for the identifier list\n");
+    EXPECT_EQ(screen(),
+              std::string(10, '\n') + std::string(14, ' ') + "Couldn't create " + name + " for the identifier list\n");
     EXPECT_EQ(attr(0, 0), 0x17);
+  }
+
+  // The list browsed until F10, then gone.
+  void expect_browsed_as(const std::string& list_file) {
+    when_keys_run_out([&] {
+      EXPECT_EQ(row(1), "\u2551 main : Function" + std::string(62, ' ') + "\u2551");
+      EXPECT_TRUE(host_file_exists(list_file));
+      type_keys("<F10>");
+    });
+    EXPECT_EQ(show(), 0);
+    EXPECT_FALSE(host_file_exists(list_file));
+    expect_ended_in_start_directory();
   }
 
   void expect_dialogue() {
@@ -84,8 +106,11 @@ class ListViewer : public HeadlessTest {
     EXPECT_EQ(pc().video.cursor_column(), 20);
   }
 
-  // The list of fill_list_of_lines(10001), wherever it now is.
-  void expect_list_of_10001_lines(const std::string& bytes) {
+  // The list of fill_list_of_lines(10001), wherever it now is (memory no
+  // longer failing).
+  void expect_list_of_10001_lines(const std::string& dos_path) {
+    fail_allocations_of_at_least(0);
+    std::string bytes = read_host_file(dos_path);
     EXPECT_EQ(bytes.size(), 118912u);
     const std::string start = crlf("x : Variable\n     \n     C:\\WORK\\MAIN.C \n     1 \n");
     const std::string end = crlf("     9997 \n     9998 \n");
@@ -125,7 +150,7 @@ TEST_F(ListViewer, BrowsesTheListInTheStartDirectoryAndF10DeletesIt) {
     // Everything collected is released before browsing.
     for (const IdentifierEntry& entry : state_.table.slots) EXPECT_EQ(entry.name, nullptr);
     EXPECT_TRUE(state_.table.names.empty());
-    EXPECT_TRUE(state_.table.occurrence_blocks.empty());
+    EXPECT_TRUE(state_.table.occurrences.empty());
     EXPECT_TRUE(state_.source_files.source_names.empty());
     type_keys("<F10>");
   });
@@ -142,18 +167,18 @@ TEST_F(ListViewer, RunStoppedWhileBrowsingLeavesNoListBehind) {
 }
 
 TEST_F(ListViewer, RunStoppedInTheDialogueLeavesNoListBehind) {
-  fill_list_of_lines(10001);
+  fill_list_that_cannot_be_loaded();
   type_keys("y");  // stopped while the name is being typed
   EXPECT_THROW(show_identifier_list(state_), platform::KeyScriptEnded);
   EXPECT_FALSE(host_file_exists(kListFile));
 }
 
 TEST_F(ListViewer, ListKeptUnderItsTemporaryNameSurvivesAStopAtItsPrompt) {
-  fill_list_of_lines(10001);
+  fill_list_that_cannot_be_loaded();
   type_keys("y<Enter>");  // stopped at the press-space prompt that follows
   EXPECT_THROW(show_identifier_list(state_), platform::KeyScriptEnded);
   EXPECT_EQ(row(9), std::string(20, ' ') + "The file has been named < QZT10000.DAT >");
-  expect_list_of_10001_lines(read_host_file(kListFile));
+  expect_list_of_10001_lines(kListFile);
 }
 
 TEST_F(ListViewer, ScrollKeysEndAndHome) {
@@ -238,8 +263,43 @@ TEST_F(ListViewer, TenThousandLinesAreBrowsed) {
   EXPECT_FALSE(host_file_exists(kListFile));
 }
 
-TEST_F(ListViewer, MoreThanTenThousandLinesAskAndNDeletesTheList) {
-  fill_list_of_lines(10001);
+// No bound on the lines: a million-line list is browsed, End showing its
+// last name, and the view holds at most 16 bytes a line.
+TEST_F(ListViewer, MillionLineListIsBrowsedInBoundedMemory) {
+  constexpr int kLines = 1000000;
+  size_t before = heap_live_bytes();
+  state_.settings.include_line_numbers = 0;
+  IdentifierTable& table = state_.table;
+  table.grown = true;
+  table.grown_slots.resize(kLines);
+  auto names = std::make_unique<char[]>(kLines * 9);
+  for (int i = 0; i < kLines; ++i) {
+    std::snprintf(&names[i * 9], 9, "n%07d", i);
+    table.grown_slots[i].name = &names[i * 9];
+  }
+  table.names.push_back(std::move(names));
+  size_t view_bytes = 0;
+  when_keys_run_out([&] {
+    view_bytes = heap_live_bytes() - before;
+    EXPECT_EQ(trim_right(text_at(1, 2, kAreaWidth)), "n0000000 : Variable");
+    type_keys("<End>");
+  });
+  when_keys_run_out([&] {
+    EXPECT_EQ(trim_right(text_at(21, 2, kAreaWidth)), "n0999999 : Variable");
+    EXPECT_EQ(trim_right(text_at(20, 2, kAreaWidth)), "n0999998 : Variable");
+    type_keys("<PgUp>");
+  });
+  when_keys_run_out([&] {
+    EXPECT_EQ(trim_right(text_at(1, 2, kAreaWidth)), "n0999958 : Variable");
+    type_keys("<F10>");
+  });
+  EXPECT_EQ(show(), 0);
+  EXPECT_LE(view_bytes, 16u * kLines) << "the heap while the list is browsed";
+  EXPECT_GT(view_bytes, 4u * kLines) << "the line positions are held";
+}
+
+TEST_F(ListViewer, ListThatCannotBeLoadedAsksAndNDeletesTheList) {
+  fill_list_that_cannot_be_loaded();
   when_keys_run_out([&] {
     expect_dialogue();
     EXPECT_TRUE(host_file_exists(kListFile));
@@ -257,10 +317,10 @@ TEST_F(ListViewer, MoreThanTenThousandLinesAskAndNDeletesTheList) {
 }
 
 TEST_F(ListViewer, YesWithANameRenamesTheListInTheStartDirectory) {
-  fill_list_of_lines(10001);
+  fill_list_that_cannot_be_loaded();
   make_host_directory("C:\\WORK\\OUT");
   when_keys_run_out([&] {
-    expect_list_of_10001_lines(read_host_file(kListFile));
+    expect_list_of_10001_lines(kListFile);
     type_keys("Y");
     when_keys_run_out([this] {
       EXPECT_EQ(row(17), "     Please enter a file name or press <ENTER> and one will be supplied");
@@ -272,22 +332,22 @@ TEST_F(ListViewer, YesWithANameRenamesTheListInTheStartDirectory) {
   });
   EXPECT_EQ(show(), 0);
   EXPECT_FALSE(host_file_exists(kListFile));
-  expect_list_of_10001_lines(read_host_file("C:\\WORK\\OUT\\keep.lst"));
+  expect_list_of_10001_lines("C:\\WORK\\OUT\\keep.lst");
   expect_ended_in_start_directory();
 }
 
 TEST_F(ListViewer, RenameOntoAnExistingFileLeavesBothFiles) {
-  fill_list_of_lines(10001);
+  fill_list_that_cannot_be_loaded();
   write_host_file("C:\\WORK\\OLD.TXT", "keep");
   type_keys("yold.txt<Enter>");
   EXPECT_EQ(show(), 0);
   EXPECT_EQ(read_host_file("C:\\WORK\\OLD.TXT"), "keep");
-  expect_list_of_10001_lines(read_host_file(kListFile));
+  expect_list_of_10001_lines(kListFile);
   expect_ended_in_start_directory();
 }
 
 TEST_F(ListViewer, YesWithAnEmptyNameKeepsTheTemporaryName) {
-  fill_list_of_lines(10001);
+  fill_list_that_cannot_be_loaded();
   type_keys("Y<Enter>");
   when_keys_run_out([&] {
     EXPECT_EQ(row(9), std::string(20, ' ') + "The file has been named < QZT10000.DAT >");
@@ -297,24 +357,44 @@ TEST_F(ListViewer, YesWithAnEmptyNameKeepsTheTemporaryName) {
     type_keys("x<Space>");
   });
   EXPECT_EQ(show(), 0);
-  expect_list_of_10001_lines(read_host_file(kListFile));
+  expect_list_of_10001_lines(kListFile);
   expect_ended_in_start_directory();
 }
 
 TEST_F(ListViewer, ListFileThatCannotBeCreatedIsLeftAloneAndNamed) {
   put_identifier(state_.table, 4000, "main", K::Function, {{0, -8}});
-  write_host_file(kListFile, "someone else's");
+  state_.list_file_name = "QZT10999.DAT";  // the last of the series: no next name to take
+  write_host_file("C:\\WORK\\QZT10999.DAT", "someone else's");
   EXPECT_EQ(show(), 0);
+  EXPECT_EQ(read_host_file("C:\\WORK\\QZT10999.DAT"), "someone else's");
+  expect_ended_naming_the_list_file("QZT10999.DAT");
+}
+
+// Another run in the same folder took the chosen names since start-up.
+TEST_F(ListViewer, ListNameTakenSinceStartUpGivesTheNextFreeName) {
+  put_identifier(state_.table, 4000, "main", K::Function, {{0, -8}});
+  write_host_file(kListFile, "someone else's");
+  write_host_file("C:\\WORK\\QZT10001.DAT", "another's");
+  expect_browsed_as("C:\\WORK\\QZT10002.DAT");
+  EXPECT_EQ(state_.list_file_name, "QZT10002.DAT");
   EXPECT_EQ(read_host_file(kListFile), "someone else's");
-  expect_ended_naming_the_list_file();
+  EXPECT_EQ(read_host_file("C:\\WORK\\QZT10001.DAT"), "another's");
 }
 
 TEST_F(ListViewer, ListFileIsNeverWrittenThroughALink) {
   put_identifier(state_.table, 4000, "main", K::Function, {{0, -8}});
   write_host_file("C:\\OTHER\\TARGET.TXT", "precious");
   std::filesystem::create_symlink(host_file_path("C:\\OTHER\\TARGET.TXT"), host_file_path(kListFile));
-  EXPECT_EQ(show(), 0);
+  expect_browsed_as("C:\\WORK\\QZT10001.DAT");
   EXPECT_EQ(read_host_file("C:\\OTHER\\TARGET.TXT"), "precious");
+  EXPECT_TRUE(std::filesystem::is_symlink(host_file_path(kListFile)));
+}
+
+TEST_F(ListViewer, ListFileIsNeverWrittenThroughALinkThatLeadsNowhere) {
+  put_identifier(state_.table, 4000, "main", K::Function, {{0, -8}});
+  std::filesystem::create_symlink(host_file_path("C:\\OTHER\\TARGET.TXT"), host_file_path(kListFile));
+  EXPECT_EQ(show(), 0);
+  EXPECT_FALSE(std::filesystem::exists(host_file_path("C:\\OTHER\\TARGET.TXT")));
   EXPECT_TRUE(std::filesystem::is_symlink(host_file_path(kListFile)));
   expect_ended_naming_the_list_file();
 }

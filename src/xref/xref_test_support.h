@@ -19,7 +19,7 @@ struct Place {
 };
 
 // Stores name with its places in slot, in the table's own storage, as the
-// scan would have left it.
+// scan and the sort would have left it.
 inline void put_identifier(IdentifierTable& table, int slot, const std::string& name, IdentifierKind kind,
                            const std::vector<Place>& places) {
   auto copy = std::make_unique<char[]>(name.size() + 1);
@@ -28,17 +28,10 @@ inline void put_identifier(IdentifierTable& table, int slot, const std::string& 
   entry.name = copy.get();
   table.names.push_back(std::move(copy));
   entry.kind = kind;
-  entry.occurrences = entry.last = nullptr;
-  if (places.empty()) return;
-  auto block = std::make_unique<Occurrence[]>(places.size());
-  for (size_t i = 0; i < places.size(); ++i) {
-    block[i].file = places[i].file;
-    block[i].line = places[i].line;
-    block[i].next = i + 1 < places.size() ? &block[i + 1] : nullptr;
-  }
-  entry.occurrences = &block[0];
-  entry.last = &block[places.size() - 1];
-  table.occurrence_blocks.push_back(std::move(block));
+  entry.ordinal = table.identifiers++;
+  entry.first_occurrence = static_cast<uint32_t>(table.occurrences.size());
+  entry.occurrence_count = static_cast<uint32_t>(places.size());
+  for (const Place& place : places) table.occurrences.push_back({place.line, place.file});
 }
 
 // An OutputFile over a temporary host file; bytes() gives what was written.

@@ -110,14 +110,33 @@ batch --run --produce-identifier-list=yes --print-source-code-listing=yes --outp
   'examples/*.c'
 check "--output-file=- writes the output file's bytes to standard output" cmp "$work/expected" "$work/out"
 
-# SCREEN: the identifier list as the viewer's list file holds it, compared
-# with the list the viewer keeps when the list is too long to show.
+# SCREEN: the identifier list as the viewer's list file holds it, copied
+# while the viewer shows it in a terminal (tmux).
 mkdir "$work/big"
 awk 'BEGIN { for (j = 0; j < 40; j++) for (i = 0; i < 3000; i++) print "v" i ";" }' >"$work/big/many.c"
 clean
-form "<Space><F10>Yscreen.lst<Enter>" 'big/*.c'
-batch --run --produce-identifier-list=yes 'big/*.c'
-check "SCREEN: the identifier list on standard output is the kept list file" cmp "$work/screen.lst" "$work/out"
+# copy_shown_list: runs the form in tmux, copies the list file to screen.lst
+# once the viewer shows the list, then leaves the viewer.
+copy_shown_list() {
+  local socket="quorlin-batch-$$"
+  T() { tmux -L "$socket" -f /dev/null "$@"; }
+  T new-session -d -s list -x 80 -y 25 \
+    "cd '$work' && env -u NO_COLOR -u QUORLIN_DISPLAY -u QUORLIN_KEYS QUORLIN_DRIVE_C='$work' '$quorlin' 'big/*.c'"
+  for _ in $(seq 300); do T capture-pane -p -t list | grep -qF "PRODUCE IDENTIFIER LIST" && break; sleep 0.1; done
+  T send-keys -t list Space F10
+  for _ in $(seq 300); do T capture-pane -p -t list | grep -qF " : Variable" && break; sleep 0.1; done
+  cp "$work"/QZT1*.DAT "$work/screen.lst"
+  T send-keys -t list F10
+  sleep 0.3
+  T kill-server 2>/dev/null
+}
+if command -v tmux >/dev/null 2>&1; then
+  copy_shown_list
+  batch --run --produce-identifier-list=yes 'big/*.c'
+  check "SCREEN: the identifier list on standard output is the list file the viewer shows" cmp "$work/screen.lst" "$work/out"
+else
+  echo "tmux is not installed: the SCREEN list comparison is skipped"
+fi
 batch --run --print-source-code-listing=yes --indentation-style=2 'examples/*.c'
 form "<Down><Space><PgUp>$(to_row 12)${clear_number}2<Enter><F10><Space>" 'examples/*.c'
 check "SCREEN: the listing on standard output is the screen listing of the form run" \

@@ -1,4 +1,4 @@
-#include "heap_counter.h"
+#include "test_heap.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,14 +7,29 @@
 namespace {
 size_t live_bytes = 0;
 size_t peak_bytes = 0;
+int allocations_until_failure = -1;
+size_t failing_size = 0;
 constexpr size_t kHeader = alignof(std::max_align_t);
+
+bool fails(size_t size) {
+  if (failing_size != 0 && size >= failing_size) return true;
+  if (allocations_until_failure == 0) {
+    allocations_until_failure = -1;
+    return true;
+  }
+  if (allocations_until_failure > 0) --allocations_until_failure;
+  return false;
+}
 }  // namespace
 
 size_t heap_live_bytes() { return live_bytes; }
 size_t heap_peak_bytes() { return peak_bytes; }
 void reset_heap_peak() { peak_bytes = live_bytes; }
+void fail_allocation_after(int allocations) { allocations_until_failure = allocations; }
+void fail_allocations_of_at_least(size_t bytes) { failing_size = bytes; }
 
 void* operator new(size_t size) {
+  if (fails(size)) throw std::bad_alloc();
   auto* block = static_cast<char*>(std::malloc(size + kHeader));
   if (!block) throw std::bad_alloc();
   *reinterpret_cast<size_t*>(block) = size;
@@ -22,6 +37,9 @@ void* operator new(size_t size) {
   peak_bytes = std::max(peak_bytes, live_bytes);
   return block + kHeader;
 }
+
+// Array forms too: with the sanitizers, new[] does not go through new.
+void* operator new[](size_t size) { return operator new(size); }
 
 void operator delete(void* p) noexcept {
   if (!p) return;
@@ -31,3 +49,5 @@ void operator delete(void* p) noexcept {
 }
 
 void operator delete(void* p, size_t) noexcept { operator delete(p); }
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete[](void* p, size_t) noexcept { operator delete(p); }

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Whole runs of quorlin beside Universal Ctags and cscope on the same files:
+# the generated 70 MB corpus (make_c_corpus, 190,000 names) and the C of a
+# real tree (init ipc kernel lib mm block security fs of Debian's
+# linux-source-6.1). quorlin: ALL IDENTIFIERS with line numbers, the report
+# written to a file; ctags -f /dev/null -L FILES (definitions only); cscope
+# -b -q -k -u -i FILES (every occurrence, like quorlin). CPU time (user +
+# system) and peak memory (largest resident set) of each, medians of RUNS.
+#   bench/compare_peers.sh QUORLIN MAKE_C_CORPUS [RUNS]
+# Installs universal-ctags, cscope and linux-source-6.1 when missing (as
+# root, through apt-get). Files the scan stops on with a lexical error
+# screen are left out of the real tree's list, for all three tools.
+set -euo pipefail
+quorlin=$(realpath "$1")
+make_c_corpus=$(realpath "$2")
+runs=${3:-5}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+missing=()
+command -v ctags >/dev/null || missing+=(universal-ctags)
+command -v cscope >/dev/null || missing+=(cscope)
+[ -e /usr/src/linux-source-6.1.tar.xz ] || missing+=(linux-source-6.1)
+command -v /usr/bin/time >/dev/null || missing+=(time)
+if [ ${#missing[@]} -gt 0 ]; then
+  DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}" >/dev/null
+fi
+
+folders=(init ipc kernel lib mm block security fs)
+
+# quorlin_command ROOT LIST: one whole run on drive C: = ROOT, started in its
+# root on the DOS list file LIST, the report to XREF.TXT; its exit status is
+# 2 when it stopped waiting for a key (an error screen).
+printf ' <Down><Down>xref.txt<Enter><F10>' >"$work/keys"
+quorlin_command() {
+  echo env QUORLIN_DISPLAY=none QUORLIN_DRIVE_C="$1" QUORLIN_KEYS="$work/keys" "$quorlin" "$2"
+}
+quorlin_run() {
+  rm -f "$1/XREF.TXT"  # else quorlin asks whether to overwrite it
+  (cd "$1" && $(quorlin_command "$1" "$2") >/dev/null 2>"$work/quorlin.err" </dev/null)
+}
+
+# dos_list HOST_LIST: the same relative names as DOS paths from the root.
+dos_list() { sed 's|^|\\|; s|/|\\|g' "$1"; }
+
+# measure NAME DIR COMMAND...: RUNS runs in DIR; prints the medians of
+# user + system seconds and of the peak resident kilobytes.
+measure() {
+  local name=$1 dir=$2
+  shift 2
+  local cpu=() rss=()
+  for ((i = 0; i < runs; i++)); do
+    rm -f "$dir/XREF.TXT"  # else quorlin asks whether to overwrite it
+    (cd "$dir" && /usr/bin/time -f '%U %S %M' -o "$work/time" "$@" >/dev/null 2>&1 </dev/null) || true
+    read -r user system kilobytes < <(tail -1 "$work/time")
+    cpu+=("$(echo "$user + $system" | bc)")
+    rss+=("$kilobytes")
+  done
+  local cpu_median rss_median
+  cpu_median=$(printf '%s\n' "${cpu[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")
+  rss_median=$(printf '%s\n' "${rss[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")
+  printf '%-8s cpu %7.2f s   peak %8d KB   (runs: %s)\n' "$name" "$cpu_median" "$rss_median" "${cpu[*]}"
+  eval "${name}_cpu=$cpu_median ${name}_rss=$rss_median"
+}
+
+# compare TITLE ROOT HOST_LIST DOS_LIST: the three tools on the files.
+compare() {
+  local title=$1 root=$2 host_list=$3 dos=$4
+  echo "== $title: $(wc -l <"$host_list") files, $(cd "$root" && xargs cat <"$host_list" | wc -c) bytes"
+  quorlin_run "$root" "$dos" || { echo "quorlin failed on $title"; cat "$work/quorlin.err"; return 1; }
+  echo "   report: $(head -1 "$root/XREF.TXT" | tr -d '\r'); $(grep -c ' : ' "$root/XREF.TXT") identifiers," \
+    "$(grep -c ' : Function' "$root/XREF.TXT") functions"
+  measure quorlin "$root" $(quorlin_command "$root" "$dos")
+  measure ctags "$root" ctags -f /dev/null -L "$host_list"
+  measure cscope "$root" cscope -b -q -k -u -i "$host_list" -f "$work/cscope.out"
+  rm -f "$work"/cscope.*
+  echo "   quorlin / ctags cpu $(echo "scale=3; $quorlin_cpu / $ctags_cpu" | bc) (target 0.2)," \
+    "quorlin / cscope cpu $(echo "scale=3; $quorlin_cpu / $cscope_cpu" | bc) (target 0.1)," \
+    "quorlin / cscope peak $(echo "scale=3; $quorlin_rss / $cscope_rss" | bc) (target 0.25)"
+}
+
+# The generated corpus.
+corpus="$work/corpus"
+"$make_c_corpus" "$corpus" 70 lf 205000 >/dev/null
+(cd "$corpus" && find . -name '*.[ch]' | sed 's|^\./||' | sort) >"$work/corpus.host"
+dos_list "$work/corpus.host" >"$corpus/files.lst"
+compare "generated corpus" "$corpus" "$work/corpus.host" files.lst
+
+# The real tree.
+tree="$work/linux"
+mkdir -p "$tree"
+tar -xJf /usr/src/linux-source-6.1.tar.xz -C "$tree" --strip-components=1 \
+  $(printf 'linux-source-6.1/%s ' "${folders[@]}")
+(cd "$tree" && find "${folders[@]}" -name '*.[ch]' | sort) >"$work/linux.all"
+# Each file alone: kept when the scan completes (no lexical error screen).
+while read -r file; do
+  printf '\\%s\n' "${file//\//\\}" >"$tree/one.lst"
+  if quorlin_run "$tree" one.lst; then echo "$file"; fi
+done <"$work/linux.all" >"$work/linux.host"
+rm -f "$tree/XREF.TXT" "$tree/one.lst"
+echo "== real tree: $(($(wc -l <"$work/linux.all") - $(wc -l <"$work/linux.host"))) of $(wc -l <"$work/linux.all")" \
+  "files left out (the scan stops on them with a lexical error screen)"
+dos_list "$work/linux.host" >"$tree/files.lst"
+compare "linux-source-6.1 ${folders[*]}" "$tree" "$work/linux.host" files.lst
