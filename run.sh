@@ -10,15 +10,14 @@ repository=$(cd "$(dirname "$0")" && pwd)
 
 (
   cd "$repository"
-  tools/ensure_packages.sh cmake g++ ninja-build libncurses-dev libgtest-dev libbenchmark-dev
+  tools/ensure_packages.sh cmake g++ ninja-build libncurses-dev
   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORLIN_BENCH=OFF >/dev/null
   cmake --build build/release --target quorlin
 )
 
 if [ $# -eq 0 ]; then
-  # As on DOS, a directory in a pattern is taken from the root of the
-  # drive; drive C: is this folder, started in its root, so examples/*.c
-  # names the examples.
+  # Drive C: is this folder, started in its root, so the reports name the
+  # examples C:\EXAMPLES\....
   cd "$repository"
   export QUORLIN_DRIVE_C="$repository"
   set -- 'examples/*.c'

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds quorlin and runs every test: once in a
+# Installs what is missing, builds quorlin and runs every test (GoogleTest
+# and Google Benchmark are required here, never skipped): once in a
 # normal build and once with the address and undefined-behaviour
 # sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-tools/ensure_packages.sh cmake g++ ninja-build libncurses-dev libgtest-dev libbenchmark-dev tmux
+tools/ensure_packages.sh cmake g++ ninja-build libncurses-dev libgtest-dev libbenchmark-dev tmux groff-base
 
 jobs=$(nproc)
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
@@ -15,7 +16,7 @@ for build in normal sanitize; do
   options=()
   [ "$build" = sanitize ] && options=(-DQUORLIN_SANITIZE=ON -DQUORLIN_BENCH=OFF)
   echo "=== $build build ==="
-  cmake -S . -B "build/$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
+  cmake -S . -B "build/$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORLIN_REQUIRE_TESTS=ON "${options[@]}" >/dev/null
   cmake --build "build/$build" -j "$jobs"
   ctest --test-dir "build/$build" --output-on-failure -j "$jobs"
 done

@@ -134,7 +134,7 @@ void BM_Sort(benchmark::State& bench) {
     scan_all_files(*state);
     close_window(state->status_window);
     bench.ResumeTiming();
-    sort_identifier_table(state->table, 0);
+    sort_identifier_table(state->table, 0, platform::WorkCheck{});
     benchmark::DoNotOptimize(state->table.occurrences.data());
     bench.PauseTiming();
     state.reset();

@@ -58,7 +58,7 @@ class RecognitionTest : public HeadlessTest {
   std::string table_text() {
     static const char* kinds[] = {"Function", "Variable", "Defined"};
     std::ostringstream out;
-    sort_identifier_table(state.table, 1);
+    sort_identifier_table(state.table, 1, pc().check);
     for (const IdentifierEntry& e : state.table.slots) {
       if (!e.name) continue;
       out << e.name << " " << kinds[static_cast<int>(e.kind)];

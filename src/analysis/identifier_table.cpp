@@ -370,10 +370,22 @@ int compare_entries(const IdentifierTable& table, int a, int b, int case_sensiti
 
 namespace {
 
-void shell_sort_slots(IdentifierTable& table, int case_sensitive_sort) {
+// Runs the check every kSortStepsPerCheck calls.
+struct CheckEvery {
+  const platform::WorkCheck& check;
+  int steps = 0;
+  void step() {
+    if (++steps < kSortStepsPerCheck) return;
+    steps = 0;
+    check();
+  }
+};
+
+void shell_sort_slots(IdentifierTable& table, int case_sensitive_sort, CheckEvery& every) {
   for (int gap = kTableSlots / 2; gap > 0; gap /= 2) {
     for (int i = gap; i < kTableSlots; ++i) {
       for (int j = i - gap; j >= 0; j -= gap) {
+        every.step();
         if (compare_entries(table, j, j + gap, case_sensitive_sort) < 0) break;
         std::swap(table.slots[j], table.slots[j + gap]);
       }
@@ -400,13 +412,14 @@ struct SortKey {
 
 // By the names' first bytes, then compare_names; names that compare equal
 // (differing only in case) by their bytes, so the order is total.
-void sort_grown_entries(IdentifierTable& table, int case_sensitive_sort) {
+void sort_grown_entries(IdentifierTable& table, int case_sensitive_sort, CheckEvery& every) {
   std::vector<IdentifierEntry>& entries = table.grown_slots;
   std::erase_if(entries, [](const IdentifierEntry& entry) { return !entry.name; });
   std::vector<SortKey> keys(entries.size());
   for (size_t i = 0; i < entries.size(); ++i)
     keys[i] = {sort_prefix(entries[i].name, case_sensitive_sort), static_cast<uint32_t>(i)};
   std::sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) {
+    every.step();
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
     const char* x = entries[a.entry].name;
     const char* y = entries[b.entry].name;
@@ -423,7 +436,7 @@ void sort_grown_entries(IdentifierTable& table, int case_sensitive_sort) {
 // The recorded occurrences, in recording order, each moved to the next place
 // of its name's run; the runs follow the names' sorted order, so the report
 // reads them from the first to the last. Each block is released once moved.
-void arrange_occurrences(IdentifierTable& table) {
+void arrange_occurrences(IdentifierTable& table, CheckEvery& every) {
   std::vector<uint32_t> next_place(table.identifiers);
   uint32_t start = 0;
   for (IdentifierEntry& entry : table.grown ? std::span(table.grown_slots) : std::span(table.slots)) {
@@ -441,6 +454,7 @@ void arrange_occurrences(IdentifierTable& table) {
       table.occurrences[next_place[block[i].identifier]++] = {block[i].line, block[i].file};
     left -= static_cast<uint64_t>(count);
     table.recorded_blocks.pop_front();
+    every.check();
   }
   table.recorded_left_in_block = 0;
   table.recorded_count = 0;
@@ -448,12 +462,13 @@ void arrange_occurrences(IdentifierTable& table) {
 
 }  // namespace
 
-void sort_identifier_table(IdentifierTable& table, int case_sensitive_sort) {
+void sort_identifier_table(IdentifierTable& table, int case_sensitive_sort, const platform::WorkCheck& check) {
+  CheckEvery every{check};
   if (table.grown)
-    sort_grown_entries(table, case_sensitive_sort);
+    sort_grown_entries(table, case_sensitive_sort, every);
   else
-    shell_sort_slots(table, case_sensitive_sort);
-  arrange_occurrences(table);
+    shell_sort_slots(table, case_sensitive_sort, every);
+  arrange_occurrences(table, every);
 }
 
 std::span<const IdentifierEntry> listed_entries(const IdentifierTable& table) {

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/work_check.h"
+
 struct ProgramState;
 
 constexpr int kTableSlots = 4001;
@@ -135,8 +137,9 @@ int compare_entries(const IdentifierTable& table, int a, int b, int case_sensiti
 // identifier_count ones. The grown table: its entries in compare_names
 // order, names that compare equal in the order of their bytes. Then each
 // name's occurrences are put in one run. Throws std::bad_alloc when memory
-// runs out for that.
-void sort_identifier_table(IdentifierTable& table, int case_sensitive_sort);
+// runs out for that. Runs the check every kSortStepsPerCheck comparisons.
+void sort_identifier_table(IdentifierTable& table, int case_sensitive_sort, const platform::WorkCheck& check);
+constexpr int kSortStepsPerCheck = 4096;
 
 // What the report walks after the sort: the slots, or the grown table's
 // entries; empty ones are skipped.

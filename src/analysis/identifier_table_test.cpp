@@ -338,7 +338,7 @@ TEST_F(IdentifierTableTest, SortPutsEmptySlotsFirstAndNamesAtTheTop) {
   record("gamma", 1);
   record("alpha", 2);
   record("Beta", 3);
-  sort_identifier_table(state.table, 0);
+  sort_identifier_table(state.table, 0, pc().check);
   for (int slot = 0; slot < 3998; ++slot) ASSERT_EQ(state.table.slots[slot].name, nullptr) << slot;
   EXPECT_STREQ(state.table.slots[3998].name, "alpha");
   EXPECT_STREQ(state.table.slots[3999].name, "Beta");
@@ -368,9 +368,20 @@ TEST_F(IdentifierTableTest, SortOrders) {
     clear_identifier_table(state.table);
     uint32_t line = 1;
     for (const std::string& name : c.names) record(name, line++);
-    sort_identifier_table(state.table, c.case_sensitive);
+    sort_identifier_table(state.table, c.case_sensitive, pc().check);
     EXPECT_EQ(used_names(), c.sorted) << c.names[0] << " sensitive " << c.case_sensitive;
   }
+}
+
+TEST_F(IdentifierTableTest, SortRunsTheCheckEverySoManySteps) {
+  record("b", 1);
+  record("a", 2);
+  int checks = 0;
+  pc().check.set_action([&] { ++checks; });
+  sort_identifier_table(state.table, 0, pc().check);
+  // Each of the 12 passes compares at least once per slot past its gap.
+  EXPECT_GE(checks, 12 * (kTableSlots / 2) / kSortStepsPerCheck);
+  EXPECT_LE(checks, 200);
 }
 
 TEST_F(IdentifierTableTest, CompareEntries) {
@@ -629,7 +640,7 @@ TEST_F(IdentifierTableTest, GrownTableSortsNamesEqualIgnoringCaseByTheirBytes) {
   record("main", 1);
   ASSERT_TRUE(state.table.grown);
   for (const char* name : {"foo", "FOO", "fOo", "Foo", "food", "FOOBAR", "fo"}) record(name, 2);
-  sort_identifier_table(state.table, 0);
+  sort_identifier_table(state.table, 0, pc().check);
   std::vector<std::string> listed;
   for (const IdentifierEntry& e : listed_entries(state.table)) {
     if (!e.name || (e.name[0] != 'f' && e.name[0] != 'F')) continue;
@@ -637,7 +648,7 @@ TEST_F(IdentifierTableTest, GrownTableSortsNamesEqualIgnoringCaseByTheirBytes) {
     EXPECT_EQ(occurrences_of(state.table, e)[0].line, 2) << "occurrences travel with their name";
   }
   EXPECT_EQ(listed, (std::vector<std::string>{"fo", "FOO", "Foo", "fOo", "foo", "FOOBAR", "food"}));
-  sort_identifier_table(state.table, 1);
+  sort_identifier_table(state.table, 1, pc().check);
   EXPECT_STREQ(listed_entries(state.table)[0].name, "FOO");
 }
 

@@ -34,27 +34,30 @@ bool is_header_name(const std::string& name) {
 }
 
 [[noreturn]] void sort_and_report(ProgramState& state) {
-  show_sorting_screen(state);
-  bool out_of_memory = false;
-  try {
-    sort_identifier_table(state.table, state.settings.case_sensitive_sort);
-  } catch (const std::bad_alloc&) {
-    out_of_memory = true;
-  }
-  if (out_of_memory) show_memory_error(state.settings.search_mode);
+  sort_identifiers(state);
   write_identifier_report(state);
   platform::end_program(0);
 }
 
 }  // namespace
 
+constexpr int kFirstListNumber = 10000;
+constexpr int kListNumberEnd = 11000;
+
+std::string list_file_name(int n) { return "QZT" + std::to_string(n) + ".DAT"; }
+
 std::string choose_list_file_name() {
-  char name[16] = "";
-  for (int n = 10000; n < 11000; ++n) {
-    std::snprintf(name, sizeof name, "QZT%d.DAT", n);
+  std::string name;
+  for (int n = kFirstListNumber; n < kListNumberEnd; ++n) {
+    name = list_file_name(n);
     if (!dos().file_exists(name)) break;
   }
   return name;
+}
+
+std::string next_list_file_name(const std::string& name) {
+  int n = std::atoi(name.c_str() + 3) + 1;
+  return n > kFirstListNumber && n < kListNumberEnd ? list_file_name(n) : "";
 }
 
 std::string current_saved_directory() {
@@ -64,24 +67,43 @@ std::string current_saved_directory() {
   return current.empty() ? "" : "\\" + current;
 }
 
-void run_program(ProgramState& state, int argc, char** argv) {
+void run_program(ProgramState& state, int argc, char** argv, const RunSettings* presets) {
   init_window_kit();
   state.saved_directory = current_saved_directory();
 
   int count = argc > 1 ? collect_from_argument(state, argv[1]) : enter_files_manually(state);
   if (count == 0) end_with_no_files(argc, argv);
 
-  state.list_file_name = choose_list_file_name();
-  for (std::string& name : state.source_files.source_names) upper_case(name);
-  state.settings.output_target = "SCREEN";
-  state.settings.search_for = "ALL IDENTIFIERS";
-  run_options_form(state.settings);
+  prepare_source_names(state);
+  if (presets) {
+    state.settings = *presets;
+  } else {
+    state.settings.output_target = "SCREEN";
+    state.settings.search_for = "ALL IDENTIFIERS";
+  }
+  run_options_form(state.settings, presets != nullptr);
   if (state.settings.print_source_listing == 1) run_source_listing(state);
   if (state.settings.produce_identifier_list == 0) restore_directory_and_end(state);
   scan_source_files(state);
 }
 
-void scan_source_files(ProgramState& state) {
+void prepare_source_names(ProgramState& state) {
+  state.list_file_name = choose_list_file_name();
+  for (std::string& name : state.source_files.source_names) upper_case(name);
+}
+
+void sort_identifiers(ProgramState& state) {
+  show_sorting_screen(state);
+  bool out_of_memory = false;
+  try {
+    sort_identifier_table(state.table, state.settings.case_sensitive_sort, platform::machine().check);
+  } catch (const std::bad_alloc&) {
+    out_of_memory = true;
+  }
+  if (out_of_memory) show_memory_error(state.settings.search_mode);
+}
+
+void scan_identifiers(ProgramState& state) {
   // Memory can run out wherever the scan takes some: for a name, an
   // occurrence, or the buffer of the next file.
   bool out_of_memory = false;
@@ -91,6 +113,10 @@ void scan_source_files(ProgramState& state) {
     out_of_memory = true;
   }
   if (out_of_memory) show_memory_error(state.settings.search_mode);
+}
+
+void scan_source_files(ProgramState& state) {
+  scan_identifiers(state);
   sort_and_report(state);
 }
 

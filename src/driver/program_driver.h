@@ -9,8 +9,17 @@
 #include "driver/status_display.h"
 
 // Runs the whole program on the command line's arguments (only the first
-// is used; none shows the entry screen). Never returns.
-[[noreturn]] void run_program(ProgramState& state, int argc, char** argv);
+// is used; none shows the entry screen). The form starts on SCREEN and ALL
+// IDENTIFIERS, or, given presets (the settings the command line's options
+// set), on those and shows them. Never returns.
+[[noreturn]] void run_program(ProgramState& state, int argc, char** argv, const RunSettings* presets = nullptr);
+
+// The list-file name chosen and every source name upper-cased, once the
+// files are collected.
+void prepare_source_names(ProgramState& state);
+
+// " --- SORTING --- " over the status display, and the table sorted.
+void sort_identifiers(ProgramState& state);
 
 // Opens the next source file, or after the last one sorts, reports and ends
 // the program.
@@ -33,6 +42,8 @@ std::string current_saved_directory();
 // The first of QZT10000.DAT to QZT10999.DAT that does not exist in the
 // current directory; QZT10999.DAT when all of them exist.
 std::string choose_list_file_name();
+// The name after name in that series; empty after QZT10999.DAT.
+std::string next_list_file_name(const std::string& name);
 
 // Scans every source file from the first, records the identifiers, then
 // sorts and reports (advance_to_next_file after the last file). Memory that
@@ -41,3 +52,5 @@ std::string choose_list_file_name();
 // The status display, then every source file scanned and its words recorded;
 // returns after the last file has ended, before the sort.
 void scan_all_files(ProgramState& state);
+// scan_all_files, with the memory error screen when memory runs out.
+void scan_identifiers(ProgramState& state);

@@ -3,12 +3,15 @@
 // identifier table and the driver's own records.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "analysis/identifier_table.h"
+#include "driver/preset_extractions.h"
 #include "driver/run_settings.h"
 #include "driver/scan_state.h"
 #include "driver/source_file_list.h"
+#include "platform/files.h"
 #include "screen/window_kit.h"
 
 struct ProgramState {
@@ -21,5 +24,10 @@ struct ProgramState {
   std::string saved_directory;
   // The temporary identifier-list file, QZT10000.DAT to QZT10999.DAT.
   std::string list_file_name;
+  // The listing's output file, left open for the report appended to it:
+  // the two are one output, which replaces the file only once complete.
+  std::unique_ptr<platform::OutputFile> listing_file;
   TextWindow status_window;
+  // A batch run's extraction entries, asked at no prompt.
+  PresetExtractions preset_extractions;
 };

@@ -93,8 +93,8 @@ TEST_F(CommandLineFiles, NamesInTheListOpenWhateverTheirCase) {
   write_host_file("C:\\WORK\\list", "MAIN.C\r\nSRC/UTIL.C\r\n");
   int count = 0;
   EXPECT_EQ(collect("list", count), -1);
-  // SRC\UTIL.C is tested where it is typed and stored from the root.
-  EXPECT_EQ(names(), (std::vector<std::string>{"C:\\WORK\\MAIN.C", "C:\\SRC\\UTIL.C"}));
+  // SRC\UTIL.C is tested and stored relative to the current directory.
+  EXPECT_EQ(names(), (std::vector<std::string>{"C:\\WORK\\MAIN.C", "C:\\WORK\\SRC\\UTIL.C"}));
 }
 
 TEST_F(CommandLineFiles, CaseTwinsComeOnceEachTheLaterUnderItsAlias) {

@@ -221,3 +221,12 @@ TEST_F(ManualFileEntry, MonochromeScreenUsesTheMonochromeAttributes) {
           type_keys("<F1>");
         }});
 }
+
+TEST_F(ManualFileEntry, FolderWithoutLeadingBackslashIsTakenFromTheCurrentDirectory) {
+  start("C:\\WORK");
+  write_host_file("C:\\WORK\\SRC\\A.C", "");
+  write_host_file("C:\\WORK\\SRC\\B.C", "");
+  write_host_file("C:\\SRC\\ROOT.C", "");
+  EXPECT_EQ(enter("src/a.c<Enter>src\\*.c<Enter><F1>"), 3);
+  EXPECT_EQ(names(), (std::vector<std::string>{"C:\\WORK\\src\\a.c", "C:\\WORK\\src\\A.C", "C:\\WORK\\src\\B.C"}));
+}

@@ -29,9 +29,16 @@ int find_char(char c, std::string_view text) {
 
 void split_path(std::string_view path, char& drive, std::string& directory, std::string& name) {
   drive = dos().current_drive();
-  if (has_drive(path)) {
+  const bool drive_given = has_drive(path);
+  std::string from_current;
+  if (drive_given) {
     drive = path[0];
     path.remove_prefix(2);
+  } else if (path.empty() || path.front() != '\\') {
+    // Relative to the current directory, as DOS itself reads it.
+    std::string current = dos().current_directory();
+    from_current = (current.empty() ? "" : "\\" + current) + "\\" + std::string(path);
+    path = from_current;
   }
   if (path.empty() || path.front() != '\\') {
     directory = "\\";
@@ -44,7 +51,7 @@ void split_path(std::string_view path, char& drive, std::string& directory, std:
 }
 
 std::string make_full_name(const ProgramState& state, std::string_view entry) {
-  if (!has_drive(entry) && find_char('\\', entry) < 0)
+  if (!has_drive(entry) && (entry.empty() || entry.front() != '\\'))
     return std::string(1, dos().current_drive()) + ":" + state.saved_directory + "\\" + std::string(entry);
   char drive;
   std::string directory, name;
@@ -61,8 +68,9 @@ int expand_pattern(ProgramState& state, std::string_view pattern) {
   std::string directory, name_pattern(pattern);
   if (located) {
     split_path(pattern, drive, directory, name_pattern);
-    // A directory without a leading backslash is taken from the root, and
-    // the names found are stored with it (SRC\*.C gives C:\SRC\A.C).
+    // After a drive, a directory without a leading backslash is taken from
+    // the root, and the names found are stored with it (C:SRC\*.C gives
+    // C:\SRC\A.C).
     size_t last = name_pattern.rfind('\\');
     if (last != std::string::npos) {
       directory = (directory == "\\" ? "" : directory) + "\\" + name_pattern.substr(0, last);

@@ -20,13 +20,16 @@ int find_char(char c, std::string_view text);
 
 // Splits a path into its drive (the current drive's letter when none is
 // given), its directory ("\" alone for the root, else "\SRC\SUB") and its
-// name. A path without a leading backslash after the drive is taken from
-// the root: SRC\MAIN.C gives directory "\" and name "SRC\MAIN.C".
+// name. Without a drive, a path without a leading backslash is relative to
+// the current directory: SRC\MAIN.C in \WORK gives directory "\WORK\SRC"
+// and name "MAIN.C". After a drive it is taken from the root: C:SRC\MAIN.C
+// gives directory "\" and name "SRC\MAIN.C".
 void split_path(std::string_view path, char& drive, std::string& directory, std::string& name);
 
 // The stored name of one file name as typed: with neither drive nor
-// backslash, the current drive, saved_directory and the entry (C:\WORK\MAIN.C);
-// otherwise drive, directory and name from split_path. Case is kept.
+// leading backslash, the current drive, saved_directory and the entry
+// (C:\WORK\MAIN.C, C:\WORK\SRC\MAIN.C); otherwise drive, directory and
+// name from split_path. Case is kept.
 std::string make_full_name(const ProgramState& state, std::string_view entry);
 
 // Adds every file matching the pattern to the source file list, in the

@@ -35,7 +35,8 @@ TEST_F(PathRules, SplitPath) {
       {"\\A.C", 'C', "\\", "A.C"},
       {"\\SRC\\A.C", 'C', "\\SRC", "A.C"},
       {"D:A.C", 'D', "\\", "A.C"},               // a drive without a backslash means the root
-      {"SRC\\MAIN.C", 'C', "\\", "SRC\\MAIN.C"},  // taken from the root, backslash kept in the name
+      {"C:SRC\\MAIN.C", 'C', "\\", "SRC\\MAIN.C"},  // after a drive taken from the root, backslash kept
+      {"SRC\\MAIN.C", 'C', "\\SRC", "MAIN.C"},       // relative to the current directory, here the root
       {"d:\\x\\", 'd', "\\x", ""},
       {"A.C", 'C', "\\", "A.C"},
   };
@@ -59,7 +60,8 @@ TEST_F(PathRules, MakeFullName) {
       {"", "MAIN.C", "C:\\MAIN.C"},
       {"\\WORK", "main.c", "C:\\WORK\\main.c"},  // typed case is kept
       {"\\WORK", "\\directory\\file.ext", "C:\\directory\\file.ext"},
-      {"\\WORK", "SRC\\MAIN.C", "C:\\SRC\\MAIN.C"},  // from the root whatever the current directory
+      {"\\WORK", "SRC\\MAIN.C", "C:\\WORK\\SRC\\MAIN.C"},  // relative to the current directory
+      {"\\WORK", "C:SRC\\MAIN.C", "C:\\SRC\\MAIN.C"},       // after a drive from the root
       {"\\WORK", "D:X.C", "D:\\X.C"},
       {"\\WORK", "D:\\X.C", "D:\\X.C"},  // no doubled backslash
       {"\\WORK", "d:\\src\\x.c", "d:\\src\\x.c"},
@@ -134,12 +136,15 @@ TEST_F(PathRules, MatchingDirectoriesAreNotTakenHiddenFilesAre) {
   EXPECT_EQ(names(), (std::vector<std::string>{"C:\\.hidden.c", "C:\\main.c"}));
 }
 
-TEST_F(PathRules, DirectoryWithoutLeadingBackslashIsTakenFromTheRootAndStored) {
+TEST_F(PathRules, DirectoryWithoutLeadingBackslashIsTakenFromTheCurrentDirectory) {
   start("C:\\WORK");
   write_host_file("C:\\SRC\\A.C", "");
   write_host_file("C:\\WORK\\SRC\\B.C", "");
   EXPECT_EQ(expand_pattern(state, "SRC\\*.C"), 1);
-  EXPECT_EQ(names(), std::vector<std::string>{"C:\\SRC\\A.C"});
+  EXPECT_EQ(names(), std::vector<std::string>{"C:\\WORK\\SRC\\B.C"});
+  expect_back_at_start('C', "WORK");
+  EXPECT_EQ(expand_pattern(state, "C:SRC\\*.C"), 1);  // after a drive, from the root
+  EXPECT_EQ(names().back(), "C:\\SRC\\A.C");
   expect_back_at_start('C', "WORK");
 }
 

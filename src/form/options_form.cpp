@@ -13,25 +13,9 @@ namespace {
 constexpr int kFirstRow = 2;
 constexpr int kLastRow = 20;
 constexpr int kValueColumn = 39;  // first character of a value
-constexpr int kNumberLength = 4;
-// OUTPUT FILE and SEARCH FOR: names of up to 64 characters, shown in a
-// window through kLastFieldColumn, so their clears reach that column.
-constexpr int kNameLength = 64;
+constexpr size_t kNumberLength = 4;
 constexpr int kOutputFileRow = 4;
 constexpr int kIndentStyleRow = 12;
-
-enum class FieldKind { Toggle, Number, OutputFile, SearchFor, Sorting };
-
-struct FormField {
-  int row;
-  const char* label;         // 36 characters, ending at column 37
-  const char* initial_text;  // written at column 38 on entry
-  FieldKind kind;
-  int RunSettings::*setting;  // toggles, numbers and SORTING
-  int maximum = 0;            // numbers: accepted 0..maximum
-  int default_value = 0;
-  const char* reset_text = "";
-};
 
 // The initial texts are those of the settings' defaults; the form does not
 // format the settings for its first display.
@@ -58,6 +42,31 @@ const FormField kFields[] = {
     {20, "SORTING                           : ", " CASE INSENSITIVE ", FieldKind::Sorting,
      &RunSettings::case_sensitive_sort},
 };
+
+}  // namespace
+
+std::span<const FormField> form_fields() { return kFields; }
+
+std::optional<int> accepted_number(const FormField& field, const std::string& text) {
+  if (text.size() > kNumberLength || has_non_digit(text) || std::atoi(text.c_str()) > field.maximum) return std::nullopt;
+  return std::atoi(text.c_str());
+}
+
+OutputName classify_output_name(const std::string& name) {
+  if (name == "SCREEN" || name == "PRINTER") return OutputName::Device;
+  platform::FindState state;
+  platform::FoundEntry entry;
+  const platform::Dos& dos = platform::machine().dos;
+  int result = dos.find_first(name, platform::SearchMask::All, state, entry);
+  // A link that leads nowhere is an existing name too: writing through it
+  // would create a file wherever it points.
+  if (result == platform::kDosOk || (result == platform::kDosFileNotFound && dos.link_exists(name)))
+    return OutputName::ExistingFile;
+  if (result == platform::kDosPathNotFound) return OutputName::MissingDirectory;
+  return OutputName::NewFile;
+}
+
+namespace {
 
 const FormField* field_on_row(int row) {
   for (const FormField& f : kFields) {
@@ -87,15 +96,54 @@ void draw_form() {
   print_centred(24, " F1:HELP  PGUP:TOP  PGDN:BOTTOM   F10:FINISHED   ESC:QUIT ", 80, 0x38);
 }
 
-void toggle_field(RunSettings& settings, const FormField& f, KeyCode acting) {
-  if (acting != key::kSpace) return;
-  int& value = settings.*f.setting;
-  value = value ? 0 : 1;
+void show_toggle(const FormField& f, int value) {
   if (f.kind == FieldKind::Sorting) {
     clear_region(f.row, 38, f.row, 60, form_attribute());
     print_at(f.row, 38, value ? " CASE SENSITIVE" : " CASE INSENSITIVE", form_attribute());
   } else {
     print_at(f.row, 38, value ? " YES " : " NO  ", form_attribute());
+  }
+}
+
+void toggle_field(RunSettings& settings, const FormField& f, KeyCode acting) {
+  if (acting != key::kSpace) return;
+  int& value = settings.*f.setting;
+  value = value ? 0 : 1;
+  show_toggle(f, value);
+}
+
+// A value typed over the initial text: the rest of the old text cleared up
+// to last_column, the value at column 39.
+void show_typed_value(int row, int last_column, std::string_view text) {
+  clear_region(row, 38, row, last_column, form_attribute());
+  print_at(row, kValueColumn, text, form_attribute());
+}
+
+// The fields the command line preset, shown as the form shows them after
+// the same change; fields at their defaults keep their initial text.
+void show_preset_values(const RunSettings& settings) {
+  const RunSettings defaults;
+  for (const FormField& f : kFields) {
+    switch (f.kind) {
+      case FieldKind::Toggle:
+      case FieldKind::Sorting:
+        if (settings.*f.setting != defaults.*f.setting) show_toggle(f, settings.*f.setting);
+        break;
+      case FieldKind::Number:
+        if (settings.*f.setting != defaults.*f.setting) show_typed_value(f.row, 50, int_to_text(settings.*f.setting));
+        break;
+      case FieldKind::OutputFile:
+        if (settings.output_target == "PRINTER") {
+          print_at(f.row, 38, " PRINTER ", form_attribute());
+        } else if (settings.output_target != defaults.output_target) {
+          show_typed_value(f.row, kLastFieldColumn, shown_field_text(settings.output_target, kValueColumn, kNameLength));
+        }
+        break;
+      case FieldKind::SearchFor:
+        if (settings.search_for != defaults.search_for)
+          show_typed_value(f.row, kLastFieldColumn, shown_field_text(settings.search_for, kValueColumn, kNameLength));
+        break;
+    }
   }
 }
 
@@ -106,8 +154,8 @@ KeyCode number_field(RunSettings& settings, const FormField& f) {
   std::string text = int_to_text(value);
   int length = 0;
   KeyCode ending = edit_field(text, length, f.row, kValueColumn, kNumberLength, 'F', form_attribute());
-  if (!has_non_digit(text) && std::atoi(text.c_str()) <= f.maximum) {
-    value = std::atoi(text.c_str());
+  if (std::optional<int> accepted = accepted_number(f, text)) {
+    value = *accepted;
   } else {
     value = f.default_value;
     clear_region(f.row, 38, f.row, 50, form_attribute());
@@ -119,24 +167,21 @@ KeyCode number_field(RunSettings& settings, const FormField& f) {
 // Whether a typed OUTPUT FILE name may be used: an existing file only when
 // the user agrees to overwrite it, never a name whose directory is missing.
 bool output_name_accepted(const std::string& name) {
-  if (name == "SCREEN" || name == "PRINTER") return true;
-  platform::FindState state;
-  platform::FoundEntry entry;
-  const platform::Dos& dos = platform::machine().dos;
-  int result = dos.find_first(name, platform::SearchMask::All, state, entry);
-  // A link that leads nowhere is an existing name too: writing through it
-  // would create a file wherever it points.
-  if (result == platform::kDosOk || (result == platform::kDosFileNotFound && dos.link_exists(name))) {
-    bool c_file = name.find(".c") != std::string::npos || name.find(".C") != std::string::npos;
-    KeyCode answer = output_file_box(c_file ? 0 : 1);
-    // Esc backs out of the overwrite, as N does.
-    return answer != 'N' && answer != 'n' && answer != key::kEsc;
+  switch (classify_output_name(name)) {
+    case OutputName::Device:
+    case OutputName::NewFile:
+      return true;
+    case OutputName::ExistingFile: {
+      bool c_file = name.find(".c") != std::string::npos || name.find(".C") != std::string::npos;
+      KeyCode answer = output_file_box(c_file ? 0 : 1);
+      // Esc backs out of the overwrite, as N does.
+      return answer != 'N' && answer != 'n' && answer != key::kEsc;
+    }
+    case OutputName::MissingDirectory:
+      output_file_box(2);
+      return false;
   }
-  if (result == platform::kDosPathNotFound) {
-    output_file_box(2);
-    return false;
-  }
-  return true;
+  return false;
 }
 
 // Space cycles SCREEN and PRINTER (a file name gives SCREEN); any other key
@@ -241,8 +286,9 @@ KeyCode output_file_box(int kind) {
   return answer;
 }
 
-void run_options_form(RunSettings& settings) {
+void run_options_form(RunSettings& settings, bool show_presets) {
   draw_form();
+  if (show_presets) show_preset_values(settings);
   int current_row = kFirstRow;
   for (;;) {
     // Drops the key acted on in the last pass when no field read it, and

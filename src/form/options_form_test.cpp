@@ -588,3 +588,33 @@ TEST_F(OutputFileName, LongNamesNeverWriteOutsideTheirField) {
     }
   }
 }
+
+// The command line's presets show as the fields show the same values after
+// a change on the form; fields at their defaults keep their initial text.
+TEST_F(OptionsForm, PresetValuesShowAsAfterTheSameChange) {
+  settings.produce_identifier_list = 1;
+  settings.post_form_feed = 0;
+  settings.output_target = "XREF.TXT";
+  settings.lines_per_page = 20;
+  settings.search_for = "main";
+  settings.case_sensitive_sort = 1;
+  type_keys("");
+  EXPECT_THROW(run_options_form(settings, true), platform::KeyScriptEnded);
+  EXPECT_EQ(text_at(2, 38, 5), " YES ");
+  EXPECT_EQ(text_at(3, 38, 5), " NO  ");
+  EXPECT_EQ(text_at(4, 38, 10), " XREF.TXT ");
+  EXPECT_EQ(text_at(5, 38, 6), " 20   ");
+  EXPECT_EQ(text_at(6, 38, 4), " 0  ");
+  EXPECT_EQ(text_at(9, 38, 5), " NO  ");
+  EXPECT_EQ(text_at(19, 38, 18), " main             ");
+  EXPECT_EQ(text_at(20, 38, 18), " CASE SENSITIVE   ");
+  EXPECT_EQ(attr(2, 39), 0x17);
+
+  settings = RunSettings();
+  settings.output_target = "PRINTER";
+  settings.search_for = "FUNCTIONS";
+  type_keys("");
+  EXPECT_THROW(run_options_form(settings, true), platform::KeyScriptEnded);
+  EXPECT_EQ(text_at(4, 38, 10), " PRINTER  ");
+  EXPECT_EQ(text_at(19, 38, 11), " FUNCTIONS ");
+}

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "listing/listing_pages.h"
+#include "platform/batch_mode.h"
 #include "screen/line_editor.h"
 #include "screen/text_screen.h"
 
@@ -70,9 +71,21 @@ void read_again_for_next_range(ListingState& listing) {
   start_of_file_state(listing);
 }
 
+// A batch run's entries for the file, as if typed at its prompt.
+void take_preset_extractions(ListingState& listing, const ProgramState& state) {
+  const std::vector<std::string>& entries = state.preset_extractions.entries_for(file_name(listing, state));
+  for (int k = 0; k < kExtractionCount; ++k) {
+    listing.ranges[k] = k < static_cast<int>(entries.size()) ? parse_extraction_entry(entries[k]) : ExtractionRange{};
+  }
+}
+
 }  // namespace
 
 void ask_extractions(ListingState& listing, const ProgramState& state) {
+  if (platform::batch_run()) {
+    take_preset_extractions(listing, state);
+    return;
+  }
   clear_screen(kExtractionAttr);
   show_cursor();
   print_at(2, 3, "Source file: " + file_name(listing, state) + " ", kCurrentAttr);

@@ -21,6 +21,9 @@ class ListingOutput {
   // Flushes standard output, or closes the printer job or the file; false
   // when a write or the close failed.
   bool close();
+  // The file, still open, for more output after the listing (null for
+  // standard output).
+  std::unique_ptr<platform::OutputFile> take_file() { return std::move(file_); }
 
  private:
   std::unique_ptr<platform::OutputFile> file_;  // null for standard output

@@ -7,6 +7,7 @@
 #include "listing/extractions.h"
 #include "listing/reindentation.h"
 #include "listing/structure_outlining.h"
+#include "platform/batch_mode.h"
 #include "platform/command_processor.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
@@ -30,7 +31,7 @@ void open_listing_output(ListingState& listing, RunSettings& settings) {
   std::unique_ptr<platform::OutputFile> file;
   switch (listing.output_kind) {
     case OutputChannel::Screen:
-      if (settings.extractions == 0) {
+      if (settings.extractions == 0 && !platform::batch_run()) {
         clear_screen(kListingAttr);
         hide_cursor();
         print_centred(10, "Press <SPACE BAR> to begin listing", 80, kCurrentAttr);
@@ -158,7 +159,11 @@ void run_source_listing(ProgramState& state) {
   if (settings.initial_form_feed != 0) listing.output.write("\f");
   start_next_listing_file(listing, state);
   while (listing.all_done == 0) list_next_line(listing, state);
-  if (!listing.output.close()) end_cannot_write_output(settings.output_target);
+  if (listing.output_kind == OutputChannel::File && settings.produce_identifier_list != 0) {
+    state.listing_file = listing.output.take_file();
+  } else if (!listing.output.close()) {
+    end_cannot_write_output(settings.output_target);
+  }
   show_cursor();
 }
 

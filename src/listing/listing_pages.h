@@ -11,7 +11,8 @@
 
 // The whole listing. Upper-cases output_target and lowers a non-zero
 // lines_per_page by one for the rest of the run. Returns with the output
-// closed and the cursor shown. Ends the program when the output or a
+// closed and the cursor shown; a file that the identifier report follows
+// is left open in listing_file. Ends the program when the output or a
 // source file cannot be opened.
 void run_source_listing(ProgramState& state);
 

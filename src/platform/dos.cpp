@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -12,8 +13,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/batch_mode.h"
 #include "platform/dos_names.h"
 #include "platform/machine.h"
+#include "platform/signals.h"
 
 namespace platform {
 namespace {
@@ -61,14 +64,72 @@ int readable_regular_file(const std::string& host, unsigned char type) {
   return ::access(host.c_str(), R_OK) == 0 ? 0 : errno;
 }
 
-std::unique_ptr<OutputFile> output_on(int fd, Translation translation) {
+std::unique_ptr<OutputFile> output_on(int fd, Translation translation, const WorkCheck* check) {
   if (fd < 0) return nullptr;
   std::FILE* stream = ::fdopen(fd, "wb");
   if (!stream) {
     ::close(fd);
     return nullptr;
   }
-  return std::make_unique<OutputFile>(stream, translation);
+  auto file = std::make_unique<OutputFile>(stream, translation);
+  file->set_work_check(check);
+  return file;
+}
+
+// A FIFO opens for writing only once it has a reader: the open is tried
+// without blocking until then, running the check between tries, so that a
+// stop request is acted on while the run waits.
+int open_fifo_for_writing(const std::string& host, const WorkCheck* check) {
+  constexpr int kRetryMs = 10;
+  for (;;) {
+    int fd = ::open(host.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+      return fd;
+    }
+    if (errno != ENXIO && errno != EINTR) return -1;
+    if (check) (*check)();
+    ::poll(nullptr, 0, kRetryMs);
+  }
+}
+
+// The output for a file name: written under a temporary name in its folder
+// and renamed over it when closed complete, so that an unfinished output
+// never replaces what the name held. A name that cannot be replaced (a
+// read-only file) is not opened; in a folder that takes no new files an
+// existing file is written in place.
+std::unique_ptr<OutputFile> open_replacing(const std::string& host, Translation translation, const WorkCheck* check) {
+  struct stat existing;
+  bool exists = ::stat(host.c_str(), &existing) == 0;
+  if (exists && ::access(host.c_str(), W_OK) != 0) return nullptr;
+  std::string folder = std::filesystem::path(host).parent_path().string();
+  static unsigned serial = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string temporary =
+        folder + "/.quorlin-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".tmp";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) {
+      if (!exists) return nullptr;
+      return output_on(::open(host.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC), translation, check);
+    }
+    if (exists) {
+      // The file keeps its owner where that is allowed, and its permissions.
+      int ignored = ::fchown(fd, existing.st_uid, existing.st_gid);
+      (void)ignored;
+      ::fchmod(fd, existing.st_mode & 07777);
+    }
+    hold_temporary_file(temporary);
+    auto file = output_on(fd, translation, check);
+    if (!file) {
+      ::unlink(temporary.c_str());
+      release_temporary_file(temporary);
+      return nullptr;
+    }
+    file->replace_on_close(temporary, host);
+    return file;
+  }
+  return nullptr;
 }
 
 std::string normalised_root(const std::string& host_dir, const std::string& working_directory) {
@@ -318,18 +379,26 @@ std::unique_ptr<InputFile> Dos::open_read(std::string_view dos_path, LineEnds li
     return EINVAL;
   };
   if (!on_existing(dos_path, open_regular)) return nullptr;
-  return std::make_unique<InputFile>(fd, line_ends, st.st_mtime);
+  auto file = std::make_unique<InputFile>(fd, line_ends, st.st_mtime);
+  file->set_work_check(check_.check);
+  return file;
 }
 
 std::unique_ptr<OutputFile> Dos::open_write(std::string_view dos_path, WriteMode mode, Translation translation) const {
-  if (is_printer_name(dos_path)) return machine_installed() ? machine().printer.open(translation) : nullptr;
+  // A batch run's "-" is standard output.
+  if (batch_run() && dos_path == "-") return open_standard_output(translation);
+  if (is_printer_name(dos_path)) return machine_installed() ? machine().printer.open(translation, check_.check) : nullptr;
   auto r = resolve(dos_path, true);
   struct stat st;
-  if (!r || (r->exists && host_stat(r->host, st) && S_ISDIR(st.st_mode))) return nullptr;
+  bool special = r && r->exists && host_stat(r->host, st) && !S_ISREG(st.st_mode);
+  if (!r || (special && S_ISDIR(st.st_mode))) return nullptr;
+  if (special && S_ISFIFO(st.st_mode))
+    return output_on(open_fifo_for_writing(r->host, check_.check), translation, check_.check);
+  if (mode == WriteMode::Create && !special) return open_replacing(r->host, translation, check_.check);
   int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == WriteMode::Append ? O_APPEND : O_TRUNC);
   int fd = ::open(r->host.c_str(), flags, 0666);
   if (fd >= 0 && !r->exists) note_added(*r, DT_REG);
-  return output_on(fd, translation);
+  return output_on(fd, translation, check_.check);
 }
 
 std::unique_ptr<OutputFile> Dos::create_new(std::string_view dos_path, Translation translation) const {
@@ -338,7 +407,13 @@ std::unique_ptr<OutputFile> Dos::create_new(std::string_view dos_path, Translati
   if (!r || r->exists) return nullptr;
   int fd = ::open(r->host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd >= 0) note_added(*r, DT_REG);
-  return output_on(fd, translation);
+  auto file = output_on(fd, translation, check_.check);
+  if (file) hold_temporary_file(r->host);
+  return file;
+}
+
+void Dos::keep_file(std::string_view dos_path) const {
+  if (auto r = resolve(dos_path, false)) release_temporary_file(r->host);
 }
 
 bool Dos::rename_file(std::string_view from, std::string_view to) const {
@@ -353,6 +428,7 @@ bool Dos::rename_file(std::string_view from, std::string_view to) const {
   if (renamed) {
     note_removed(*source);
     note_added(*target, source->type);
+    release_temporary_file(source->host);
   }
   return renamed;
 }
@@ -360,9 +436,11 @@ bool Dos::rename_file(std::string_view from, std::string_view to) const {
 bool Dos::delete_file(std::string_view dos_path) const {
   auto r = resolve(dos_path, false);
   struct stat st;
-  if (!r || ::lstat(r->host.c_str(), &st) != 0 || S_ISDIR(st.st_mode) || ::unlink(r->host.c_str()) != 0) return false;
-  note_removed(*r);
-  return true;
+  if (!r || ::lstat(r->host.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  bool deleted = ::unlink(r->host.c_str()) == 0;
+  release_temporary_file(r->host);
+  if (deleted) note_removed(*r);
+  return deleted;
 }
 
 uint64_t Dos::free_space(char drive) const {
@@ -400,7 +478,10 @@ int Dos::search(std::string_view pattern, bool hidden_too, bool directories_too,
     const IndexedEntry* found = index->find(name_pattern);
     if (found) single = found->name;
   }
+  constexpr size_t kNamesPerCheck = 256;  // a large folder is long work too
+  size_t seen = 0;
   for (const NamedEntry& named : index->in_byte_order()) {
+    if (check_.check && ++seen % kNamesPerCheck == 0) (*check_.check)();
     const std::string& name = named.entry.name;
     const EntryNames& dos_names = named.names;
     bool matches = wildcards ? wildcard_match(name_pattern, name) || wildcard_match(name_pattern, dos_names.name)

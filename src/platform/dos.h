@@ -19,6 +19,7 @@
 #include "platform/directory_index.h"
 #include "platform/dos_names.h"
 #include "platform/files.h"
+#include "platform/work_check.h"
 
 namespace platform {
 
@@ -66,6 +67,11 @@ class Dos {
   // False when the host working directory lies on no drive; the DOS then
   // starts in the root of the first drive.
   bool started_on_a_drive() const { return started_on_a_drive_; }
+
+  // The check handed to every file opened here, for its reads and writes.
+  // A copy of a DOS does not take it over: each machine hands its own.
+  void set_work_check(const WorkCheck* check) { check_.check = check; }
+
   char current_drive() const;                        // upper-case letter
   bool select_drive(char letter);                    // false for an unmapped drive
   // The current directory of a drive (0 = the current drive) without drive
@@ -96,12 +102,21 @@ class Dos {
   bool link_exists(std::string_view dos_path) const;
 
   // Files. Null when the file cannot be opened. Only regular files open
-  // for reading; the file keeps the modification time of the file opened. A last component "PRN" names the printer: writes go to
-  // it (null when no printer is attached), reads fail.
+  // for reading; the file keeps the modification time of the file opened.
+  // A last component "PRN" names the printer: writes go to it (null when no
+  // printer is attached), reads fail. A file created for writing replaces
+  // its name only when it is closed without a failure (until then it has a
+  // hidden temporary name in the same folder); a FIFO, a device and an
+  // append are written directly, and the open of a FIFO waits for its
+  // reader running the work check.
   std::unique_ptr<InputFile> open_read(std::string_view dos_path, LineEnds line_ends) const;
   std::unique_ptr<OutputFile> open_write(std::string_view dos_path, WriteMode mode, Translation translation) const;
-  // Creates a new file, never through an existing file or a link.
+  // Creates a new file, never through an existing file or a link, held as
+  // temporary: removed on every way out of the program (stop signals
+  // included) unless it is deleted, renamed or kept before.
   std::unique_ptr<OutputFile> create_new(std::string_view dos_path, Translation translation) const;
+  // A file made by create_new stays after the program.
+  void keep_file(std::string_view dos_path) const;
   // Fails rather than replace an existing file.
   bool rename_file(std::string_view from, std::string_view to) const;
   bool delete_file(std::string_view dos_path) const;  // files only
@@ -182,6 +197,14 @@ class Dos {
   // again when a name is not in it or the host no longer has a name it
   // gave, and kept up to date where the program changes the directory.
   mutable std::unordered_map<std::string, DirectoryIndex> indexes_;  // by host directory
+
+  struct HandedCheck {
+    HandedCheck() = default;
+    HandedCheck(const HandedCheck&) {}
+    HandedCheck& operator=(const HandedCheck&) { return *this; }
+    const WorkCheck* check = nullptr;
+  };
+  HandedCheck check_;
 };
 
 // A person's "/" read as "\".

@@ -8,10 +8,14 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
+#include <sstream>
+#include <vector>
 
 #include "platform/command_processor.h"
 #include "platform/dos_names.h"
+#include "platform/signals.h"
 #include "test_support.h"
 
 using platform::FoundEntry;
@@ -663,6 +667,117 @@ TEST_F(DosTest, PrintJobFailsWhenTheDeviceIsFullOrTheCommandFails) {
     out->close();
     EXPECT_EQ(out->failed(), c.fails) << c.target;
   }
+}
+
+// The hidden temporary names in a host folder.
+std::vector<std::string> temporary_names(const std::string& host_dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(host_dir)) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind(".quorlin-", 0) == 0) names.push_back(name);
+  }
+  return names;
+}
+
+TEST_F(DosTest, OutputFileReplacesItsNameOnlyWhenClosedComplete) {
+  write_host_file("C:\\OUT.TXT", "the report before");
+  chmod(host_file_path("C:\\OUT.TXT").c_str(), 0640);
+  auto out = dos().open_write("C:\\out.txt", WriteMode::Create, Translation::Text);
+  ASSERT_TRUE(out);
+  out->write("new\n");
+  EXPECT_EQ(read_host_file("C:\\OUT.TXT"), "the report before") << "untouched while written";
+  EXPECT_EQ(temporary_names(host_file_path("C:\\")).size(), 1u);
+  out->close();
+  EXPECT_FALSE(out->failed());
+  EXPECT_EQ(read_host_file("C:\\OUT.TXT"), "new\r\n");
+  EXPECT_TRUE(temporary_names(host_file_path("C:\\")).empty());
+  struct stat st;
+  ASSERT_EQ(stat(host_file_path("C:\\OUT.TXT").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u) << "the replaced file's permissions stay";
+
+  // A new name appears only at the close, as written.
+  out = dos().open_write("C:\\New.txt", WriteMode::Create, Translation::Binary);
+  ASSERT_TRUE(out);
+  out->write("x");
+  EXPECT_FALSE(host_file_exists("C:\\New.txt"));
+  out.reset();
+  EXPECT_EQ(read_host_file("C:\\New.txt"), "x");
+}
+
+TEST_F(DosTest, FifoOutputOpensOnceItHasAReaderRunningTheCheckMeanwhile) {
+  std::string fifo = host_file_path("C:\\OUT.FIFO");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  int checks = 0;
+  int reader = -1;
+  pc().check.set_action([&] {
+    if (++checks == 5) reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  });
+  auto out = dos().open_write("C:\\OUT.FIFO", WriteMode::Create, Translation::Binary);
+  ASSERT_TRUE(out);
+  EXPECT_GE(checks, 5);
+  out->write("to the reader");
+  out->close();
+  char bytes[32] = {};
+  EXPECT_EQ(read(reader, bytes, sizeof bytes), 13);
+  EXPECT_STREQ(bytes, "to the reader");
+  close(reader);
+  EXPECT_TRUE(temporary_names(host_file_path("C:\\")).empty());
+}
+
+TEST_F(DosTest, FilesAndLargeSearchesRunTheCheck) {
+  int checks = 0;
+  pc().check.set_action([&] { ++checks; });
+  auto out = dos().open_write("C:\\OUT.TXT", WriteMode::Create, Translation::Text);
+  for (int i = 0; i < 3; ++i) out->write("line\n");
+  EXPECT_EQ(checks, 3) << "every write";
+  out->close();
+  checks = 0;
+  for (int i = 0; i < 600; ++i) write_host_file("C:\\F" + std::to_string(i) + ".C", "");
+  found("*.C", SearchMask::Normal);
+  EXPECT_EQ(checks, 2) << "every 256 names";
+}
+
+TEST_F(DosTest, CreatedFilesAreTemporaryUntilDeletedRenamedOrKept) {
+  for (const char* name : {"A.DAT", "B.DAT", "C.DAT", "D.DAT"}) ASSERT_TRUE(dos().create_new(name, Translation::Text));
+  EXPECT_TRUE(dos().delete_file("A.DAT"));
+  EXPECT_TRUE(dos().rename_file("B.DAT", "B2.DAT"));
+  dos().keep_file("C.DAT");
+  write_host_file("C:\\A.DAT", "someone else's, made since");
+  platform::remove_temporary_files();
+  EXPECT_EQ(read_host_file("C:\\A.DAT"), "someone else's, made since");
+  EXPECT_TRUE(host_file_exists("C:\\B2.DAT"));
+  EXPECT_TRUE(host_file_exists("C:\\C.DAT"));
+  EXPECT_FALSE(host_file_exists("C:\\D.DAT"));
+}
+
+TEST_F(DosTest, PrintJobWaitingForASlowCommandRunsTheCheck) {
+  int checks = 0;
+  pc().check.set_action([&] { ++checks; });
+  pc().printer = platform::Printer("|sleep 0.5");  // never reads: the socket fills, then the command ends
+  auto out = dos().open_write("PRN", WriteMode::Create, Translation::Binary);
+  ASSERT_TRUE(out);
+  out->write(std::string(4 * 1024 * 1024, 'x'));
+  EXPECT_GE(checks, 10) << "a check every few milliseconds of the wait";
+  out->close();
+  EXPECT_TRUE(out->failed());
+}
+
+TEST_F(DosTest, PrintCommandRunsInAProcessGroupOfItsOwn) {
+  std::string stat_copy = temp_root() + "/printer-stat";
+  pc().printer = platform::Printer("|cp /proc/self/stat " + stat_copy);
+  auto out = pc().printer.open(Translation::Binary);
+  ASSERT_TRUE(out);
+  out->close();
+  std::ifstream in(stat_copy);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_NE(text.find(") "), std::string::npos) << text;
+  int pid = std::stoi(text);
+  std::istringstream fields(text.substr(text.rfind(") ") + 2));
+  std::string state;
+  int parent = 0, group = 0;
+  fields >> state >> parent >> group;
+  EXPECT_EQ(parent, getpid());
+  EXPECT_EQ(group, pid);
 }
 
 namespace {

@@ -11,7 +11,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/machine.h"
+#include "platform/signals.h"
 
 namespace platform {
 namespace {
@@ -89,7 +89,7 @@ bool InputFile::refill() {
   bytes_changed();
   if (host_eof_) return false;
 
-  if (machine_installed()) machine().poll();
+  if (check_) (*check_)();
   reserve(end_ + 2 * kBufferSize);
   size_t n;
   if (line_ends_ == LineEnds::Raw) {
@@ -265,19 +265,42 @@ void OutputFile::write(std::string_view bytes) {
   if (!stream_) return;
   if (translation_ == Translation::Binary) {
     write_raw(bytes.data(), bytes.size());
-    return;
+  } else {
+    size_t start = 0;
+    for (size_t i; (i = bytes.find('\n', start)) != std::string_view::npos; start = i + 1) {
+      write_raw(bytes.data() + start, i - start);
+      write_raw("\r\n", 2);
+    }
+    write_raw(bytes.data() + start, bytes.size() - start);
   }
-  size_t start = 0;
-  for (size_t i; (i = bytes.find('\n', start)) != std::string_view::npos; start = i + 1) {
-    write_raw(bytes.data() + start, i - start);
-    write_raw("\r\n", 2);
-  }
-  write_raw(bytes.data() + start, bytes.size() - start);
+  if (check_) (*check_)();
+}
+
+OutputFile::~OutputFile() {
+  // The output of a run that is being stopped is not finished.
+  if (stream_ && stop_requested()) failed_ = true;
+  close();
+}
+
+void OutputFile::replace_on_close(std::string temporary, std::string target) {
+  temporary_ = std::move(temporary);
+  target_ = std::move(target);
 }
 
 void OutputFile::close() {
   if (stream_ && std::fclose(stream_) != 0) failed_ = true;
   stream_ = nullptr;
+  finish_replacement();
+}
+
+void OutputFile::finish_replacement() {
+  if (temporary_.empty()) return;
+  if (failed_ || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    failed_ = true;
+    ::unlink(temporary_.c_str());
+  }
+  release_temporary_file(temporary_);
+  temporary_.clear();
 }
 
 }  // namespace platform

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/work_check.h"
+
 namespace platform {
 
 // How a reader yields line ends: as stored, or with a bare LF read as CR LF
@@ -32,6 +34,9 @@ class InputFile {
   ~InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
+
+  // Run before every refill from the host (null: none).
+  void set_work_check(const WorkCheck* check) { check_ = check; }
 
   // The next byte 0-255, or kEndOfFile. Read errors count as end of file.
   int read_byte() {
@@ -107,6 +112,7 @@ class InputFile {
   bool last_raw_was_cr_ = false;
   bool bare_lf_met_ = false;  // chooses the translation's path, see translate()
   uint64_t generation_ = 0;
+  const WorkCheck* check_ = nullptr;
   bool host_eof_ = false;
   bool returned_eof_ = false;
   std::time_t modified_ = 0;
@@ -115,9 +121,16 @@ class InputFile {
 class OutputFile {
  public:
   OutputFile(std::FILE* stream, Translation translation) : stream_(stream), translation_(translation) {}
-  ~OutputFile() { close(); }
+  ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
+
+  // Run after every write (null: none).
+  void set_work_check(const WorkCheck* check) { check_ = check; }
+  // The stream writes a held temporary file (host path) that a close
+  // without failure renames over target; a failure, or a stop signal before
+  // the close, removes it and leaves target as it was.
+  void replace_on_close(std::string temporary, std::string target);
 
   void write(std::string_view bytes);
   void put(char byte) { write(std::string_view(&byte, 1)); }
@@ -128,9 +141,13 @@ class OutputFile {
 
  private:
   void write_raw(const char* data, size_t size);
+  void finish_replacement();
 
   std::FILE* stream_;
   Translation translation_;
+  const WorkCheck* check_ = nullptr;
+  std::string temporary_;
+  std::string target_;
   bool failed_ = false;
 };
 

@@ -158,12 +158,13 @@ TEST(InputFile, CrAtTheEndOfOneChunkAndLfAtTheStartOfTheNext) {
 
 class InputFileBuffering : public HeadlessTest {};
 
-TEST_F(InputFileBuffering, ReadsTheHostFileInChunksPollingAtEachRefill) {
+TEST_F(InputFileBuffering, ReadsTheHostFileInChunksCheckingAtEachRefill) {
   int polls = 0;
-  pc().poll_host = [&] { ++polls; };
+  pc().check.set_action([&] { ++polls; });
   std::string bytes(3 * InputFile::kBufferSize + 10, 'x');
   HostFile file(bytes);
   InputFile in(file.open_fd(), LineEnds::Raw);
+  in.set_work_check(&pc().check);
   EXPECT_EQ(read_all(in).size(), bytes.size());
   EXPECT_GE(polls, 4);
   EXPECT_LE(polls, 5);  // four chunks and the read that finds the end

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/batch_mode.h"
 #include "platform/key_script.h"
 #include "platform/machine.h"
 #include "platform/signals.h"
@@ -79,13 +80,19 @@ struct Outcome {
   std::string message;  // reported after the last screen
 };
 
-Outcome run_guarded(const std::function<void()>& program, const HostSettings& settings) {
+// A batch run ends well only by finishing its work; a screen that ends it
+// otherwise (an exit, a wait for a key) fails it with its message.
+Outcome run_guarded(const std::function<void()>& program, const HostSettings& settings, const Video& video) {
   try {
     program();
     return {};
+  } catch (const BatchEnd& end) {
+    return {end.status, end.message};
   } catch (const ProgramExit& exit) {
+    if (batch_run()) return {kStatusBatchFailure, batch_screen_message(video)};
     return {exit.status, ""};
   } catch (const KeyScriptEnded&) {
+    if (batch_run()) return {kStatusBatchFailure, batch_screen_message(video)};
     if (!settings.key_script) {
       return {kStatusKeyScriptEnded,
               "the program waited for a key: a run without a terminal (QUORLIN_DISPLAY=none) that waits for keys "
@@ -122,6 +129,11 @@ int run_on_host(const std::function<void()>& program) {
     report(unmapped_folder_message());
     return kStatusRefused;
   }
+  // A batch run needs no terminal and reads no keys.
+  if (batch_run()) {
+    settings->display = Display::None;
+    settings->keys.clear();
+  }
   // Before the terminal opens, so that ncurses leaves these signals to us.
   install_signal_handlers();
   std::unique_ptr<Terminal> terminal;
@@ -135,7 +147,7 @@ int run_on_host(const std::function<void()>& program) {
   }
 
   auto owned = std::make_unique<Machine>(adapter_for(*settings, terminal.get()),
-                                         isatty(STDOUT_FILENO) ? Console::Mode::Screen : Console::Mode::Host);
+                                         isatty(STDOUT_FILENO) && !batch_run() ? Console::Mode::Screen : Console::Mode::Host);
   Machine& pc = *owned;
   pc.printer = Printer::from_environment();
   pc.dos = std::move(dos);
@@ -145,23 +157,24 @@ int run_on_host(const std::function<void()>& program) {
     shown->show(pc.video);
     pc.keyboard.set_host_wait([shown](Keyboard& keyboard) { return shown->wait_for_keys(keyboard); });
   }
-  pc.poll_host = [shown] {
+  pc.check.set_action([shown] {
     // Never throw while an exit is already unwinding.
     if (std::uncaught_exceptions() > 0) return;
     act_on_signal();
     if (shown != nullptr) shown->refresh_if_due();
-  };
+  });
 
   MachineScope scope(std::move(owned));
-  Outcome outcome = run_guarded(program, *settings);
+  Outcome outcome = run_guarded(program, *settings, pc.video);
+  remove_temporary_files();
 
-  pc.poll_host = nullptr;
+  pc.check.set_action(nullptr);
   pc.keyboard.set_host_wait(nullptr);
   pc.console.flush();
   std::string last_screen = screen_text(pc.video);
   if (terminal) {
     terminal->close(last_screen);
-  } else {
+  } else if (!batch_run()) {
     std::fputs(last_screen.c_str(), stderr);
   }
   remove_signal_handlers();

@@ -1,7 +1,9 @@
 // The host entry point. It builds the machine from the environment, runs
 // the program on it, and is the program's one way out: whatever ends the
-// run, the terminal is restored, the last screen is printed, the streams
-// are flushed and the status returned for main to return.
+// run, the temporary files still held are removed, the terminal is
+// restored, the last screen is printed, the streams are flushed and the
+// status returned for main to return. While it runs, the machine's work
+// check acts on stop signals and draws the terminal when it is due.
 //
 // Environment:
 //   QUORLIN_DISPLAY  "none": no terminal, the screen lives in memory and is
@@ -15,6 +17,11 @@
 //
 // Refused before the program starts, besides settings that cannot be read:
 // a working directory on no mapped drive.
+//
+// A batch run (batch_mode.h) opens no terminal, reads no key script and
+// writes standard output itself; it ends with 0 only when its work is done,
+// 1 with the message of the screen that ended it otherwise, 2 when it
+// refuses its settings.
 //
 // Exit status: the program's own (0 for all of its exits); 2 when the
 // settings are refused before the program starts, or when a headless run

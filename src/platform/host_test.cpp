@@ -5,14 +5,20 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
+#include "platform/batch_mode.h"
 #include "platform/machine.h"
 
 namespace {
@@ -39,13 +45,42 @@ class HostRun : public ::testing::Test {
   ~HostRun() override {
     for (const char* name : kVariables) unsetenv(name);
     for (const auto& [name, value] : saved_) setenv(name.c_str(), value.c_str(), 1);
-    std::remove(key_file().c_str());
-    std::remove(stderr_file().c_str());
+    remove_left_files();
     rmdir(dir_.c_str());
   }
 
   const std::string& dir() const { return dir_; }
   std::string key_file() const { return dir_ + "/keys.txt"; }
+  // Drive C: is the test's own folder; the run starts on D:, which holds
+  // the working folder.
+  void map_drive_c() {
+    char folder[4096];
+    ASSERT_NE(getcwd(folder, sizeof folder), nullptr);
+    setenv("QUORLIN_DRIVE_C", dir_.c_str(), 1);
+    setenv("QUORLIN_DRIVE_D", folder, 1);
+  }
+  // The names in the test's folder other than its key and error files.
+  std::string names_left() const {
+    std::string names;
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+      std::string name = entry.path().filename().string();
+      if (name != "keys.txt" && name != "stderr.txt") found.push_back(name);
+    }
+    std::sort(found.begin(), found.end());
+    for (const std::string& name : found) names += (names.empty() ? "" : " ") + name;
+    return names;
+  }
+  std::string read(const std::string& name) const {
+    std::ifstream in(dir_ + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  void write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
+  }
+  void remove_left_files() const {
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) std::filesystem::remove(entry.path());
+  }
   std::string stderr_file() const { return dir_ + "/stderr.txt"; }
 
   void use_key_script(const std::string& script) {
@@ -194,13 +229,13 @@ TEST_F(HostRun, WorkingFolderOnNoDriveIsRefused) {
   EXPECT_TRUE(started);
 }
 
-TEST_F(HostRun, StopSignalEndsTheRunAtTheNextPoll) {
+TEST_F(HostRun, StopSignalEndsTheRunAtTheNextCheck) {
   for (int number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
     bool went_on = false;
     int status = run([&] {
       show(0, "WORKING");
       std::raise(number);
-      machine().poll();
+      machine().check();
       went_on = true;
     });
     EXPECT_EQ(status, 128 + number);
@@ -211,7 +246,7 @@ TEST_F(HostRun, StopSignalEndsTheRunAtTheNextPoll) {
 }
 
 TEST_F(HostRun, SecondSignalEndsTheProcessAtOnce) {
-  // Work that never polls: the second signal does not wait for it.
+  // Work that never checks: the second signal does not wait for it.
   EXPECT_EXIT(run([] {
                 std::raise(SIGTERM);
                 std::raise(SIGTERM);
@@ -226,12 +261,12 @@ TEST_F(HostRun, ClosedOutputPipeEndsTheRunInOrder) {
   int status = run([] {
     std::raise(SIGPIPE);
     std::raise(SIGPIPE);
-    machine().poll();
+    machine().check();
   });
   EXPECT_EQ(status, 128 + SIGPIPE);
 }
 
-TEST_F(HostRun, LongScreenWorkPollsTheHost) {
+TEST_F(HostRun, LongScreenWorkRunsTheCheck) {
   bool went_on = false;
   int status = run([&] {
     std::raise(SIGINT);
@@ -273,4 +308,135 @@ TEST_F(HostRun, EnvironmentChoosesAdapterAndPrinter) {
   }
 }
 
+// Every way out of a run removes the temporary files it made and did not
+// keep, and leaves an output file that was not closed complete unwritten.
+TEST_F(HostRun, TemporaryFilesAndUnfinishedOutputAreGoneOnEveryWayOut) {
+  map_drive_c();
+  struct Case {
+    const char* what;
+    std::function<void()> end;
+  };
+  const Case cases[] = {
+      {"the program's end", [] { platform::end_program(0); }},
+      {"a stop signal",
+       [] {
+         std::raise(SIGINT);
+         machine().check();
+       }},
+      {"a failure", [] { throw std::runtime_error("gone"); }},
+  };
+  for (const Case& c : cases) {
+    write("OUT.TXT", "the report before");
+    run([&] {
+      platform::Dos& dos = machine().dos;
+      dos.create_new("C:\\QZT10000.DAT", platform::Translation::Text)->write("list");
+      dos.create_new("C:\\KEPT.DAT", platform::Translation::Text);
+      dos.keep_file("C:\\KEPT.DAT");
+      dos.create_new("C:\\qzt00009.219", platform::Translation::Binary);
+      auto report = dos.open_write("C:\\OUT.TXT", platform::WriteMode::Create, platform::Translation::Text);
+      report->write("half a report");
+      c.end();
+    });
+    EXPECT_EQ(names_left(), "KEPT.DAT OUT.TXT") << c.what;
+    // Only a stop loses what was written; other endings keep it, as DOS would.
+    EXPECT_EQ(read("OUT.TXT"), std::string(c.what) == "a stop signal" ? "the report before" : "half a report")
+        << c.what;
+    remove_left_files();
+  }
+}
+
+TEST_F(HostRun, HandlerRemovesTemporaryFilesWhenItEndsTheProcess) {
+  map_drive_c();
+  struct Case {
+    const char* what;
+    void (*stop)();
+  };
+  const Case cases[] = {
+      {"a second signal",
+       [] {
+         std::raise(SIGHUP);
+         std::raise(SIGHUP);
+       }},
+      {"the grace alarm",
+       [] {
+         std::raise(SIGTERM);
+         for (;;) pause();  // never checks
+       }},
+  };
+  for (const Case& c : cases) {
+    write("OUT.TXT", "the report before");
+    EXPECT_EXIT(run([&] {
+                  platform::Dos& dos = machine().dos;
+                  dos.create_new("C:\\QZT10000.DAT", platform::Translation::Text)->write("list");
+                  auto report = dos.open_write("C:\\OUT.TXT", platform::WriteMode::Create, platform::Translation::Text);
+                  report->write("half a report");
+                  c.stop();
+                  std::abort();
+                }),
+                ::testing::ExitedWithCode(128 + (std::string(c.what) == "a second signal" ? SIGHUP : SIGTERM)), "")
+        << c.what;
+    EXPECT_EQ(names_left(), "OUT.TXT") << c.what;
+    EXPECT_EQ(read("OUT.TXT"), "the report before") << c.what;
+    remove_left_files();
+  }
+}
+
+// The print command is in a process group of its own, so the terminal's
+// Ctrl-C does not reach it; a stopped run does not wait for it.
+TEST_F(HostRun, StoppedRunDoesNotWaitForThePrintCommand) {
+  setenv("QUORLIN_PRINTER", "|sleep 10", 1);
+  std::chrono::steady_clock::duration closing{};
+  int status = run([&] {
+    auto job = machine().dos.open_write("PRN", platform::WriteMode::Create, platform::Translation::Text);
+    ASSERT_TRUE(job);
+    job->write("page\n");
+    std::raise(SIGINT);
+    auto start = std::chrono::steady_clock::now();
+    job.reset();
+    closing = std::chrono::steady_clock::now() - start;
+    machine().check();
+  });
+  EXPECT_EQ(status, 128 + SIGINT);
+  EXPECT_LT(closing, std::chrono::seconds(1));
+}
+
 }  // namespace
+
+// A batch run ends well only by finishing; a screen that ends it, or waits
+// for a key, fails it with the screen's message and nothing else on
+// standard error.
+TEST_F(HostRun, BatchRunEndsWithItsWorkOrFailsWithTheScreensMessage) {
+  struct Case {
+    const char* what;
+    std::function<void()> program;
+    int status;
+    std::string errors;
+  };
+  const std::vector<Case> cases = {
+      {"finished", [] { show(10, "done"); }, 0, ""},
+      {"a screen ended it",
+       [] {
+         show(3, "\xC9\xCD\xCD\xBB");  // box lines alone are no message
+         show(10, "   Cannot open C:\\A.C   ");
+         platform::end_program(0);
+       },
+       1, "quorlin: Cannot open C:\\A.C\n"},
+      {"it waited for a key",
+       [] {
+         show(10, "ERROR --- Unmatched double quotation mark");
+         show(11, "File:  C:\\A.C   Line number:  3");
+         machine().keyboard.wait();
+       },
+       1, "quorlin: ERROR --- Unmatched double quotation mark\nFile:  C:\\A.C   Line number:  3\n"},
+      {"refused", [] { platform::end_batch_run(platform::kStatusBatchRefused, "no such folder"); }, 2,
+       "quorlin: no such folder\n"},
+  };
+  use_key_script("<Enter>");  // a batch run reads no key script
+  platform::set_batch_run(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(run(c.program), c.status);
+    EXPECT_EQ(errors_, c.errors);
+  }
+  platform::set_batch_run(false);
+}

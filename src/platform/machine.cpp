@@ -14,6 +14,7 @@ void Console::write(std::string_view bytes) {
       break;
     case Mode::Host:
       std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+      if (check_) (*check_)();
       break;
     case Mode::Capture:
       captured_.append(bytes);
@@ -27,7 +28,9 @@ void Console::flush() {
 
 Machine::Machine(Adapter adapter, Console::Mode console_mode) : video(adapter), console(console_mode) {
   console.video_ = &video;
-  video.set_change_hook([this] { poll(); });
+  console.check_ = &check;
+  video.set_change_hook([this] { check(); });
+  dos.set_work_check(&check);
 }
 
 Machine& machine() { return *installed; }

@@ -14,6 +14,7 @@
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/video.h"
+#include "platform/work_check.h"
 
 namespace platform {
 
@@ -32,13 +33,18 @@ class Console {
   friend class Machine;
   Mode mode_;
   Video* video_ = nullptr;
+  const WorkCheck* check_ = nullptr;
   std::string captured_;
 };
 
 class Machine {
  public:
   Machine(Adapter adapter, Console::Mode console_mode);
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
 
+  // Handed to the screen, the console and DOS (for the files it opens).
+  WorkCheck check;
   Video video;
   Keyboard keyboard;
   Console console;
@@ -46,14 +52,6 @@ class Machine {
   // DOS with drive C: on the host root until the host entry point or a
   // test maps the drives.
   Dos dos{{}, "/"};
-
-  // Called from long-running work (every few thousand screen changes, every
-  // file buffer refill): the terminal redraws when it is due and acts on a
-  // pending signal.
-  std::function<void()> poll_host;
-  void poll() {
-    if (poll_host) poll_host();
-  }
 };
 
 // The installed machine.

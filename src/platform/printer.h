@@ -2,7 +2,9 @@
 // where printed bytes go: a file or device path (appended to) or
 // "|command args..." (each print job piped into the command, run directly
 // without a shell; the arguments are split at blanks and tabs, with no
-// quoting). Unset: no printer is attached.
+// quoting). Unset: no printer is attached. The command runs in a process
+// group of its own, out of reach of the terminal's Ctrl-C; a run that is
+// stopped gives its job up (the command is ended) instead of waiting.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +31,8 @@ class Printer {
   // or its path cannot be written.
   uint8_t status() const;
   // A print job; null when no printer is attached or it cannot be opened.
-  std::unique_ptr<OutputFile> open(Translation translation) const;
+  // Its writes, and a command's waits for room, run the check.
+  std::unique_ptr<OutputFile> open(Translation translation, const WorkCheck* check = nullptr) const;
 
  private:
   std::string target_;

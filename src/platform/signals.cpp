@@ -1,11 +1,13 @@
 #include "platform/signals.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -20,7 +22,7 @@ constexpr std::array<int, 5> kStopSignals = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, S
 // terminal back and lets the signal end the process as it would have.
 constexpr std::array<int, 4> kFatalSignals = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE};
 // A first stop signal the program does not act on within this many seconds
-// (stuck in work that never polls) ends it as a second signal would.
+// (stuck in work that never checks) ends it as a second signal would.
 constexpr unsigned kGraceSeconds = 2;
 
 // The only true globals of the program: what the handlers share with it.
@@ -36,6 +38,14 @@ struct EmergencyRestore {
   size_t reset_length = 0;
 };
 EmergencyRestore emergency;
+
+// A path is written while its slot is free and marked held last, so the
+// handler only ever reads whole paths.
+struct HeldFile {
+  volatile sig_atomic_t held = 0;
+  char path[PATH_MAX] = {};
+};
+std::array<HeldFile, kHeldFiles> held_files;
 
 struct SavedAction {
   int number;
@@ -59,8 +69,15 @@ void restore_terminal_now() {
   }
 }
 
+void unlink_held_files() {
+  for (HeldFile& file : held_files) {
+    if (file.held) unlink(file.path);
+  }
+}
+
 [[noreturn]] void restore_and_exit(int number) {
   restore_terminal_now();
+  unlink_held_files();
   _exit(signal_status(number));
 }
 
@@ -152,6 +169,8 @@ void act_on_signal() {
   throw HostSignal{pending_signal};
 }
 
+bool stop_requested() { return pending_signal != 0; }
+
 bool take_resize() {
   if (!resized) return false;
   resized = 0;
@@ -164,6 +183,32 @@ void drain_signal_wake() {
   if (wake_pipe[0] < 0) return;
   char buffer[64];
   while (read(wake_pipe[0], buffer, sizeof buffer) > 0) {
+  }
+}
+
+bool hold_temporary_file(const std::string& host_path) {
+  if (host_path.empty() || host_path.size() >= PATH_MAX) return false;
+  for (HeldFile& file : held_files) {
+    if (file.held) continue;
+    std::memcpy(file.path, host_path.c_str(), host_path.size() + 1);
+    std::atomic_signal_fence(std::memory_order_seq_cst);  // the path before the mark
+    file.held = 1;
+    return true;
+  }
+  return false;
+}
+
+void release_temporary_file(const std::string& host_path) {
+  for (HeldFile& file : held_files) {
+    if (file.held && host_path == file.path) file.held = 0;
+  }
+}
+
+void remove_temporary_files() {
+  for (HeldFile& file : held_files) {
+    if (!file.held) continue;
+    unlink(file.path);
+    file.held = 0;
   }
 }
 

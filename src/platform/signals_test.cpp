@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -35,6 +38,26 @@ TEST(FatalSignal, RestoresTheTerminalThenDiesOfTheSignal) {
     EXPECT_EQ(written, "RESET") << strsignal(number);
     std::remove(path.c_str());
   }
+}
+
+TEST(TemporaryFiles, HeldUntilReleasedAndRemovedTogether) {
+  std::string base = testing::TempDir() + "held_" + std::to_string(getpid()) + "_";
+  std::vector<std::string> paths;
+  for (int i = 0; i < platform::kHeldFiles; ++i) {
+    paths.push_back(base + std::to_string(i));
+    std::ofstream(paths.back()) << "x";
+    EXPECT_TRUE(platform::hold_temporary_file(paths.back()));
+  }
+  std::string one_more = base + "more";
+  EXPECT_FALSE(platform::hold_temporary_file(one_more)) << "the table is full";
+  EXPECT_FALSE(platform::hold_temporary_file(std::string(PATH_MAX, 'x'))) << "too long to hold";
+  platform::release_temporary_file(paths[0]);
+  platform::remove_temporary_files();
+  EXPECT_EQ(access(paths[0].c_str(), F_OK), 0) << "released: not the program's to remove";
+  for (int i = 1; i < platform::kHeldFiles; ++i) EXPECT_NE(access(paths[i].c_str(), F_OK), 0) << paths[i];
+  EXPECT_TRUE(platform::hold_temporary_file(one_more)) << "room again";
+  platform::release_temporary_file(one_more);
+  std::remove(paths[0].c_str());
 }
 
 }  // namespace

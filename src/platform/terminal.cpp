@@ -173,9 +173,13 @@ void Terminal::show(const Video& video) {
 
 bool Terminal::too_small() const { return LINES < kRows || COLS < kColumns; }
 
+bool Terminal::drawn() const {
+  return !must_draw_ && video_->generation() == drawn_generation_ && video_->bells() == rung_bells_;
+}
+
 void Terminal::draw(bool force) {
   if (video_ == nullptr || screen_ == nullptr) return;
-  if (!force && !must_draw_ && video_->generation() == drawn_generation_ && video_->bells() == rung_bells_) return;
+  if (!force && drawn()) return;
   if (too_small()) {
     erase();
     mvaddstr(0, 0, enlarge_request(COLS, LINES).c_str());
@@ -251,8 +255,11 @@ void Terminal::follow_resize() {
   must_draw_ = true;
 }
 
+// Run on every check of long work, so the clock is read only once there is
+// something to draw.
 void Terminal::refresh_if_due() {
   follow_resize();
+  if (video_ == nullptr || drawn()) return;
   if (std::chrono::steady_clock::now() - last_draw_ >= kDrawInterval) draw(false);
 }
 

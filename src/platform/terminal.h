@@ -56,6 +56,8 @@ class Terminal {
   Terminal() = default;
   bool too_small() const;
   bool push_held_keys(Keyboard& keyboard);
+  // Whether the terminal shows the screen as it is, its bells rung.
+  bool drawn() const;
   void draw(bool force);
   void draw_cells();
   void ring_bell();
@@ -80,7 +82,7 @@ class Terminal {
   std::string user_cursor_;
 };
 
-constexpr std::chrono::milliseconds kDrawInterval{40};
+constexpr std::chrono::milliseconds kDrawInterval{33};  // a frame
 // The shortest time between two bells the terminal sounds.
 constexpr std::chrono::milliseconds kBellInterval{200};
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/batch_mode.h"
 #include "platform/machine.h"
 #include "screen/screen_state.h"
 
@@ -141,6 +142,12 @@ void print_centred_boxed(int row, std::string_view text, int width, BoxStyle sty
 }
 
 void press_space_prompt(int row, ScreenAttr attr) {
+  // A batch run passes its prompts; the screen stays the message of a run
+  // that ends right after one.
+  if (platform::batch_run()) {
+    platform::note_passed_prompt();
+    return;
+  }
   print_centred_tty(row, " PRESS SPACE BAR TO CONTINUE ", 80, attr);
   hide_cursor();
   while (read_key() != key::kSpace) {

@@ -1,6 +1,7 @@
 #include "xref/identifier_list_viewer.h"
 
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "driver/program_driver.h"
@@ -25,9 +26,9 @@ constexpr int kNameLength = 80;
 
 platform::Dos& dos() { return platform::machine().dos; }
 
-// The list file on disk while the user browses it or decides its fate;
-// removed when the run is stopped from outside (a signal, a key script
-// used up) before that decision.
+// The list file on disk from its creation while it is written, browsed or
+// its fate decided; removed when the run is stopped from outside (a
+// signal, a key script used up) before that decision.
 class ListFile {
  public:
   explicit ListFile(const std::string& name) : name_(name) {}
@@ -38,7 +39,10 @@ class ListFile {
   ListFile& operator=(const ListFile&) = delete;
 
   const std::string& name() const { return name_; }
-  void keep() { undecided_ = false; }
+  void keep() {
+    dos().keep_file(name_);
+    undecided_ = false;
+  }
   void remove() {
     dos().delete_file(name_);
     undecided_ = false;
@@ -54,15 +58,28 @@ class ListFile {
 }
 
 // Created new, so that the list never goes through a file or link that is
-// already there. A list that cannot be written whole is not shown.
-void write_list_file(const ProgramState& state) {
-  auto out = dos().create_new(state.list_file_name, platform::Translation::Text);
-  if (!out) end_without_list_file("Couldn't create " + state.list_file_name);
-  write_identifier_blocks(*out, state.table, state.settings, state.source_files, nullptr);
-  out->close();
-  if (out->failed()) {
-    dos().delete_file(state.list_file_name);
-    end_without_list_file("Couldn't write " + state.list_file_name);
+// already there. When another run has taken list_file_name since it was
+// chosen, the next free name of its series is taken instead.
+std::unique_ptr<platform::OutputFile> create_list_file(ProgramState& state) {
+  const std::string first_choice = state.list_file_name;
+  for (;;) {
+    auto out = dos().create_new(state.list_file_name, platform::Translation::Text);
+    if (out) return out;
+    std::string next = next_list_file_name(state.list_file_name);
+    if (!dos().file_exists(state.list_file_name) || next.empty()) break;
+    state.list_file_name = next;
+  }
+  state.list_file_name = first_choice;
+  end_without_list_file("Couldn't create " + state.list_file_name);
+}
+
+// A list that cannot be written whole is not shown.
+void write_list_file(platform::OutputFile& out, ListFile& list, const ProgramState& state) {
+  write_identifier_blocks(out, state.table, state.settings, state.source_files, nullptr);
+  out.close();
+  if (out.failed()) {
+    list.remove();
+    end_without_list_file("Couldn't write " + list.name());
   }
 }
 
@@ -124,8 +141,9 @@ void release_collected_data(ProgramState& state) {
 
 void show_identifier_list(ProgramState& state) {
   restore_directory_and_exit(state, 0);
-  write_list_file(state);
+  auto out = create_list_file(state);
   ListFile list(state.list_file_name);
+  write_list_file(*out, list, state);
   release_collected_data(state);
   TextView view;
   bool prepared = init_text_view(view, list.name(), kListLineLimit, kListLineWidth) == 1;

@@ -6,7 +6,8 @@
 #include "driver/program_state.h"
 
 // Writes the identifier blocks (no header, no page breaks) to
-// list_file_name, created new in saved_directory; releases the identifiers,
+// list_file_name, created new in saved_directory (the next free name of
+// its series when another run has taken it since); releases the identifiers,
 // their occurrences and the source names; then browses the list until F10,
 // or runs the low-memory dialogue when it does not load whole. Deletes the
 // list unless the user keeps it, and ends the program in saved_directory.

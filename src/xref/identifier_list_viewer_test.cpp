@@ -77,11 +77,23 @@ class ListViewer : public HeadlessTest {
   }
 
   // Ended in the start directory with the list file that could not be made.
-  void expect_ended_naming_the_list_file() {
+  void expect_ended_naming_the_list_file(const std::string& name = "QZT10000.DAT") {
     EXPECT_EQ(pc().dos.current_directory(), "WORK");
-    EXPECT_EQ(screen(), std::string(10, '\n') + std::string(14, ' ') +
-                            "Couldn't create QZT10000.DAT for the identifier list\n");
+    EXPECT_EQ(screen(),
+              std::string(10, '\n') + std::string(14, ' ') + "Couldn't create " + name + " for the identifier list\n");
     EXPECT_EQ(attr(0, 0), 0x17);
+  }
+
+  // The list browsed until F10, then gone.
+  void expect_browsed_as(const std::string& list_file) {
+    when_keys_run_out([&] {
+      EXPECT_EQ(row(1), "\u2551 main : Function" + std::string(62, ' ') + "\u2551");
+      EXPECT_TRUE(host_file_exists(list_file));
+      type_keys("<F10>");
+    });
+    EXPECT_EQ(show(), 0);
+    EXPECT_FALSE(host_file_exists(list_file));
+    expect_ended_in_start_directory();
   }
 
   void expect_dialogue() {
@@ -351,18 +363,38 @@ TEST_F(ListViewer, YesWithAnEmptyNameKeepsTheTemporaryName) {
 
 TEST_F(ListViewer, ListFileThatCannotBeCreatedIsLeftAloneAndNamed) {
   put_identifier(state_.table, 4000, "main", K::Function, {{0, -8}});
-  write_host_file(kListFile, "someone else's");
+  state_.list_file_name = "QZT10999.DAT";  // the last of the series: no next name to take
+  write_host_file("C:\\WORK\\QZT10999.DAT", "someone else's");
   EXPECT_EQ(show(), 0);
+  EXPECT_EQ(read_host_file("C:\\WORK\\QZT10999.DAT"), "someone else's");
+  expect_ended_naming_the_list_file("QZT10999.DAT");
+}
+
+// Another run in the same folder took the chosen names since start-up.
+TEST_F(ListViewer, ListNameTakenSinceStartUpGivesTheNextFreeName) {
+  put_identifier(state_.table, 4000, "main", K::Function, {{0, -8}});
+  write_host_file(kListFile, "someone else's");
+  write_host_file("C:\\WORK\\QZT10001.DAT", "another's");
+  expect_browsed_as("C:\\WORK\\QZT10002.DAT");
+  EXPECT_EQ(state_.list_file_name, "QZT10002.DAT");
   EXPECT_EQ(read_host_file(kListFile), "someone else's");
-  expect_ended_naming_the_list_file();
+  EXPECT_EQ(read_host_file("C:\\WORK\\QZT10001.DAT"), "another's");
 }
 
 TEST_F(ListViewer, ListFileIsNeverWrittenThroughALink) {
   put_identifier(state_.table, 4000, "main", K::Function, {{0, -8}});
   write_host_file("C:\\OTHER\\TARGET.TXT", "precious");
   std::filesystem::create_symlink(host_file_path("C:\\OTHER\\TARGET.TXT"), host_file_path(kListFile));
-  EXPECT_EQ(show(), 0);
+  expect_browsed_as("C:\\WORK\\QZT10001.DAT");
   EXPECT_EQ(read_host_file("C:\\OTHER\\TARGET.TXT"), "precious");
+  EXPECT_TRUE(std::filesystem::is_symlink(host_file_path(kListFile)));
+}
+
+TEST_F(ListViewer, ListFileIsNeverWrittenThroughALinkThatLeadsNowhere) {
+  put_identifier(state_.table, 4000, "main", K::Function, {{0, -8}});
+  std::filesystem::create_symlink(host_file_path("C:\\OTHER\\TARGET.TXT"), host_file_path(kListFile));
+  EXPECT_EQ(show(), 0);
+  EXPECT_FALSE(std::filesystem::exists(host_file_path("C:\\OTHER\\TARGET.TXT")));
   EXPECT_TRUE(std::filesystem::is_symlink(host_file_path(kListFile)));
   expect_ended_naming_the_list_file();
 }

@@ -63,13 +63,17 @@ std::unique_ptr<platform::OutputFile> open_printer(const std::string& output_tar
   return out;
 }
 
-// After a listing the report is appended to the listing's file.
-std::unique_ptr<platform::OutputFile> open_file(const ProgramState& state) {
+// After a listing the report is appended to the listing's file: the one
+// it left open, or the file of that name.
+std::unique_ptr<platform::OutputFile> open_file(ProgramState& state) {
   const std::string& output_target = state.settings.output_target;
   bool append = state.settings.print_source_listing != 0;
-  auto out = platform::machine().dos.open_write(platform::read_slashes_as_backslashes(output_target),
-                                                append ? platform::WriteMode::Append : platform::WriteMode::Create,
-                                                platform::Translation::Text);
+  auto out = std::move(state.listing_file);
+  if (!out) {
+    out = platform::machine().dos.open_write(platform::read_slashes_as_backslashes(output_target),
+                                             append ? platform::WriteMode::Append : platform::WriteMode::Create,
+                                             platform::Translation::Text);
+  }
   if (!out) end_cannot_open_output(output_target);
   if (append) out->write("\n\n\n");
   print_centred_boxed(10, "Placing variable/function names into " + output_target, 80, kDoubleBox, kCurrentAttr);

@@ -15,7 +15,6 @@ cd "$work"
 . "$(dirname "$0")/check.sh"
 # run KEYS: runs quorlin 'examples/*.c' on drive C: = the work folder.
 run() {
-  rm -f "$work"/QZT*  # a run stopped by the platform leaves its list file
   printf '%s' "$1" >"$work/keys"
   env -u NO_COLOR QUORLIN_DISPLAY=none QUORLIN_DRIVE_C="$work" QUORLIN_KEYS="$work/keys" \
     "$quorlin" 'examples/*.c' >"$work/out" 2>"$work/err" </dev/null
@@ -28,6 +27,7 @@ check "the run stops in the identifier list with status 2" [ "$status" -eq 2 ]
 check "the list shows argc" grep -qF "║ argc : Variable" "$work/err"
 check "with its files and lines" grep -qF "C:\\EXAMPLES\\HEXDUMP.C 23 30 C:\\EXAMPLES\\WORDCOUNT.C 37" "$work/err"
 check "a defined name is marked as such" grep -qF "║ BYTES_PER_LINE : #defined" "$work/err"
+check "the stopped run leaves no list file" bash -c "! ls '$work' | grep -qi '^qzt'"
 
 run ' <F10><F10>'
 check "leaving the list ends the program with status 0" [ "$status" -eq 0 ]

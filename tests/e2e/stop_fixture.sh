@@ -1,0 +1,101 @@
+# Shared by the stop tests (sourced, after $work is made): the phases a run
+# can be stopped in, each with its drive, keys and the moment it has been
+# reached, and the folder snapshots that show nothing was left or changed.
+#
+# make_source FILE: a C source of 400,000 lines (about 18 MB), so that the
+# scan, the report, the list file and the listing each take a while.
+make_source() {
+  awk 'BEGIN { srand(1); for (i = 0; i < 400000; i++)
+         printf "int f%d(void) { return v%d + v%d + v%d; }\n", i % 50, int(rand() * 3000), int(rand() * 3000), int(rand() * 3000) }' >"$1"
+}
+make_source "$work/big.c"
+printf 'int main(void) { return 0; }\n' >"$work/small.c"
+
+# The print command: one line every 2 ms; it marks that it has started by
+# making the file its argument names.
+cat >"$work/slow_printer" <<EOF
+#!/usr/bin/env bash
+touch "\$1"
+while IFS= read -r line; do sleep 0.002; done
+EOF
+chmod +x "$work/slow_printer"
+
+# The phases: name, then the keys typed. "sort" is not among them: the
+# table's 4001 names sort within a millisecond, too soon to be stopped;
+# the sort runs the work check like the rest (its unit test shows it).
+phases="scan report printer list_file listing directory_viewer fifo"
+
+phase_keys() {
+  case $1 in
+    scan | list_file) echo '<Space><F10>' ;;
+    report) echo '<Space><Down><Down>out.txt<Enter>Y<F10>' ;;
+    printer) echo '<Space><Down><Down><Backspace><Backspace><Backspace><Backspace><Backspace><Backspace>PRINTER<Enter><F10>' ;;
+    listing) echo '<Down><Space><Down>out.txt<Enter>Y<F10>' ;;
+    directory_viewer) echo '<F5>' ;;
+    fifo) echo '<Space><Down><Down>out.fifo<Enter><F10>' ;;
+  esac
+}
+
+# The program's argument for the phase ("" for the entry screen).
+phase_argument() {
+  [ "$1" = directory_viewer ] && return
+  echo '*.c'
+}
+
+# The printer of a run on drive DIR.
+printer_for() { echo "|$work/slow_printer $1.printing"; }
+
+# make_drive PHASE DIR: the drive C: of one run. OUT.TXT is there before
+# the run and must survive a stop unchanged.
+make_drive() {
+  local phase=$1 dir=$2
+  mkdir -p "$dir"
+  case $phase in
+    fifo) cp "$work/small.c" "$dir/small.c"; mkfifo "$dir/out.fifo" ;;
+    list_browsed) cp "$work/small.c" "$dir/small.c" ;;
+    directory_viewer) (cd "$dir" && seq -f 'f%05g.c' 1 20000 | xargs touch) ;;
+    *) ln "$work/big.c" "$dir/big.c" ;;
+  esac
+  echo "the report before" >"$dir/OUT.TXT"
+}
+
+# wait_for_phase PHASE DIR PID: returns once the run is in the phase
+# (false after 10 s). Temporary names are tested with shell globs, fast
+# enough to see a file that lives for a few milliseconds.
+wait_for_phase() {
+  local phase=$1 dir=$2 pid=$3
+  SECONDS=0
+  while [ $SECONDS -lt 10 ]; do
+    kill -0 "$pid" 2>/dev/null || return 1
+    case $phase in
+      scan) [[ $(readlink /proc/"$pid"/fd/* 2>/dev/null) == *big.c* ]] && return 0 ;;
+      report) compgen -G "$dir/.quorlin-*" >/dev/null && return 0 ;;
+      # The listing's file is opened just before its screen is drawn.
+      listing) compgen -G "$dir/.quorlin-*" >/dev/null && sleep 0.2 && return 0 ;;
+      printer) [ -e "$dir.printing" ] && sleep 0.2 && return 0 ;;
+      list_file) compgen -G "$dir/QZT1*" >/dev/null && return 0 ;;
+      directory_viewer) [ -e "$dir/qzt00009.219" ] && return 0 ;;
+      fifo) sleep 0.5 && return 0 ;;
+    esac
+  done
+  return 1
+}
+
+# The text the last screen of a run stopped in the phase shows.
+phase_screen() {
+  case $1 in
+    scan | report | list_file) echo 'Total lines of code' ;;
+    printer) echo 'Printing...' ;;
+    listing) echo 'Being written to: OUT.TXT' ;;
+    directory_viewer) echo '*** WORKING ***' ;;
+    fifo) echo ' --- SORTING --- ' ;;
+  esac
+}
+
+# Every entry of a folder (hidden ones too) with its type, size, time and
+# mode, and the checksum of each small file.
+snapshot() {
+  (cd "$1" && find . -mindepth 1 -printf '%p %y %s %T@ %m\n' | sort && find . -type f -size -1M -exec md5sum {} + | sort)
+}
+
+signal_number() { kill -l "$1"; }
