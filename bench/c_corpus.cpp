@@ -7,28 +7,9 @@
 #include <set>
 #include <string_view>
 
+#include "seeded_random.h"
+
 namespace {
-
-// splitmix64: the same numbers on every host and standard library.
-class Random {
- public:
-  explicit Random(uint64_t seed) : state_(seed) {}
-  uint64_t next() {
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  size_t below(size_t n) { return static_cast<size_t>(next() % n); }
-  bool chance(int percent) { return below(100) < static_cast<size_t>(percent); }
-  template <typename T>
-  const T& pick(const std::vector<T>& items) {
-    return items[below(items.size())];
-  }
-
- private:
-  uint64_t state_;
-};
 
 constexpr std::array<std::string_view, 40> kStems = {
     "buf",  "cnt",  "idx",  "len",  "ptr",  "tab",  "key",  "val",  "node", "list",
@@ -47,14 +28,6 @@ const std::vector<std::string> kLocals = {
     "height", "row",  "col",    "tmp",   "err",   "status", "limit", "offset", "first", "last"};
 
 const std::vector<std::string> kTypes = {"int", "char *", "long", "unsigned", "short", "double", "void *"};
-
-// Joins the parts; a braced list is evaluated left to right, so the random
-// choices inside it are made in a fixed order (a chain of + is not).
-std::string cat(std::initializer_list<std::string> parts) {
-  std::string out;
-  for (const std::string& part : parts) out += part;
-  return out;
-}
 
 std::string upper(std::string text) {
   for (char& c : text)
@@ -76,7 +49,7 @@ std::vector<std::string> unique_names(size_t count, const auto& make) {
   return out;
 }
 
-Vocabulary make_vocabulary(Random& random) {
+Vocabulary make_vocabulary(SeededRandom& random) {
   auto stem = [&] { return std::string(kStems[random.below(kStems.size())]); };
   auto verb = [&] { return std::string(kVerbs[random.below(kVerbs.size())]); };
   Vocabulary v;
@@ -92,7 +65,7 @@ Vocabulary make_vocabulary(Random& random) {
 // About names distinct names in the proportions of a real tree (80,000
 // functions in 190,000 names), each one stem longer than the small
 // vocabulary's so that there are enough of them.
-Vocabulary make_large_vocabulary(Random& random, size_t names) {
+Vocabulary make_large_vocabulary(SeededRandom& random, size_t names) {
   auto stem = [&] { return std::string(kStems[random.below(kStems.size())]); };
   auto verb = [&] { return std::string(kVerbs[random.below(kVerbs.size())]); };
   auto share = [&](size_t of_190000) { return std::max<size_t>(1, names * of_190000 / 190000); };
@@ -116,7 +89,7 @@ class ModuleWriter {
  public:
   // An expression has up to longest_expression - 1 operators, a call up to
   // most_arguments - 1 arguments.
-  ModuleWriter(Random& random, const Vocabulary& vocabulary, size_t longest_expression = 3, size_t most_arguments = 4)
+  ModuleWriter(SeededRandom& random, const Vocabulary& vocabulary, size_t longest_expression = 3, size_t most_arguments = 4)
       : random_(random), v_(vocabulary), longest_expression_(longest_expression), most_arguments_(most_arguments) {}
 
   std::string source(int module, size_t target_bytes) {
@@ -357,7 +330,7 @@ class ModuleWriter {
     depth_ = 0;
   }
 
-  Random& random_;
+  SeededRandom& random_;
   const Vocabulary& v_;
   std::string out_;
   size_t longest_expression_;
@@ -368,7 +341,7 @@ class ModuleWriter {
 }  // namespace
 
 std::vector<CorpusFile> generate_c_corpus(size_t total_bytes, uint64_t seed) {
-  Random random(seed);
+  SeededRandom random(seed);
   Vocabulary vocabulary = make_vocabulary(random);
   ModuleWriter writer(random, vocabulary);
   std::vector<CorpusFile> files;
@@ -389,7 +362,7 @@ std::vector<CorpusFile> generate_c_corpus(size_t total_bytes, uint64_t seed) {
 
 std::vector<CorpusFile> generate_large_c_corpus(size_t total_bytes, size_t names, uint64_t seed) {
   static const char* const kFolders[] = {"kernel", "net", "fs", "mm", "drivers", "lib", "block", "sound"};
-  Random random(seed);
+  SeededRandom random(seed);
   Vocabulary vocabulary = make_large_vocabulary(random, names);
   // Longer expressions and calls, for the names per line of a real tree.
   ModuleWriter writer(random, vocabulary, 10, 8);

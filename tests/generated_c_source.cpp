@@ -5,39 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "seeded_random.h"
+
 namespace {
 
 using LineComments = GeneratedCStyle::LineComments;
 using StringBreaks = GeneratedCStyle::StringBreaks;
-
-// splitmix64: the same numbers on every host and standard library.
-class Random {
- public:
-  explicit Random(uint64_t seed) : state_(seed) {}
-  uint64_t next() {
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  size_t below(size_t n) { return static_cast<size_t>(next() % n); }
-  bool chance(int percent) { return below(100) < static_cast<size_t>(percent); }
-  template <size_t N>
-  std::string pick(const std::array<std::string_view, N>& items) {
-    return std::string(items[below(N)]);
-  }
-
- private:
-  uint64_t state_;
-};
-
-// Joins the parts; a braced list is evaluated left to right, so the random
-// choices inside it are made in a fixed order (a chain of + is not).
-std::string cat(std::initializer_list<std::string> parts) {
-  std::string out;
-  for (const std::string& part : parts) out += part;
-  return out;
-}
 
 // Names with "_" inside them and names that merely contain a keyword
 // (inlined, signedness) read alike under every rule.
@@ -250,7 +223,7 @@ class Writer {
     for (size_t i = 0, n = 1 + random_.below(3); i < n; ++i) statement(depth + 1);
   }
 
-  Random random_;
+  SeededRandom random_;
   GeneratedCStyle style_;
   std::string out_;
   // The bytes the second spelling of a construct adds or saves, taken out
