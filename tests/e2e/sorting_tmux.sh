@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The screen keeps up with the sort of a grown identifier table, in tmux:
+# a source of 300,000 names (far past the fixed table's 4001 slots, all
+# with one long common beginning, so that the sort compares whole names)
+# shows " --- SORTING --- " on the terminal before the identifier list's
+# file is made; the run then shows its list, ends with status 0 on F10 and
+# gives the terminal back.
+# Usage: sorting_tmux.sh QUORLIN. Exit 77 (skipped) without tmux.
+set -u
+quorlin=$(realpath "$1")
+. "$(dirname "$0")/tmux_session.sh"
+
+drive="$work/drive"
+mkdir -p "$drive"
+awk 'BEGIN { for (i = 0; i < 75000; i++) {
+       printf "int"
+       for (k = 0; k < 4; k++) printf "%s table_entry_%06d", k ? "," : "", (i * 4 + k) * 7919 % 300007
+       printf ";\n" } }' >"$drive/names.c"
+printf '<Space><F10>' >"$work/keys"
+
+T send-keys -t e2e "cd '$drive'; clear; env -u QUORLIN_DISPLAY -u NO_COLOR QUORLIN_DRIVE_C='$drive' QUORLIN_KEYS='$work/keys' '$quorlin' '*.c'; echo EXIT:\$?" Enter
+
+# The pane is read every 20 ms until the list's file is made; the file is
+# looked for after each reading, so a reading that shows the sorting box
+# and is followed by no file was drawn before the report began.
+shown_while_sorting=0
+SECONDS=0
+until compgen -G "$drive/QZT1*" >/dev/null; do
+  [ $SECONDS -lt 60 ] || fail "the list's file was never made"
+  screen=$(pane)
+  if [[ $screen == *' --- SORTING --- '* ]] && ! compgen -G "$drive/QZT1*" >/dev/null; then
+    shown_while_sorting=$((shown_while_sorting + 1))
+  fi
+  sleep 0.02
+done
+[ "$shown_while_sorting" -gt 0 ] || fail "--- SORTING --- never reached the terminal during the sort"
+echo "ok: --- SORTING --- shown in $shown_while_sorting readings during the sort"
+
+wait_for "Press <F10> to QUIT"
+wait_for "║ table_entry_000000 : Variable"
+T send-keys -t e2e F10
+wait_for "EXIT:0"
+expect_terminal_restored
+left=$(find "$drive" -iname 'qzt*')
+[ -z "$left" ] || fail "temporary files left behind: $left"
+echo "ok: the run showed its list and ended"
