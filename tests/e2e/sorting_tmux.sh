@@ -1,21 +1,17 @@
 #!/usr/bin/env bash
 # The screen keeps up with the sort of a grown identifier table, in tmux:
-# a source of 300,000 names (far past the fixed table's 4001 slots, all
-# with one long common beginning, so that the sort compares whole names)
-# shows " --- SORTING --- " on the terminal before the identifier list's
-# file is made; the run then shows its list, ends with status 0 on F10 and
-# gives the terminal back.
+# a source of 300,000 names shows " --- SORTING --- " on the terminal
+# before the identifier list's file is made; the run then shows its list,
+# ends with status 0 on F10 and gives the terminal back.
 # Usage: sorting_tmux.sh QUORLIN. Exit 77 (skipped) without tmux.
 set -u
 quorlin=$(realpath "$1")
 . "$(dirname "$0")/tmux_session.sh"
+. "$(dirname "$0")/names_source.sh"
 
 drive="$work/drive"
 mkdir -p "$drive"
-awk 'BEGIN { for (i = 0; i < 75000; i++) {
-       printf "int"
-       for (k = 0; k < 4; k++) printf "%s table_entry_%06d", k ? "," : "", (i * 4 + k) * 7919 % 300007
-       printf ";\n" } }' >"$drive/names.c"
+make_names_source "$drive/names.c"
 printf '<Space><F10>' >"$work/keys"
 
 T send-keys -t e2e "cd '$drive'; clear; env -u QUORLIN_DISPLAY -u NO_COLOR QUORLIN_DRIVE_C='$drive' QUORLIN_KEYS='$work/keys' '$quorlin' '*.c'; echo EXIT:\$?" Enter

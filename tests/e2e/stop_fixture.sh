@@ -3,12 +3,15 @@
 # reached, and the folder snapshots that show nothing was left or changed.
 #
 # make_source FILE: a C source of 400,000 lines (about 18 MB), so that the
-# scan, the report, the list file and the listing each take a while.
+# scan, the report, the list file and the listing each take a while. The
+# sort takes a while on the grown table of make_names_source.
 make_source() {
   awk 'BEGIN { srand(1); for (i = 0; i < 400000; i++)
          printf "int f%d(void) { return v%d + v%d + v%d; }\n", i % 50, int(rand() * 3000), int(rand() * 3000), int(rand() * 3000) }' >"$1"
 }
+. "$(dirname "${BASH_SOURCE[0]}")/names_source.sh"
 make_source "$work/big.c"
+make_names_source "$work/names.c"
 printf 'int main(void) { return 0; }\n' >"$work/small.c"
 
 # The print command: one line every 2 ms; it marks that it has started by
@@ -20,14 +23,12 @@ while IFS= read -r line; do sleep 0.002; done
 EOF
 chmod +x "$work/slow_printer"
 
-# The phases: name, then the keys typed. "sort" is not among them: the
-# table's 4001 names sort within a millisecond, too soon to be stopped;
-# the sort runs the work check like the rest (its unit test shows it).
-phases="scan report printer list_file listing directory_viewer fifo"
+# The phases: name, then the keys typed.
+phases="scan sort report printer list_file listing directory_viewer fifo"
 
 phase_keys() {
   case $1 in
-    scan | list_file) echo '<Space><F10>' ;;
+    scan | sort | list_file) echo '<Space><F10>' ;;
     report) echo '<Space><Down><Down>out.txt<Enter>Y<F10>' ;;
     printer) echo '<Space><Down><Down><Backspace><Backspace><Backspace><Backspace><Backspace><Backspace>PRINTER<Enter><F10>' ;;
     listing) echo '<Down><Space><Down>out.txt<Enter>Y<F10>' ;;
@@ -54,6 +55,7 @@ make_drive() {
     fifo) cp "$work/small.c" "$dir/small.c"; mkfifo "$dir/out.fifo" ;;
     list_browsed) cp "$work/small.c" "$dir/small.c" ;;
     directory_viewer) (cd "$dir" && seq -f 'f%05g.c' 1 20000 | xargs touch) ;;
+    sort) ln "$work/names.c" "$dir/names.c" ;;
     *) ln "$work/big.c" "$dir/big.c" ;;
   esac
   echo "the report before" >"$dir/OUT.TXT"
@@ -64,11 +66,22 @@ make_drive() {
 # enough to see a file that lives for a few milliseconds.
 wait_for_phase() {
   local phase=$1 dir=$2 pid=$3
+  local scanned=""
   SECONDS=0
   while [ $SECONDS -lt 10 ]; do
     kill -0 "$pid" 2>/dev/null || return 1
     case $phase in
       scan) [[ $(readlink /proc/"$pid"/fd/* 2>/dev/null) == *big.c* ]] && return 0 ;;
+      # The sort begins once the source, seen open, is closed; it has
+      # ended when the list's file is made.
+      sort)
+        if [[ $(readlink /proc/"$pid"/fd/* 2>/dev/null) == *names.c* ]]; then
+          scanned=1
+        elif [ -n "$scanned" ]; then
+          ! compgen -G "$dir/QZT1*" >/dev/null
+          return
+        fi
+        ;;
       report) compgen -G "$dir/.quorlin-*" >/dev/null && return 0 ;;
       # The listing's file is opened just before its screen is drawn.
       listing) compgen -G "$dir/.quorlin-*" >/dev/null && sleep 0.2 && return 0 ;;
@@ -88,7 +101,7 @@ phase_screen() {
     printer) echo 'Printing...' ;;
     listing) echo 'Being written to: OUT.TXT' ;;
     directory_viewer) echo '*** WORKING ***' ;;
-    fifo) echo ' --- SORTING --- ' ;;
+    sort | fifo) echo ' --- SORTING --- ' ;;
   esac
 }
 
