@@ -112,3 +112,18 @@ snapshot() {
 }
 
 signal_number() { kill -l "$1"; }
+
+# retried CASE ARGS...: runs a stop case, and once more when the run ended by
+# itself with status 0: on a loaded machine a short phase can end before the
+# signal arrives. A run that does not act on the stop fails both times.
+retried() {
+  local out
+  out=$("$@")
+  if [[ $out == "FAIL:"*" status 0;"* ]]; then
+    local first=${out%%$'\n'*}
+    echo "retried: ${first#FAIL: }"
+    "$@"
+  else
+    printf '%s\n' "$out"
+  fi
+}

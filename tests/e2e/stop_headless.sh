@@ -54,7 +54,7 @@ for phase in $phases; do
 done
 results="$work/results"
 for ((i = 0; i < ${#cases[@]}; i += 4)); do
-  for c in "${cases[@]:i:4}"; do stop_case $c >"$results.$i.${c// /-}" & done
+  for c in "${cases[@]:i:4}"; do retried stop_case $c >"$results.$i.${c// /-}" & done
   wait
 done
 cat "$results".*

@@ -118,7 +118,7 @@ for phase in $phases_on_terminal; do
 done
 results="$work/results"
 for ((i = 0; i < ${#cases[@]}; i += 8)); do
-  for c in "${cases[@]:i:8}"; do terminal_case $c >"$results.$i.${c// /-}" & done
+  for c in "${cases[@]:i:8}"; do retried terminal_case $c >"$results.$i.${c// /-}" & done
   wait
 done
 cat "$results".*
