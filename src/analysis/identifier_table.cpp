@@ -120,7 +120,8 @@ int upper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 void clear_identifier_table(IdentifierTable& table) {
   table.slots.fill(IdentifierEntry{});
   table.grown = false;
-  table.grown_slots = std::vector<IdentifierEntry>();
+  table.grown_entries = std::vector<IdentifierEntry>();
+  table.grown_index = std::vector<GrownSlot>();
   table.identifiers = 0;
   table.names.clear();
   table.free_name_space = nullptr;
@@ -241,16 +242,18 @@ int probe_for(const IdentifierTable& table, std::string_view name, int home, con
   return -1;
 }
 
-uint16_t tag_of(uint64_t hash) { return static_cast<uint16_t>(hash >> 48); }
+uint32_t high_of(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
 
-// The grown slot that holds the name, or the empty one where it goes:
-// linear probing from the low bits of the hash.
+// The index slot of the name, or the empty one where it goes: linear
+// probing from the low bits of the hash.
 size_t grown_slot_for(const IdentifierTable& table, std::string_view name, uint64_t hash, const char* padded) {
-  size_t mask = table.grown_slots.size() - 1;
-  uint16_t tag = tag_of(hash);
+  const std::vector<GrownSlot>& index = table.grown_index;
+  size_t mask = index.size() - 1;
+  uint32_t high = high_of(hash);
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
-    const IdentifierEntry& entry = table.grown_slots[i];
-    if (!entry.name || (entry.hash_tag == tag && holds(entry, name, padded))) return i;
+    const GrownSlot& slot = index[i];
+    if (slot.entry_plus_one == 0) return i;
+    if (slot.hash_high == high && holds(table.grown_entries[slot.entry_plus_one - 1], name, padded)) return i;
   }
 }
 
@@ -258,42 +261,43 @@ std::string_view name_of(const IdentifierEntry& entry) {
   return entry.name_length ? std::string_view(entry.name, entry.name_length) : std::string_view(entry.name);
 }
 
-// Puts an entry into the empty grown slot its name's hash leads to.
-void place_grown_entry(std::vector<IdentifierEntry>& slots, const IdentifierEntry& entry) {
-  uint64_t hash = wide_hash(name_of(entry));
-  size_t mask = slots.size() - 1;
-  size_t i = hash & mask;
-  while (slots[i].name) i = (i + 1) & mask;
-  slots[i] = entry;
-  slots[i].hash_tag = tag_of(hash);
+// An index of capacity slots over every entry.
+void build_grown_index(IdentifierTable& table, size_t capacity) {
+  std::vector<GrownSlot> index(capacity);
+  size_t mask = capacity - 1;
+  for (size_t e = 0; e < table.grown_entries.size(); ++e) {
+    uint64_t hash = wide_hash(name_of(table.grown_entries[e]));
+    size_t i = hash & mask;
+    while (index[i].entry_plus_one != 0) i = (i + 1) & mask;
+    index[i] = {high_of(hash), static_cast<uint32_t>(e + 1)};
+  }
+  table.grown_index = std::move(index);
 }
 
-// Grown slots, capacity of them, holding the used ones of entries.
-std::vector<IdentifierEntry> grown_slots_holding(std::span<const IdentifierEntry> entries, size_t capacity) {
-  std::vector<IdentifierEntry> slots(capacity);
-  for (const IdentifierEntry& entry : entries)
-    if (entry.name) place_grown_entry(slots, entry);
-  return slots;
-}
-
-// Every name of the slots moves to the grown table; the slots stay empty.
+// Every name of the slots moves to the grown table, at the place of its
+// ordinal; the slots stay empty.
 void grow_table(IdentifierTable& table) {
-  table.grown_slots = grown_slots_holding(table.slots, 4 * std::bit_ceil(static_cast<size_t>(kTableSlots)));
+  std::vector<IdentifierEntry> entries(table.identifiers);
+  for (const IdentifierEntry& entry : table.slots)
+    if (entry.name) entries[entry.ordinal] = entry;
+  table.grown_entries = std::move(entries);
+  build_grown_index(table, 4 * std::bit_ceil(static_cast<size_t>(kTableSlots)));
   table.slots.fill(IdentifierEntry{});
   table.grown = true;
 }
 
 // The entry of the name in the grown table; a new name gets an empty entry
-// carrying its hash tag.
+// at the end, its ordinal's place.
 IdentifierEntry& grown_entry(IdentifierTable& table, std::string_view name, uint64_t hash, const char* padded) {
   size_t i = grown_slot_for(table, name, hash, padded);
-  if (table.grown_slots[i].name) return table.grown_slots[i];
-  if (4 * (static_cast<size_t>(table.identifiers) + 1) > 3 * table.grown_slots.size()) {
-    table.grown_slots = grown_slots_holding(table.grown_slots, 2 * table.grown_slots.size());
+  if (uint32_t e = table.grown_index[i].entry_plus_one) return table.grown_entries[e - 1];
+  if (4 * (table.grown_entries.size() + 1) > 3 * table.grown_index.size()) {
+    build_grown_index(table, 2 * table.grown_index.size());
     i = grown_slot_for(table, name, hash, padded);
   }
-  table.grown_slots[i].hash_tag = tag_of(hash);
-  return table.grown_slots[i];
+  table.grown_entries.emplace_back();
+  table.grown_index[i] = {high_of(hash), static_cast<uint32_t>(table.grown_entries.size())};
+  return table.grown_entries.back();
 }
 
 void record_in(ProgramState& state, IdentifierEntry& entry, std::string_view word) {
@@ -334,8 +338,8 @@ int find_slot(const IdentifierTable& table, std::string_view name) {
 
 const IdentifierEntry* find_identifier(const IdentifierTable& table, std::string_view name) {
   if (table.grown) {
-    const IdentifierEntry& entry = table.grown_slots[grown_slot_for(table, name, wide_hash(name), nullptr)];
-    return entry.name ? &entry : nullptr;
+    uint32_t e = table.grown_index[grown_slot_for(table, name, wide_hash(name), nullptr)].entry_plus_one;
+    return e != 0 ? &table.grown_entries[e - 1] : nullptr;
   }
   int slot = find_slot(table, name);
   return slot >= 0 && table.slots[slot].name ? &table.slots[slot] : nullptr;
@@ -393,34 +397,39 @@ void shell_sort_slots(IdentifierTable& table, int case_sensitive_sort, CheckEver
   }
 }
 
-// The first 8 bytes of a name as compare_names reads them (zeros after its
-// end), the first one highest: keys compare as their names begin.
-uint64_t sort_prefix(const char* name, int case_sensitive_sort) {
-  uint64_t key = 0;
-  for (int i = 0; i < 8; ++i) {
-    int c = static_cast<uint8_t>(*name);
-    if (c != 0) ++name;
-    key = key << 8 | static_cast<uint64_t>(case_sensitive_sort == 1 ? c : upper(c));
-  }
-  return key;
-}
-
+// The first 16 bytes of a name as compare_names reads them (zeros after
+// its end), the first one highest: keys compare as their names begin.
 struct SortKey {
-  uint64_t prefix;
+  uint64_t high;
+  uint64_t low;
   uint32_t entry;
 };
 
+SortKey sort_key(const char* name, int case_sensitive_sort, uint32_t entry) {
+  uint64_t half[2] = {};
+  for (uint64_t& key : half) {
+    for (int i = 0; i < 8; ++i) {
+      int c = static_cast<uint8_t>(*name);
+      if (c != 0) ++name;
+      key = key << 8 | static_cast<uint64_t>(case_sensitive_sort == 1 ? c : upper(c));
+    }
+  }
+  return {half[0], half[1], entry};
+}
+
 // By the names' first bytes, then compare_names; names that compare equal
-// (differing only in case) by their bytes, so the order is total.
+// (differing only in case) by their bytes, so the order is total. The keys
+// are made in the order of the entries, which is that of the name copies.
 void sort_grown_entries(IdentifierTable& table, int case_sensitive_sort, CheckEvery& every) {
-  std::vector<IdentifierEntry>& entries = table.grown_slots;
-  std::erase_if(entries, [](const IdentifierEntry& entry) { return !entry.name; });
+  table.grown_index = std::vector<GrownSlot>();
+  std::vector<IdentifierEntry>& entries = table.grown_entries;
   std::vector<SortKey> keys(entries.size());
   for (size_t i = 0; i < entries.size(); ++i)
-    keys[i] = {sort_prefix(entries[i].name, case_sensitive_sort), static_cast<uint32_t>(i)};
+    keys[i] = sort_key(entries[i].name, case_sensitive_sort, static_cast<uint32_t>(i));
   std::sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) {
     every.step();
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    if (a.high != b.high) return a.high < b.high;
+    if (a.low != b.low) return a.low < b.low;
     const char* x = entries[a.entry].name;
     const char* y = entries[b.entry].name;
     int order = compare_names(x, y, case_sensitive_sort);
@@ -439,7 +448,7 @@ void sort_grown_entries(IdentifierTable& table, int case_sensitive_sort, CheckEv
 void arrange_occurrences(IdentifierTable& table, CheckEvery& every) {
   std::vector<uint32_t> next_place(table.identifiers);
   uint32_t start = 0;
-  for (IdentifierEntry& entry : table.grown ? std::span(table.grown_slots) : std::span(table.slots)) {
+  for (IdentifierEntry& entry : table.grown ? std::span(table.grown_entries) : std::span(table.slots)) {
     if (!entry.name) continue;
     entry.first_occurrence = start;
     next_place[entry.ordinal] = start;
@@ -472,7 +481,7 @@ void sort_identifier_table(IdentifierTable& table, int case_sensitive_sort, cons
 }
 
 std::span<const IdentifierEntry> listed_entries(const IdentifierTable& table) {
-  if (table.grown) return table.grown_slots;
+  if (table.grown) return table.grown_entries;
   return table.slots;
 }
 

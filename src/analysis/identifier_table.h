@@ -47,9 +47,6 @@ struct IdentifierEntry {
   // read from it; a word keeps at most 159 characters), 0 for a longer name
   // or one put in place by other means.
   uint8_t name_length = 0;
-  // In the grown table: 16 bits of the name's wide hash, so that probes pass
-  // over other names without reading them.
-  uint16_t hash_tag = 0;
   uint32_t ordinal = 0;  // the order in which the names were first recorded, from 0
   uint32_t occurrence_count = 0;
   // After the sort: where the name's occurrences start in the table's
@@ -65,15 +62,26 @@ struct IdentifierEntry {
 static_assert(64 % sizeof(IdentifierEntry) == 0, "entries tile cache lines");
 static_assert(sizeof(RecordedOccurrence) == 12 && sizeof(Occurrence) == 8, "at most 12 bytes an occurrence");
 
+// A slot of the grown table's index: the high half of the name's wide hash
+// (so that probes pass over other names without reading them) and the
+// place of its entry plus 1 (0: the slot is empty).
+struct GrownSlot {
+  uint32_t hash_high;
+  uint32_t entry_plus_one;
+};
+
 struct IdentifierTable {
   // On a cache-line boundary, so that no entry spans two lines.
   alignas(64) std::array<IdentifierEntry, kTableSlots> slots{};
-  // Once a name has found no slot: every identifier is in grown_slots (the
-  // slots are all empty), open addressing on the wide hash, a power of two
-  // of them at most three quarters in use. The sort leaves there only the used
-  // ones, in order.
+  // Once a name has found no slot: every identifier is in grown_entries
+  // (the slots are all empty), in the order of their ordinals, so that the
+  // names met often, which come early, lie close together. grown_index finds
+  // them: open addressing on the wide hash, a power of two of slots at most
+  // three quarters in use. The sort puts the entries in order and releases
+  // the index.
   bool grown = false;
-  std::vector<IdentifierEntry> grown_slots;
+  std::vector<IdentifierEntry> grown_entries;
+  std::vector<GrownSlot> grown_index;
   uint32_t identifiers = 0;  // names recorded; the next ordinal
   // Storage of the name copies, in blocks, released together. New copies
   // go into the free space of the newest block.

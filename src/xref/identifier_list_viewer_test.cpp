@@ -271,11 +271,11 @@ TEST_F(ListViewer, MillionLineListIsBrowsedInBoundedMemory) {
   state_.settings.include_line_numbers = 0;
   IdentifierTable& table = state_.table;
   table.grown = true;
-  table.grown_slots.resize(kLines);
+  table.grown_entries.resize(kLines);
   auto names = std::make_unique<char[]>(kLines * 9);
   for (int i = 0; i < kLines; ++i) {
     std::snprintf(&names[i * 9], 9, "n%07d", i);
-    table.grown_slots[i].name = &names[i * 9];
+    table.grown_entries[i].name = &names[i * 9];
   }
   table.names.push_back(std::move(names));
   size_t view_bytes = 0;
