@@ -1,7 +1,9 @@
 #include "xref/identifier_block.h"
 
+#include <array>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <span>
 #include <string>
 
@@ -19,11 +21,12 @@ const char* kind_suffix(IdentifierKind kind) {
   return " : Variable";
 }
 
-// Bytes of a block's text gathered before they are written.
-constexpr size_t kTextChunk = 4096;
+// Bytes of text gathered before they are written; a line-number item
+// takes at most kItemBytes.
+constexpr size_t kTextChunk = 16384;
+constexpr size_t kItemBytes = 16;
 
-// Each block is put together in one text and written whole, a long one a
-// few lines at a time.
+// The blocks' text is gathered in a buffer and written a buffer at a time.
 class BlockWriter {
  public:
   BlockWriter(platform::OutputFile& out, const RunSettings& settings, const SourceFileList& sources,
@@ -34,21 +37,22 @@ class BlockWriter {
         page_(page),
         margin_(settings.left_margin, ' '),
         indentation_(settings.left_margin + settings.id_list_indent_level, ' ') {}
+  ~BlockWriter() { flush(); }
+  BlockWriter(const BlockWriter&) = delete;
+  BlockWriter& operator=(const BlockWriter&) = delete;
 
   void write_block(const IdentifierEntry& entry, std::span<const Occurrence> occurrences) {
-    text_.clear();
-    text_ += margin_;
-    text_ += entry.name_length ? std::string_view(entry.name, entry.name_length) : std::string_view(entry.name);
-    text_ += kind_suffix(entry.kind);
-    text_ += '\n';
+    append(margin_);
+    append(entry.name_length ? std::string_view(entry.name, entry.name_length) : std::string_view(entry.name));
+    append(kind_suffix(entry.kind));
+    append('\n');
     if (settings_.include_line_numbers) write_occurrence_lines(occurrences);
-    out_.write(text_);
   }
 
  private:
   void write_occurrence_lines(std::span<const Occurrence> occurrences) {
     column_ = static_cast<int>(indentation_.size());
-    text_ += indentation_;
+    append(indentation_);
     count_line();
     bool first = true;
     int file_written_last = 0;
@@ -57,8 +61,8 @@ class BlockWriter {
       bool another_follows = k + 1 < occurrences.size();
       if (first) file_written_last = o.file;
       if (page_full()) {
-        text_ += kFormFeed;
-        text_ += indentation_;
+        append(kFormFeed);
+        append(indentation_);
         page_->line = 1;
       }
       if (o.file != file_written_last || first) {
@@ -72,38 +76,62 @@ class BlockWriter {
       write_line_number_item(o.line);
       if (column_ > settings_.right_margin - 7 && another_follows) wrap();
     }
-    text_ += '\n';
+    append('\n');
     count_line();
     if (page_full()) {
-      text_ += kFormFeed;
+      append(kFormFeed);
       page_->line = 1;
     }
   }
 
   // The text and the blank after it.
   void write_item(std::string_view item) {
-    text_ += item;
-    text_ += ' ';
+    append(item);
+    append(' ');
     column_ += static_cast<int>(item.size()) + 1;
   }
 
-  // The line number, after ">>" for a definition.
+  // The line number, after ">>" for a definition, and the blank after it,
+  // made in place.
   void write_line_number_item(int32_t line) {
-    char digits[16] = ">>";
-    char* start = line < 0 ? digits : digits + 2;
-    char* end = std::to_chars(digits + 2, digits + sizeof digits, std::abs(static_cast<int64_t>(line))).ptr;
-    write_item(std::string_view(start, end));
+    if (room() < kItemBytes) flush();
+    char* start = end_;
+    if (line < 0) {
+      *end_++ = '>';
+      *end_++ = '>';
+    }
+    end_ = std::to_chars(end_, end_ + kItemBytes - 3, std::abs(static_cast<int64_t>(line))).ptr;
+    *end_++ = ' ';
+    column_ += static_cast<int>(end_ - start);
   }
 
   void wrap() {
     column_ = static_cast<int>(indentation_.size());
-    text_ += '\n';
-    if (text_.size() >= kTextChunk) {
-      out_.write(text_);
-      text_.clear();
-    }
-    text_ += indentation_;
+    append('\n');
+    append(indentation_);
     count_line();
+  }
+
+  size_t room() const { return static_cast<size_t>(text_.data() + kTextChunk - end_); }
+
+  void append(char c) {
+    if (room() == 0) flush();
+    *end_++ = c;
+  }
+
+  // A text longer than the buffer is written at once.
+  void append(std::string_view text) {
+    if (room() < text.size()) {
+      flush();
+      if (text.size() > kTextChunk) return out_.write(text);
+    }
+    std::memcpy(end_, text.data(), text.size());
+    end_ += text.size();
+  }
+
+  void flush() {
+    out_.write(std::string_view(text_.data(), static_cast<size_t>(end_ - text_.data())));
+    end_ = text_.data();
   }
 
   void count_line() {
@@ -118,8 +146,9 @@ class BlockWriter {
   PageCount* page_;
   const std::string margin_;
   const std::string indentation_;
-  std::string text_;  // the block so far
-  int column_ = 0;    // length of the occurrence line so far, indentation included
+  std::array<char, kTextChunk> text_;  // gathered up to end_
+  char* end_ = text_.data();
+  int column_ = 0;  // length of the occurrence line so far, indentation included
 };
 
 }  // namespace
