@@ -143,6 +143,20 @@ void BM_Sort(benchmark::State& bench) {
   label(bench);
 }
 
+// The sort of the fixed table holding range(0) names, as a small run leaves
+// it: the 4001 slots are sorted however few of them are used.
+void BM_SortFewNames(benchmark::State& bench) {
+  for (auto _ : bench) {
+    bench.PauseTiming();
+    auto state = std::make_unique<ProgramState>();
+    state->settings.include_line_numbers = 1;
+    for (int64_t i = 0; i < bench.range(0); ++i) record_identifier(*state, "name" + std::to_string(i));
+    bench.ResumeTiming();
+    sort_identifier_table(state->table, 0, platform::WorkCheck{});
+    benchmark::DoNotOptimize(state->table.slots.data());
+  }
+}
+
 // What the user waits for: scan, sort and the report written to a file.
 void BM_ScanSortReport(benchmark::State& bench) {
   corpus();
@@ -200,6 +214,7 @@ BENCHMARK(BM_Scan)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_ReadBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WordStream)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sort)->ArgsProduct({{0, 1}, {0}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SortFewNames)->Arg(3)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScanSortReport)->ArgsProduct({{0, 1}, {0}})->Unit(benchmark::kMillisecond);
 
 }  // namespace

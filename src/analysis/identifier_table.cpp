@@ -374,26 +374,71 @@ int compare_entries(const IdentifierTable& table, int a, int b, int case_sensiti
 
 namespace {
 
-// Runs the check every kSortStepsPerCheck calls.
+// Runs the check every kSortStepsPerCheck steps.
 struct CheckEvery {
   const platform::WorkCheck& check;
   int steps = 0;
-  void step() {
-    if (++steps < kSortStepsPerCheck) return;
-    steps = 0;
-    check();
+  void step(int n = 1) {
+    steps += n;
+    while (steps >= kSortStepsPerCheck) {
+      steps -= kSortStepsPerCheck;
+      check();
+    }
   }
 };
 
+// The used slots, one bit each, as the Shell sort moves the entries.
+class UsedSlots {
+ public:
+  explicit UsedSlots(const IdentifierTable& table) {
+    for (int i = 0; i < kTableSlots; ++i)
+      if (table.slots[i].name) words_[i / 64] |= uint64_t{1} << (i % 64);
+  }
+  // The first used slot from slot on; kTableSlots when there is none.
+  int next_from(int slot) const {
+    for (int w = slot / 64; w < kWords; ++w) {
+      uint64_t bits = words_[w] & (w == slot / 64 ? ~uint64_t{0} << (slot % 64) : ~uint64_t{0});
+      if (bits) return w * 64 + std::countr_zero(bits);
+    }
+    return kTableSlots;
+  }
+  void swap(int a, int b) {
+    bool used_a = test(a), used_b = test(b);
+    set(a, used_b);
+    set(b, used_a);
+  }
+
+ private:
+  static constexpr int kWords = (kTableSlots + 63) / 64;
+  bool test(int slot) const { return words_[slot / 64] >> (slot % 64) & 1; }
+  void set(int slot, bool used) {
+    uint64_t bit = uint64_t{1} << (slot % 64);
+    words_[slot / 64] = used ? words_[slot / 64] | bit : words_[slot / 64] & ~bit;
+  }
+  std::array<uint64_t, kWords> words_{};
+};
+
+// For each i the inner loop starts at j = i - gap and stops at once when
+// slot j is empty (an empty slot compares negative), so only the i whose
+// slot i - gap is used are taken, found in the used slots as the sort
+// moves them: the same steps and so the same order, at a cost that grows
+// with the slots in use. A step passed over counts as the one comparison
+// it would have taken, so the check runs as often as with every step taken.
 void shell_sort_slots(IdentifierTable& table, int case_sensitive_sort, CheckEvery& every) {
+  UsedSlots used(table);
   for (int gap = kTableSlots / 2; gap > 0; gap /= 2) {
-    for (int i = gap; i < kTableSlots; ++i) {
-      for (int j = i - gap; j >= 0; j -= gap) {
+    int counted = 0;  // the steps of this gap counted so far, one per first slot
+    for (int first = used.next_from(0); first + gap < kTableSlots; first = used.next_from(first + 1)) {
+      every.step(first - counted);
+      counted = first + 1;
+      for (int j = first; j >= 0; j -= gap) {
         every.step();
         if (compare_entries(table, j, j + gap, case_sensitive_sort) < 0) break;
         std::swap(table.slots[j], table.slots[j + gap]);
+        used.swap(j, j + gap);
       }
     }
+    every.step(kTableSlots - gap - counted);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <numeric>
 #include <random>
 #include <span>
 #include <sstream>
@@ -382,6 +383,46 @@ TEST_F(IdentifierTableTest, SortRunsTheCheckEverySoManySteps) {
   // Each of the 12 passes compares at least once per slot past its gap.
   EXPECT_GE(checks, 12 * (kTableSlots / 2) / kSortStepsPerCheck);
   EXPECT_LE(checks, 200);
+}
+
+// The Shell sort over every slot, one step after another, on the slots'
+// original names: what the sort must leave, ties between names equal
+// ignoring case included.
+std::vector<const char*> plain_shell_sort(const IdentifierTable& table, int case_sensitive_sort) {
+  std::vector<const char*> names;
+  for (const IdentifierEntry& e : table.slots) names.push_back(e.name);
+  auto compare = [&](int a, int b) {
+    if (!names[a]) return -1;
+    if (!names[b]) return 1;
+    return compare_names(names[a], names[b], case_sensitive_sort);
+  };
+  for (int gap = kTableSlots / 2; gap > 0; gap /= 2)
+    for (int i = gap; i < kTableSlots; ++i)
+      for (int j = i - gap; j >= 0 && compare(j, j + gap) >= 0; j -= gap) std::swap(names[j], names[j + gap]);
+  return names;
+}
+
+TEST_F(IdentifierTableTest, ShellSortTakesTheStepsOfTheFullProcedure) {
+  std::mt19937 random(7);
+  for (int used : {0, 1, 3, 40, 1000, 4001}) {
+    for (int case_sensitive : {0, 1}) {
+      clear_identifier_table(state.table);
+      std::vector<int> slots(kTableSlots);
+      std::iota(slots.begin(), slots.end(), 0);
+      std::shuffle(slots.begin(), slots.end(), random);
+      // Few distinct spellings, so that many names are equal ignoring case.
+      for (int k = 0; k < used; ++k) {
+        std::string name = "n" + std::to_string(random() % 50);
+        for (char& c : name)
+          if (random() % 2) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        occupy(slots[k], name);
+      }
+      std::vector<const char*> expected = plain_shell_sort(state.table, case_sensitive);
+      sort_identifier_table(state.table, case_sensitive, pc().check);
+      for (int slot = 0; slot < kTableSlots; ++slot)
+        ASSERT_EQ(state.table.slots[slot].name, expected[slot]) << used << " names, slot " << slot;
+    }
+  }
 }
 
 TEST_F(IdentifierTableTest, CompareEntries) {
