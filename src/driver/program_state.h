@@ -1,4 +1,4 @@
-// Everything the run shares between its Parts, in one record a test can
+// Everything the run shares between its subsystems, in one record a test can
 // create fresh: the settings, the source files, the scan state, the
 // identifier table and the driver's own records.
 #pragma once
