@@ -117,7 +117,7 @@ std::unique_ptr<OutputFile> open_replacing(const std::string& host, Translation 
       // The file keeps its owner where that is allowed, and its permissions.
       int ignored = ::fchown(fd, existing.st_uid, existing.st_gid);
       (void)ignored;
-      ::fchmod(fd, existing.st_mode & 07777);
+      ::fchmod(fd, existing.st_mode & 0777);
     }
     hold_temporary_file(temporary);
     auto file = output_on(fd, translation, check);
@@ -126,7 +126,7 @@ std::unique_ptr<OutputFile> open_replacing(const std::string& host, Translation 
       release_temporary_file(temporary);
       return nullptr;
     }
-    file->replace_on_close(temporary, host);
+    file->replace_on_close(temporary, host, exists);
     return file;
   }
   return nullptr;
@@ -437,10 +437,10 @@ bool Dos::delete_file(std::string_view dos_path) const {
   auto r = resolve(dos_path, false);
   struct stat st;
   if (!r || ::lstat(r->host.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-  bool deleted = ::unlink(r->host.c_str()) == 0;
+  if (::unlink(r->host.c_str()) != 0) return false;
   release_temporary_file(r->host);
-  if (deleted) note_removed(*r);
-  return deleted;
+  note_removed(*r);
+  return true;
 }
 
 uint64_t Dos::free_space(char drive) const {

@@ -419,7 +419,7 @@ TEST_F(DosTest, WriteCreateAppendAndExclusiveCreate) {
 
   out = dos().open_write("C:\\NEWFILE.TXT", WriteMode::Create, Translation::Binary);
   ASSERT_TRUE(out);
-  out.reset();
+  out->close();
   EXPECT_EQ(read_host_file("C:\\NewFile.TXT"), "");
   EXPECT_FALSE(host_file_exists("C:\\NEWFILE.TXT"));
 
@@ -702,6 +702,18 @@ TEST_F(DosTest, OutputFileReplacesItsNameOnlyWhenClosedComplete) {
   EXPECT_FALSE(host_file_exists("C:\\New.txt"));
   out.reset();
   EXPECT_EQ(read_host_file("C:\\New.txt"), "x");
+}
+
+// A run that ends on a screen leaves its output unclosed: it never replaces
+// the file the name held.
+TEST_F(DosTest, UnfinishedOutputLeavesAnExistingFileAsItWas) {
+  write_host_file("C:\\OUT.TXT", "the report before");
+  auto out = dos().open_write("C:\\OUT.TXT", WriteMode::Create, Translation::Text);
+  ASSERT_TRUE(out);
+  out->write("half a listing\n");
+  out.reset();
+  EXPECT_EQ(read_host_file("C:\\OUT.TXT"), "the report before");
+  EXPECT_TRUE(temporary_names(host_file_path("C:\\")).empty());
 }
 
 TEST_F(DosTest, FifoOutputOpensOnceItHasAReaderRunningTheCheckMeanwhile) {

@@ -277,14 +277,16 @@ void OutputFile::write(std::string_view bytes) {
 }
 
 OutputFile::~OutputFile() {
-  // The output of a run that is being stopped is not finished.
-  if (stream_ && stop_requested()) failed_ = true;
+  // Still open here, the output is unfinished: the run ended before it did.
+  // It never replaces a file that had the name, and a stopped run keeps none.
+  if (stream_ && (stop_requested() || replaces_existing_)) failed_ = true;
   close();
 }
 
-void OutputFile::replace_on_close(std::string temporary, std::string target) {
+void OutputFile::replace_on_close(std::string temporary, std::string target, bool replaces_existing) {
   temporary_ = std::move(temporary);
   target_ = std::move(target);
+  replaces_existing_ = replaces_existing;
 }
 
 void OutputFile::close() {

@@ -128,9 +128,10 @@ class OutputFile {
   // Run after every write (null: none).
   void set_work_check(const WorkCheck* check) { check_ = check; }
   // The stream writes a held temporary file (host path) that a close
-  // without failure renames over target; a failure, or a stop signal before
-  // the close, removes it and leaves target as it was.
-  void replace_on_close(std::string temporary, std::string target);
+  // without failure renames over target; a failure, a stop signal before
+  // the close, or (when target exists) a destruction without close removes
+  // it and leaves target as it was.
+  void replace_on_close(std::string temporary, std::string target, bool replaces_existing);
 
   void write(std::string_view bytes);
   void put(char byte) { write(std::string_view(&byte, 1)); }
@@ -148,6 +149,7 @@ class OutputFile {
   const WorkCheck* check_ = nullptr;
   std::string temporary_;
   std::string target_;
+  bool replaces_existing_ = false;
   bool failed_ = false;
 };
 

@@ -338,9 +338,8 @@ TEST_F(HostRun, TemporaryFilesAndUnfinishedOutputAreGoneOnEveryWayOut) {
       c.end();
     });
     EXPECT_EQ(names_left(), "KEPT.DAT OUT.TXT") << c.what;
-    // Only a stop loses what was written; other endings keep it, as DOS would.
-    EXPECT_EQ(read("OUT.TXT"), std::string(c.what) == "a stop signal" ? "the report before" : "half a report")
-        << c.what;
+    // An unfinished output never replaces the file the name held.
+    EXPECT_EQ(read("OUT.TXT"), "the report before") << c.what;
     remove_left_files();
   }
 }
