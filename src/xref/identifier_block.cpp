@@ -37,7 +37,6 @@ class BlockWriter {
         page_(page),
         margin_(settings.left_margin, ' '),
         indentation_(settings.left_margin + settings.id_list_indent_level, ' ') {}
-  ~BlockWriter() { flush(); }
   BlockWriter(const BlockWriter&) = delete;
   BlockWriter& operator=(const BlockWriter&) = delete;
 
@@ -47,6 +46,12 @@ class BlockWriter {
     append(kind_suffix(entry.kind));
     append('\n');
     if (settings_.include_line_numbers) write_occurrence_lines(occurrences);
+  }
+
+  // Writes what is gathered; called once more after the last block.
+  void flush() {
+    out_.write(std::string_view(text_.data(), static_cast<size_t>(end_ - text_.data())));
+    end_ = text_.data();
   }
 
  private:
@@ -129,11 +134,6 @@ class BlockWriter {
     end_ += text.size();
   }
 
-  void flush() {
-    out_.write(std::string_view(text_.data(), static_cast<size_t>(end_ - text_.data())));
-    end_ = text_.data();
-  }
-
   void count_line() {
     if (page_) ++page_->line;
   }
@@ -158,4 +158,5 @@ void write_identifier_blocks(platform::OutputFile& out, const IdentifierTable& t
   BlockWriter writer(out, settings, sources, page);
   for (const IdentifierEntry& entry : listed_entries(table))
     if (entry.name) writer.write_block(entry, occurrences_of(table, entry));
+  writer.flush();
 }
