@@ -41,7 +41,7 @@ void resolve_extraction_files(ProgramState& state) {
 // every source opens, and the output can be written.
 void check_before_writing(const ProgramState& state, bool force) {
   for (const std::string& name : state.source_files.source_names) {
-    if (!dos().open_read(name, platform::LineEnds::Raw)) fail("Cannot open " + name);
+    if (!dos().can_open_read(name)) fail("Cannot open " + name);
   }
   const std::string& target = state.settings.output_target;
   if (output_channel(target) == OutputChannel::Printer) {

@@ -257,6 +257,8 @@ CommandLine read_command_line(int argc, char** argv) {
     reader.refuse("--run needs a file argument: a pattern such as 'src/*.c' or a list file");
   } else if (line.extract_given && line.settings.extractions == 0) {
     reader.refuse("--extract needs --extractions=yes");
+  } else if (!line.batch_run && line.settings.output_target == kStandardOutputTarget) {
+    reader.refuse("--output-file=- needs --run: standard output is written by a run without the form");
   } else if (!line.options_given) {
     line.arguments.assign(argv, argv + argc);
   }

@@ -44,7 +44,7 @@ TEST(CommandLine, OptionsSetTheFieldsAsTheFormWould) {
       {{"--indentation-style=2"}, [](const RunSettings& s) { return s.indent_style == 2; }},
       {{"--output-file=Printer"}, [](const RunSettings& s) { return s.output_target == "PRINTER"; }},
       {{"--output-file=out/list.txt"}, [](const RunSettings& s) { return s.output_target == "OUT\\LIST.TXT"; }},
-      {{"--output-file=-"}, [](const RunSettings& s) { return s.output_target == "-"; }},
+      {{"--output-file=-", "--run"}, [](const RunSettings& s) { return s.output_target == "-"; }},
       {{"--search-for=Defined"}, [](const RunSettings& s) { return s.search_for == "#DEFINED VARIABLES"; }},
       {{"--search-for=Main"}, [](const RunSettings& s) { return s.search_for == "Main"; }},
       {{"--search-name=all"}, [](const RunSettings& s) { return s.search_for == "all"; }},

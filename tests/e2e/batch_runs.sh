@@ -177,6 +177,9 @@ check "--run without a file argument is refused with status 2" \
 batch --run 'examples/*.c' --force
 check "an option after the file argument is refused with status 2" \
   bash -c "[ $status -eq 2 ] && grep -qF -- 'option --force after the file argument' '$work/err'"
+batch --output-file=- 'examples/*.c'
+check "--output-file=- without --run is refused with status 2 and makes no file" \
+  bash -c "[ $status -eq 2 ] && grep -qF -- '--output-file=- needs --run' '$work/err' && [ ! -e '$work/-' ]"
 
 # Failures of a run: status 1, the message on standard error.
 clean
