@@ -99,6 +99,12 @@ void write_if_written(ListingState& listing, const RunSettings& settings) {
   if (line_is_written(listing, settings)) print_listing_line(listing, settings);
 }
 
+// Only the indentation of styles 1 and 2 and the outline show the nesting
+// state: style 0 without outlines needs no scan of its lines.
+bool nesting_is_shown(const RunSettings& settings) {
+  return settings.indent_style != 0 || settings.structure_outlining != 0;
+}
+
 }  // namespace
 
 void brace_line_step(ListingState& listing, const RunSettings& settings) {
@@ -120,6 +126,7 @@ void brace_line_step(ListingState& listing, const RunSettings& settings) {
 
 void plain_line_step(ListingState& listing, const RunSettings& settings) {
   write_if_written(listing, settings);
+  if (!nesting_is_shown(settings)) return;
   if (listing.pending_body != 0) --listing.nesting_level;
   listing.pending_body = 0;
   scan_line_keywords(listing);
