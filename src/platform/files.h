@@ -148,6 +148,7 @@ class OutputFile {
   const WorkCheck* check_ = nullptr;
   std::string temporary_;
   std::string target_;
+  std::string translated_;  // the bytes of the last Text write, translated
   bool failed_ = false;
 };
 
