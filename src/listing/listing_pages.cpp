@@ -1,7 +1,7 @@
 #include "listing/listing_pages.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <cstring>
 #include <ctime>
 #include <string_view>
@@ -122,10 +122,14 @@ size_t continue_wrapped_line(ListingState& listing, const RunSettings& settings,
   return write_text_from(listing, settings, position);
 }
 
+// "%4d   ": the number right-aligned in 4 columns, then 3 blanks.
 void write_line_number(ListingState& listing) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%4d   ", source_line_number(listing));
-  listing.output.write(text);
+  char digits[16];
+  const char* const end = std::to_chars(digits, digits + sizeof digits, source_line_number(listing)).ptr;
+  const size_t length = static_cast<size_t>(end - digits);
+  if (length < 4) listing.output.write(std::string_view("    ", 4 - length));
+  listing.output.write(std::string_view(digits, length));
+  listing.output.write("   ");
   listing.column += 7;
 }
 
@@ -258,7 +262,11 @@ void read_source_line(ListingState& listing, const RunSettings& settings) {
   }
   // The last line of a file without a line end is listed like the others.
   if (line.empty() || line.back() != '\n') line += line.empty() || line.back() != '\r' ? "\r\n" : "\n";
-  if (settings.indent_style != 0 && (line[0] == ' ' || line[0] == '\t')) line.erase(0, line.find_first_not_of(" \t"));
+  if (settings.indent_style != 0) {
+    size_t text = 0;
+    while (line[text] == ' ' || line[text] == '\t') ++text;
+    line.erase(0, text);
+  }
 }
 
 void count_output_line(ListingState& listing, const RunSettings& settings) {
