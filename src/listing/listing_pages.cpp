@@ -1,6 +1,8 @@
 #include "listing/listing_pages.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <ctime>
 #include <string_view>
 
@@ -18,6 +20,12 @@ namespace {
 
 constexpr ScreenAttr kListingAttr = 23;
 constexpr size_t kLineDone = std::string::npos;
+
+// The first byte of [p, end) that is c, or end.
+const char* find_byte(const char* p, const char* end, char c) {
+  const void* found = std::memchr(p, c, static_cast<size_t>(end - p));
+  return found ? static_cast<const char*>(found) : end;
+}
 
 platform::Dos& dos() { return platform::machine().dos; }
 
@@ -87,21 +95,19 @@ void show_progress(const ListingState& listing, const RunSettings& settings, con
 // continuation line.
 size_t write_text_from(ListingState& listing, const RunSettings& settings, size_t position) {
   const std::string& line = listing.line;
+  const char* const text = line.data();
+  const char* const line_end = find_byte(text + position, find_byte(text + position, text + line.size(), '\r'), '\n');
+  const size_t text_end = static_cast<size_t>(line_end - text);
   const int margin = settings.right_margin;
-  int n = 0;
-  for (size_t i = position; i < line.size(); ++i) {
-    if (line[i] == '\r' || line[i] == '\n') {
-      listing.output.write(std::string_view(line).substr(position, i - position));
-      listing.output.write("\n");
-      return kLineDone;
-    }
-    ++n;
-    if (margin != 0 && (n + listing.column) % margin == 0) {
-      listing.output.write(std::string_view(line).substr(position, i + 1 - position));
-      return i + 1;
+  if (margin != 0) {
+    // The n that reaches the next multiple of the margin.
+    const size_t wrap_at = position + static_cast<size_t>(margin - listing.column % margin);
+    if (wrap_at <= text_end) {
+      listing.output.write(std::string_view(line).substr(position, wrap_at - position));
+      return wrap_at;
     }
   }
-  listing.output.write(std::string_view(line).substr(position));
+  listing.output.write(std::string_view(line).substr(position, text_end - position));
   listing.output.write("\n");
   return kLineDone;
 }
@@ -116,11 +122,41 @@ size_t continue_wrapped_line(ListingState& listing, const RunSettings& settings,
   return write_text_from(listing, settings, position);
 }
 
+// "%4d   ": the number right-aligned in 4 columns, then 3 blanks.
 void write_line_number(ListingState& listing) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%4d   ", source_line_number(listing));
-  listing.output.write(text);
+  char digits[16];
+  const char* const end = std::to_chars(digits, digits + sizeof digits, source_line_number(listing)).ptr;
+  const size_t length = static_cast<size_t>(end - digits);
+  if (length < 4) listing.output.write(std::string_view("    ", 4 - length));
+  listing.output.write(std::string_view(digits, length));
+  listing.output.write("   ");
   listing.column += 7;
+}
+
+// Appends bytes, the next bytes of the source line, to line. A CR that
+// does not end the line is listed as a blank, so the text after it stays on
+// the line the scan counts it on; whether it ends the line is known once the
+// byte after it is read (a CR that ends bytes waits for the next bytes). A
+// tab becomes tab_blanks blanks when tab_blanks is not negative.
+void append_line_bytes(std::string& line, std::string_view bytes, int tab_blanks) {
+  if (!line.empty() && line.back() == '\r' && bytes[0] != '\n') line.back() = ' ';
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  const char* cr = find_byte(p, end, '\r');
+  const char* tab = tab_blanks >= 0 ? find_byte(p, end, '\t') : end;
+  while (p < end) {
+    const char* stop = std::min(cr, tab);
+    line.append(p, stop);
+    if (stop == end) return;
+    if (stop == tab) {
+      line.append(static_cast<size_t>(tab_blanks), ' ');
+      tab = find_byte(stop + 1, end, '\t');
+    } else {
+      line += stop + 1 < end && stop[1] != '\n' ? ' ' : '\r';
+      cr = find_byte(stop + 1, end, '\r');
+    }
+    p = stop + 1;
+  }
 }
 
 bool starts_with_brace(const std::string& line) { return !line.empty() && (line[0] == '{' || line[0] == '}'); }
@@ -128,7 +164,7 @@ bool starts_with_brace(const std::string& line) { return !line.empty() && (line[
 // One pass of the line loop: the next line read, counted and written.
 void list_next_line(ListingState& listing, const ProgramState& state) {
   const RunSettings& settings = state.settings;
-  listing.line = read_source_line(listing, settings);
+  read_source_line(listing, settings);
   listing.column = 0;
   if (listing.file_ended) {
     if (settings.extractions != 0 && extraction_end_of_file(listing)) return;
@@ -200,31 +236,37 @@ void end_listing_file(ListingState& listing, const ProgramState& state) {
     listing.output.write("\f");
 }
 
-std::string read_source_line(ListingState& listing, const RunSettings& settings) {
-  std::string line;
+void read_source_line(ListingState& listing, const RunSettings& settings) {
+  std::string& line = listing.line;
+  line.clear();
+  platform::InputFile& source = *listing.source;
+  const int tab_blanks = settings.indent_style == 0 ? settings.listing_indent_level : -1;
   bool read_any = false;
   for (;;) {
-    int c = listing.source->read_byte();
-    if (c == platform::kEndOfFile) break;
-    read_any = true;
-    // A CR that does not end the line is listed as a blank, so the text
-    // after it stays on the line the scan counts it on.
-    if (!line.empty() && line.back() == '\r' && c != '\n') line.back() = ' ';
-    if (c == '\t' && settings.indent_style == 0) {
-      line.append(static_cast<size_t>(settings.listing_indent_level), ' ');
+    std::string_view bytes = source.buffered();
+    if (bytes.empty()) {
+      if (source.read_byte() == platform::kEndOfFile) break;
+      source.unread_byte();
       continue;
     }
-    line += static_cast<char>(c);
-    if (c == '\n') break;
+    read_any = true;
+    const size_t line_feed = bytes.find('\n');
+    const size_t taken = line_feed == std::string_view::npos ? bytes.size() : line_feed + 1;
+    append_line_bytes(line, bytes.substr(0, taken), tab_blanks);
+    source.skip_buffered(taken);
+    if (line_feed != std::string_view::npos) break;
   }
   if (!read_any) {
     listing.file_ended = 1;
-    return line;
+    return;
   }
   // The last line of a file without a line end is listed like the others.
   if (line.empty() || line.back() != '\n') line += line.empty() || line.back() != '\r' ? "\r\n" : "\n";
-  if (settings.indent_style != 0) line.erase(0, line.find_first_not_of(" \t"));
-  return line;
+  if (settings.indent_style != 0) {
+    size_t text = 0;
+    while (line[text] == ' ' || line[text] == '\t') ++text;
+    line.erase(0, text);
+  }
 }
 
 void count_output_line(ListingState& listing, const RunSettings& settings) {

@@ -25,11 +25,12 @@ void start_next_listing_file(ListingState& listing, const ProgramState& state);
 // (not on the screen) and something of the file was written.
 void end_listing_file(ListingState& listing, const ProgramState& state);
 
-// The next line of the source, ending in CR LF (a last line without a line
-// end gets one); a CR inside the line becomes a blank; in style 0 each tab becomes listing_indent_level blanks, in
-// styles 1 and 2 the leading blanks and tabs are removed. Empty at the end
-// of the file, with file_ended set.
-std::string read_source_line(ListingState& listing, const RunSettings& settings);
+// Reads the next line of the source into line, ending in CR LF (a last line
+// without a line end gets one); a CR inside the line becomes a blank; in
+// style 0 each tab becomes listing_indent_level blanks, in styles 1 and 2
+// the leading blanks and tabs are removed. Empty at the end of the file,
+// with file_ended set.
+void read_source_line(ListingState& listing, const RunSettings& settings);
 
 // Counts one output line; starts a new page (form feed, header, page
 // number) before it when one is due on the printer or a file, unless the

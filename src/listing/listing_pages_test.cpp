@@ -267,6 +267,35 @@ TEST_F(ListingPages, LinesLongerThanTheOldBufferAreListedWhole) {
   EXPECT_EQ(list_to_screen(), crlf(std::string(500, 'q') + "\n" + std::string(200, 'q') + "\nnext\n"));
 }
 
+// The reader refills its buffer after every 64 KB of the file, so a line
+// there is read in parts: each way of cutting one lists as it does uncut.
+TEST_F(ListingPages, LinesCutWhereTheReaderRefillsListAsUncut) {
+  const char* const kCut[] = {"a\rb\n", "x\r\n", "x\n", "\t\ty\n", "one\r\ttwo\n", "x\r\r\ny\n", "\r\n\r\n", "end\r"};
+  auto listing_of = [&](const std::string& source) {
+    state.source_files.source_names.clear();
+    add_source("A.C", source);
+    return list_to_screen();
+  };
+  state.settings.right_margin = 0;
+  for (int style : {0, 2}) {
+    state.settings.indent_style = style;
+    for (const char* text : kCut) {
+      for (size_t short_by : {1, 2, 3}) {
+        SCOPED_TRACE("style " + std::to_string(style) + ", " + std::to_string(short_by) + " bytes before the refill: " +
+                     text);
+        // Lines of 64 bytes up to short_by bytes before the refill.
+        std::string lines;
+        while (lines.size() < platform::InputFile::kBufferSize) lines += std::string(63, 'f') + "\n";
+        lines.erase(lines.size() - 1 - short_by, short_by);
+        EXPECT_EQ(listing_of(lines + text), listing_of(lines) + listing_of(text));
+      }
+    }
+  }
+  const std::string half(platform::InputFile::kBufferSize - 1, 'q');
+  EXPECT_EQ(listing_of(half + "\r" + half + "\r" + half + "\n"), crlf(half + " " + half + " " + half + "\n"))
+      << "a line over three refills with lone CRs where two of them fall";
+}
+
 TEST_F(ListingPages, EmptyFileGivesOnlyItsHeaderAndFormFeed) {
   add_source("A.C", "");
   EXPECT_EQ(list_to_file(), crlf(header("A.C", 1) + "\f"));

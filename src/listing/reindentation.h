@@ -21,7 +21,8 @@ constexpr std::array<std::string_view, 6> kControlKeywords = {"if", "else", "whi
 void brace_line_step(ListingState& listing, const RunSettings& settings);
 
 // Every other line, and every line in style 0: writes it (when it is
-// written), ends a pending body and scans the line.
+// written), ends a pending body and scans the line (not in style 0 without
+// outlines, which never shows the nesting state).
 void plain_line_step(ListingState& listing, const RunSettings& settings);
 
 // Updates nesting_level and pending_body from the braces and control

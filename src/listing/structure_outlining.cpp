@@ -7,6 +7,8 @@ namespace {
 // The index of the next brace of kind from position, stopping at the line
 // feed; a single quote skips to the next single quote. npos when none.
 size_t find_brace(const std::string& line, size_t position, char kind) {
+  // Quotes only hide braces: a line without one has none to find.
+  if (line.find(kind, position) == std::string::npos) return std::string::npos;
   for (size_t i = position; i < line.size() && line[i] != '\n'; ++i) {
     if (line[i] == '\'') {
       size_t close = line.find_first_of("'\n", i + 1);
@@ -44,15 +46,18 @@ bool line_closes_block(ListingState& listing) {
 
 void draw_outline_prefix(ListingState& listing, const RunSettings& settings) {
   if (!line_is_written(listing, settings)) return;
+  // A line without braces neither opens nor closes a block.
+  const bool braces = listing.line.find('{') != std::string::npos || listing.line.find('}') != std::string::npos;
   const int indent = settings.listing_indent_level;
   if (listing.nesting_level >= 1) {
     int bars = listing.pending_body != 0 ? listing.nesting_level - 1 : listing.nesting_level;
-    if (!line_opens_block(listing) && line_closes_block(listing)) --bars;
+    if (braces && !line_opens_block(listing) && line_closes_block(listing)) --bars;
     // A bar and its blanks fill one level; at indentation level 0 the bar
     // stands alone.
     const std::string bar = "|" + std::string(indent > 1 ? indent - 1 : 0, ' ');
     for (int i = 0; i < bars; ++i) write_counted(listing, bar);
   }
+  if (!braces) return;
   if (line_opens_block(listing)) {
     listing.block_opened = 1;
     write_counted(listing, "+--");

@@ -266,12 +266,15 @@ void OutputFile::write(std::string_view bytes) {
   if (translation_ == Translation::Binary) {
     write_raw(bytes.data(), bytes.size());
   } else {
+    // Translated whole, for one write to the stream.
+    translated_.clear();
     size_t start = 0;
     for (size_t i; (i = bytes.find('\n', start)) != std::string_view::npos; start = i + 1) {
-      write_raw(bytes.data() + start, i - start);
-      write_raw("\r\n", 2);
+      translated_.append(bytes.data() + start, i - start);
+      translated_.append("\r\n", 2);
     }
-    write_raw(bytes.data() + start, bytes.size() - start);
+    translated_.append(bytes.data() + start, bytes.size() - start);
+    write_raw(translated_.data(), translated_.size());
   }
   if (check_) (*check_)();
 }

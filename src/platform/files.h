@@ -150,6 +150,7 @@ class OutputFile {
   std::string temporary_;
   std::string target_;
   bool replaces_existing_ = false;
+  std::string translated_;  // the bytes of the last Text write, translated
   bool failed_ = false;
 };
 
