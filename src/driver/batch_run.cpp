@@ -48,7 +48,7 @@ void check_before_writing(const ProgramState& state, bool force) {
     if (printer_status() != 0) fail("the printer is not ready (QUORLIN_PRINTER names where printed output goes)");
     return;
   }
-  if (output_channel(target) != OutputChannel::File || target == kStandardOutputTarget) return;
+  if (output_channel(target) != OutputChannel::File || target == platform::kStandardOutputTarget) return;
   switch (classify_output_name(target)) {
     case OutputName::MissingDirectory:
       refuse("--output-file=" + target + " is not allowed: its folder does not exist");

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "form/options_form.h"
+#include "platform/batch_mode.h"
 #include "platform/dos.h"
 
 namespace {
@@ -66,8 +67,8 @@ bool apply_value(RunSettings& settings, const FormField& field, const std::strin
     }
     case FieldKind::OutputFile: {
       if (value.size() > static_cast<size_t>(kNameLength)) return false;
-      if (word == "screen" || word == "printer" || value == kStandardOutputTarget) {
-        settings.output_target = value == kStandardOutputTarget ? value : lower(value) == "screen" ? "SCREEN" : "PRINTER";
+      if (word == "screen" || word == "printer" || value == platform::kStandardOutputTarget) {
+        settings.output_target = value == platform::kStandardOutputTarget ? value : lower(value) == "screen" ? "SCREEN" : "PRINTER";
         return true;
       }
       // A typed name is stored upper-cased, as the form stores it.
@@ -257,7 +258,7 @@ CommandLine read_command_line(int argc, char** argv) {
     reader.refuse("--run needs a file argument: a pattern such as 'src/*.c' or a list file");
   } else if (line.extract_given && line.settings.extractions == 0) {
     reader.refuse("--extract needs --extractions=yes");
-  } else if (!line.batch_run && line.settings.output_target == kStandardOutputTarget) {
+  } else if (!line.batch_run && line.settings.output_target == platform::kStandardOutputTarget) {
     reader.refuse("--output-file=- needs --run: standard output is written by a run without the form");
   } else if (!line.options_given) {
     line.arguments.assign(argv, argv + argc);

@@ -10,9 +10,6 @@
 #include "driver/preset_extractions.h"
 #include "driver/run_settings.h"
 
-// OUTPUT FILE for standard output in a batch run (--output-file=-).
-inline constexpr const char* kStandardOutputTarget = "-";
-
 struct CommandLine {
   enum class Answer { Run, Help, Version, Refused };
   Answer answer = Answer::Run;

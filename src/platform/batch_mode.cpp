@@ -63,7 +63,7 @@ int answer_command_line(const std::string& text) {
 
 int refuse_command_line(const std::string& message) {
   std::fprintf(stderr, "quorlin: %s\n", message.c_str());
-  return 2;
+  return kStatusBatchRefused;
 }
 
 }  // namespace platform

@@ -15,6 +15,9 @@ namespace platform {
 constexpr int kStatusBatchFailure = 1;
 constexpr int kStatusBatchRefused = 2;
 
+// OUTPUT FILE for standard output in a batch run (--output-file=-).
+inline constexpr const char* kStandardOutputTarget = "-";
+
 void set_batch_run(bool on);
 bool batch_run();
 

@@ -386,7 +386,7 @@ std::unique_ptr<InputFile> Dos::open_read(std::string_view dos_path, LineEnds li
 
 std::unique_ptr<OutputFile> Dos::open_write(std::string_view dos_path, WriteMode mode, Translation translation) const {
   // A batch run's "-" is standard output.
-  if (batch_run() && dos_path == "-") return open_standard_output(translation);
+  if (batch_run() && dos_path == kStandardOutputTarget) return open_standard_output(translation);
   if (is_printer_name(dos_path)) return machine_installed() ? machine().printer.open(translation, check_.check) : nullptr;
   auto r = resolve(dos_path, true);
   struct stat st;
