@@ -68,18 +68,19 @@ make_drive() {
 # enough to see a file that lives for a few milliseconds.
 wait_for_phase() {
   local phase=$1 dir=$2 pid=$3
-  local scanned=""
+  local source_size=0
+  [ "$phase" = sort ] && source_size=$(stat -c %s "$dir/names.c")
   SECONDS=0
   while [ $SECONDS -lt 10 ]; do
     kill -0 "$pid" 2>/dev/null || return 1
     case $phase in
       scan) [[ $(readlink /proc/"$pid"/fd/* 2>/dev/null) == *big.c* ]] && return 0 ;;
-      # The sort begins once the source, seen open, is closed; it has
-      # ended when the list's file is made.
+      # The sort begins once the whole source has been read (the process
+      # has read at least its size; the scan of its last block is quick);
+      # it has ended when the list's file is made.
       sort)
-        if [[ $(readlink /proc/"$pid"/fd/* 2>/dev/null) == *names.c* ]]; then
-          scanned=1
-        elif [ -n "$scanned" ]; then
+        local read=$(awk '$1 == "rchar:" { print $2 }' /proc/"$pid"/io 2>/dev/null)
+        if [ -n "$read" ] && [ "$read" -ge "$source_size" ]; then
           ! compgen -G "$dir/QZT1*" >/dev/null
           return
         fi
@@ -116,12 +117,13 @@ snapshot() {
 signal_number() { kill -l "$1"; }
 
 # retried CASE ARGS...: runs a stop case, and once more when the run ended by
-# itself with status 0: on a loaded machine a short phase can end before the
-# signal arrives. A run that does not act on the stop fails both times.
+# itself with status 0 or its phase was not seen: on a loaded machine a short
+# phase can end before the signal arrives, or pass between two looks. A run
+# that does not act on the stop fails both times.
 retried() {
   local out
   out=$("$@")
-  if [[ $out == "FAIL:"*" status 0;"* ]]; then
+  if [[ $out == "FAIL:"*" status 0;"* || $out == "FAIL:"*"never reached the phase"* ]]; then
     local first=${out%%$'\n'*}
     echo "retried: ${first#FAIL: }"
     "$@"
