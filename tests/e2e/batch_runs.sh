@@ -8,12 +8,8 @@ set -u
 quorlin=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 examples=$(realpath "$2")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir "$work/examples"
-cp "$examples"/*.c "$examples"/*.h "$work/examples/"
-cd "$work"
 . "$here/check.sh"
+work_on_examples "$examples"
 
 # Everything runs as in a script: no terminal, TERM=dumb, drive C: = $work.
 quorlin_env() {

@@ -7,12 +7,8 @@
 set -u
 quorlin=$(realpath "$1")
 examples=$(realpath "$2")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir "$work/examples"
-cp "$examples"/*.c "$examples"/*.h "$work/examples/"
-cd "$work"
 . "$(dirname "$0")/check.sh"
+work_on_examples "$examples"
 # run KEYS: runs quorlin 'examples/*.c' on drive C: = the work folder.
 run() {
   printf '%s' "$1" >"$work/keys"
