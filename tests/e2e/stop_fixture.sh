@@ -3,9 +3,9 @@
 # reached, and the folder snapshots that show nothing was left or changed.
 #
 # make_source FILE: a C source of 400,000 lines (about 18 MB), so that the
-# scan, the report and the list file each take a while; the listing, which
-# goes through it fastest, lists eight links of it. The sort takes a while
-# on the grown table of make_names_source.
+# scan and the list file each take a while; the report, which writes it
+# fast, reports on four links of it, and the listing, the fastest, lists
+# eight. The sort takes a while on the grown table of make_names_source.
 make_source() {
   awk 'BEGIN { srand(1); for (i = 0; i < 400000; i++)
          printf "int f%d(void) { return v%d + v%d + v%d; }\n", i % 50, int(rand() * 3000), int(rand() * 3000), int(rand() * 3000) }' >"$1"
@@ -57,6 +57,7 @@ make_drive() {
     list_browsed) cp "$work/small.c" "$dir/small.c" ;;
     directory_viewer) (cd "$dir" && seq -f 'f%05g.c' 1 20000 | xargs touch) ;;
     sort) ln "$work/names.c" "$dir/names.c" ;;
+    report) for copy in 1 2 3 4; do ln "$work/big.c" "$dir/big$copy.c"; done ;;
     listing) for copy in 1 2 3 4 5 6 7 8; do ln "$work/big.c" "$dir/big$copy.c"; done ;;
     *) ln "$work/big.c" "$dir/big.c" ;;
   esac
