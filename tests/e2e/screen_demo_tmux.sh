@@ -13,6 +13,13 @@ demo=$1
 
 # Runs the demo from the pane's shell with extra environment settings.
 start_demo() {
+  # The last run's screen is printed at its exit: clear it first, so that the
+  # prompt waited for is the new run's.
+  T send-keys -t e2e "clear" Enter
+  for _ in $(seq 300); do
+    pane | grep -qF "ENTER A NAME" || break
+    sleep 0.1
+  done
   T send-keys -t e2e "clear; env -u QUORLIN_DISPLAY -u QUORLIN_KEYS -u NO_COLOR $* sh -c 'echo \$\$ > $work/pid; exec $demo $work/sample.txt'; echo EXIT:\$?" Enter
   wait_for "ENTER A NAME"
 }
