@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
 #include <cstdio>
+#include <initializer_list>
 #include <set>
 #include <string_view>
 
@@ -12,20 +12,19 @@
 namespace {
 
 constexpr std::array<std::string_view, 40> kStems = {
-    "buf",  "cnt",  "idx",  "len",  "ptr",  "tab",  "key",  "val",  "node", "list",
-    "tree", "hash", "line", "word", "file", "name", "text", "page", "item", "sym",
-    "scan", "token", "emit", "stack", "queue", "block", "cell", "row", "col", "size",
-    "mode", "flag", "chr",  "byte", "part", "path", "ent", "field", "level", "state"};
+    "buf",  "cnt",  "idx",  "len",  "ptr",  "tab",  "key",  "val",   "node", "list",  "tree",  "hash",  "line", "word",
+    "file", "name", "text", "page", "item", "sym",  "scan", "token", "emit", "stack", "queue", "block", "cell", "row",
+    "col",  "size", "mode", "flag", "chr",  "byte", "part", "path",  "ent",  "field", "level", "state"};
 
-constexpr std::array<std::string_view, 20> kVerbs = {"get",   "set",   "add",   "del",  "open",  "close", "parse",
+constexpr std::array<std::string_view, 20> kVerbs = {"get",   "set",   "add",   "del",   "open", "close", "parse",
                                                      "print", "load",  "save",  "check", "walk", "sort",  "copy",
                                                      "fill",  "clear", "count", "write", "skip", "match"};
 
-const std::vector<std::string> kLocals = {
-    "i",     "j",     "k",      "n",     "len",   "count", "result", "p",      "q",     "s",
-    "buf",   "ptr",   "c",      "ch",    "line",  "pos",   "total",  "node",   "next",  "prev",
-    "item",  "key",   "value",  "flags", "index", "start", "stop",   "left",   "right", "width",
-    "height", "row",  "col",    "tmp",   "err",   "status", "limit", "offset", "first", "last"};
+const std::vector<std::string> kLocals = {"i",     "j",     "k",    "n",      "len",   "count",  "result", "p",
+                                          "q",     "s",     "buf",  "ptr",    "c",     "ch",     "line",   "pos",
+                                          "total", "node",  "next", "prev",   "item",  "key",    "value",  "flags",
+                                          "index", "start", "stop", "left",   "right", "width",  "height", "row",
+                                          "col",   "tmp",   "err",  "status", "limit", "offset", "first",  "last"};
 
 const std::vector<std::string> kTypes = {"int", "char *", "long", "unsigned", "short", "double", "void *"};
 
@@ -76,7 +75,9 @@ Vocabulary make_large_vocabulary(SeededRandom& random, size_t names) {
   v.globals = unique_names(share(55000), [&] {
     return cat({stem(), "_", stem(), "_", stem(), random.chance(30) ? "_total" : ""});
   });
-  v.fields = unique_names(share(25000), [&] { return cat({stem(), "_", stem(), random.chance(50) ? "_" + stem() : "_no"}); });
+  v.fields = unique_names(share(25000), [&] {
+    return cat({stem(), "_", stem(), random.chance(50) ? "_" + stem() : "_no"});
+  });
   v.macros = unique_names(share(22000), [&] {
     return upper(cat({stem(), "_", stem(), "_", random.chance(50) ? "MAX" : stem()}));
   });
@@ -89,7 +90,8 @@ class ModuleWriter {
  public:
   // An expression has up to longest_expression - 1 operators, a call up to
   // most_arguments - 1 arguments.
-  ModuleWriter(SeededRandom& random, const Vocabulary& vocabulary, size_t longest_expression = 3, size_t most_arguments = 4)
+  ModuleWriter(SeededRandom& random, const Vocabulary& vocabulary, size_t longest_expression = 3,
+               size_t most_arguments = 4)
       : random_(random), v_(vocabulary), longest_expression_(longest_expression), most_arguments_(most_arguments) {}
 
   std::string source(int module, size_t target_bytes) {
@@ -120,7 +122,8 @@ class ModuleWriter {
     for (size_t i = 0, n = 4 + random_.below(10); i < n; ++i) define_constant();
     struct_definition();
     for (size_t i = 0, n = 10 + random_.below(30); i < n; ++i) out_ += "extern " + prototype() + ";\n";
-    for (size_t i = 0, n = 3 + random_.below(6); i < n; ++i) out_ += cat({"extern int ", random_.pick(v_.globals), ";\n"});
+    for (size_t i = 0, n = 3 + random_.below(6); i < n; ++i)
+      out_ += cat({"extern int ", random_.pick(v_.globals), ";\n"});
     out_ += "\n#endif\n";
     return out_;
   }
@@ -142,8 +145,8 @@ class ModuleWriter {
   }
 
   void define_constant() {
-    static const std::vector<std::string> values = {"100", "0x1F", "0xFFFFUL", "4096L", "(-1)", "'\\n'", "\"text\"",
-                                                    "3.5e10", "077"};
+    static const std::vector<std::string> values = {"100",   "0x1F",     "0xFFFFUL", "4096L", "(-1)",
+                                                    "'\\n'", "\"text\"", "3.5e10",   "077"};
     out_ += cat({"#define ", random_.pick(v_.macros), " ", random_.pick(values), "\n"});
   }
 
@@ -156,19 +159,13 @@ class ModuleWriter {
 
   void global_definition() {
     switch (random_.below(4)) {
-      case 0:
-        out_ += cat({"static int ", random_.pick(v_.globals), " = ", number(), ";\n"});
-        break;
-      case 1:
-        out_ += cat({"char *", random_.pick(v_.globals), " = \"", string_text(), "\";\n"});
-        break;
+      case 0: out_ += cat({"static int ", random_.pick(v_.globals), " = ", number(), ";\n"}); break;
+      case 1: out_ += cat({"char *", random_.pick(v_.globals), " = \"", string_text(), "\";\n"}); break;
       case 2:
-        out_ += cat({"struct ", random_.pick(v_.structs), " ", random_.pick(v_.globals), "[",
-                     random_.pick(v_.macros), "];\n"});
+        out_ += cat(
+            {"struct ", random_.pick(v_.structs), " ", random_.pick(v_.globals), "[", random_.pick(v_.macros), "];\n"});
         break;
-      default:
-        out_ += cat({"long ", random_.pick(v_.globals), ";\n"});
-        break;
+      default: out_ += cat({"long ", random_.pick(v_.globals), ";\n"}); break;
     }
   }
 
@@ -184,32 +181,26 @@ class ModuleWriter {
   }
 
   std::string number() {
-    static const std::vector<std::string> numbers = {"0", "1", "2", "10", "42", "0x7F", "0xFFL", "100L", "255",
-                                                     "1024", "0x1fUL", "017", "3"};
+    static const std::vector<std::string> numbers = {"0",    "1",   "2",    "10",     "42",  "0x7F", "0xFFL",
+                                                     "100L", "255", "1024", "0x1fUL", "017", "3"};
     return random_.pick(numbers);
   }
 
   std::string string_text() {
-    static const std::vector<std::string> texts = {"%s: %d\\n", "error in %s", "\\t%-10s %5ld\\n", "done",
-                                                   "can't open \\\"%s\\\"", "{ %d, %d }", "/* not a comment */",
-                                                   "path\\\\name", ""};
+    static const std::vector<std::string> texts = {
+        "%s: %d\\n",  "error in %s",         "\\t%-10s %5ld\\n", "done", "can't open \\\"%s\\\"",
+        "{ %d, %d }", "/* not a comment */", "path\\\\name",     ""};
     return random_.pick(texts);
   }
 
   std::string operand() {
     switch (random_.below(7)) {
-      case 0:
-        return random_.pick(v_.globals);
-      case 1:
-        return number();
-      case 2:
-        return cat({random_.pick(kLocals), "->", random_.pick(v_.fields)});
-      case 3:
-        return cat({random_.pick(kLocals), "[", random_.pick(kLocals), "]"});
-      case 4:
-        return random_.pick(v_.macros);
-      default:
-        return random_.pick(kLocals);
+      case 0: return random_.pick(v_.globals);
+      case 1: return number();
+      case 2: return cat({random_.pick(kLocals), "->", random_.pick(v_.fields)});
+      case 3: return cat({random_.pick(kLocals), "[", random_.pick(kLocals), "]"});
+      case 4: return random_.pick(v_.macros);
+      default: return random_.pick(kLocals);
     }
   }
 
@@ -238,31 +229,19 @@ class ModuleWriter {
     indent();
     switch (random_.below(depth_ < 4 ? 14 : 9)) {
       case 0:
-      case 1:
-        out_ += cat({random_.pick(kLocals), " = ", expression(), ";\n"});
-        break;
-      case 2:
-        out_ += cat({random_.pick(kLocals), " += ", call(), ";\n"});
-        break;
-      case 3:
-        out_ += call() + ";\n";
-        break;
-      case 4:
-        out_ += cat({"printf(\"", string_text(), "\", ", operand(), ");\n"});
-        break;
-      case 5:
-        out_ += cat({random_.pick(kLocals), "->", random_.pick(v_.fields), " = ", operand(), ";\n"});
-        break;
-      case 6:
-        out_ += cat({"/* ", random_.pick(v_.functions), " when ", random_.pick(kLocals), " is 0 */\n"});
-        break;
+      case 1: out_ += cat({random_.pick(kLocals), " = ", expression(), ";\n"}); break;
+      case 2: out_ += cat({random_.pick(kLocals), " += ", call(), ";\n"}); break;
+      case 3: out_ += call() + ";\n"; break;
+      case 4: out_ += cat({"printf(\"", string_text(), "\", ", operand(), ");\n"}); break;
+      case 5: out_ += cat({random_.pick(kLocals), "->", random_.pick(v_.fields), " = ", operand(), ";\n"}); break;
+      case 6: out_ += cat({"/* ", random_.pick(v_.functions), " when ", random_.pick(kLocals), " is 0 */\n"}); break;
       case 7:
-        out_ += cat({random_.pick(kLocals), "[", random_.pick(kLocals), "] = '", random_.chance(50) ? "\\\\" : "x",
-                     "';\n"});
+        out_ += cat(
+            {random_.pick(kLocals), "[", random_.pick(kLocals), "] = '", random_.chance(50) ? "\\\\" : "x", "';\n"});
         break;
       case 8:
-        out_ += cat({random_.pick(kLocals), " = ", random_.pick(v_.function_macros), "(", operand(), ", ",
-                     operand(), ");\n"});
+        out_ += cat(
+            {random_.pick(kLocals), " = ", random_.pick(v_.function_macros), "(", operand(), ", ", operand(), ");\n"});
         break;
       case 9:
         out_ += cat({"if (", condition(), ") {\n"});

@@ -20,7 +20,8 @@ namespace {
 std::string long_line(size_t bytes) {
   std::string line;
   line.reserve(bytes + 64);
-  for (unsigned i = 0; line.size() < bytes; ++i) line += "f" + std::to_string(i % 50) + "(x, " + std::to_string(i) + "); ";
+  for (unsigned i = 0; line.size() < bytes; ++i)
+    line += "f" + std::to_string(i % 50) + "(x, " + std::to_string(i) + "); ";
   line += "\nint last(void)\n";
   return line;
 }

@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
   size_t megabytes = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 8;
   bool crlf = argc > 3 && std::string(argv[3]) == "crlf";
   size_t names = argc > 4 ? std::strtoul(argv[4], nullptr, 10) : 0;
-  std::vector<CorpusFile> files = names ? generate_large_c_corpus(megabytes * 1024 * 1024, names)
-                                        : generate_c_corpus(megabytes * 1024 * 1024);
+  std::vector<CorpusFile> files =
+      names ? generate_large_c_corpus(megabytes * 1024 * 1024, names) : generate_c_corpus(megabytes * 1024 * 1024);
   size_t bytes = 0;
   for (const CorpusFile& f : files) {
     std::string text = crlf ? with_crlf(f.text) : f.text;

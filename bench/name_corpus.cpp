@@ -36,8 +36,7 @@ std::vector<std::string> write_tree_corpus(const std::filesystem::path& root) {
   return paths;
 }
 
-std::vector<std::string> write_flat_folder(const std::filesystem::path& root, const std::string& folder,
-                                           size_t count) {
+std::vector<std::string> write_flat_folder(const std::filesystem::path& root, const std::string& folder, size_t count) {
   std::filesystem::create_directories(root / folder);
   std::vector<std::string> paths;
   for (size_t i = 0; i < count; ++i) {

@@ -16,8 +16,7 @@
 std::vector<std::string> write_tree_corpus(const std::filesystem::path& root);
 
 // Writes count files into root/folder; returns their paths as above.
-std::vector<std::string> write_flat_folder(const std::filesystem::path& root, const std::string& folder,
-                                           size_t count);
+std::vector<std::string> write_flat_folder(const std::filesystem::path& root, const std::string& folder, size_t count);
 
 // The DOS name the program stores for a host path relative to the root of
 // drive C: "tree/fs/net/core/mod0001.c" is "C:\TREE\FS\NET\CORE\MOD0001.C".

@@ -17,9 +17,9 @@
 #include "analysis/scanner.h"
 #include "c_corpus.h"
 #include "driver/program_driver.h"
-#include "test_heap.h"
 #include "platform/machine.h"
 #include "screen/window_kit.h"
+#include "test_heap.h"
 
 namespace {
 
@@ -83,7 +83,6 @@ std::unique_ptr<ProgramState> fresh_state(const benchmark::State& bench) {
   state->settings.search_mode = resolve_search_mode(state->settings.search_for);
   return state;
 }
-
 
 // Bytes of what the table keeps: name copies and occurrence records.
 size_t kept_bytes(const ProgramState& state, int64_t& occurrences) {

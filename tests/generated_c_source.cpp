@@ -15,34 +15,40 @@ using StringBreaks = GeneratedCStyle::StringBreaks;
 // Names with "_" inside them and names that merely contain a keyword
 // (inlined, signedness) read alike under every rule.
 constexpr std::array<std::string_view, 24> kFunctions = {
-    "get_buf",   "set_mode",  "parse_line", "print_page", "load_file", "save_table", "count_words", "skip_blank",
-    "emit",      "walk_tree", "sort_list",  "copy_text",  "hash_name", "open_src",   "close_src",   "inlined_copy",
-    "fill2",     "check_row", "signedness", "match_key",  "clear",     "next_token", "read_byte",   "unsigned_count"};
+    "get_buf", "set_mode",  "parse_line", "print_page", "load_file", "save_table", "count_words", "skip_blank",
+    "emit",    "walk_tree", "sort_list",  "copy_text",  "hash_name", "open_src",   "close_src",   "inlined_copy",
+    "fill2",   "check_row", "signedness", "match_key",  "clear",     "next_token", "read_byte",   "unsigned_count"};
 constexpr std::array<std::string_view, 24> kVariables = {
-    "i",     "j",    "n",        "count",  "len",     "p",       "q",        "buf",
-    "line",  "pos",  "total",    "node",   "next",    "key",     "value",    "flags",
-    "index", "row2", "col_last", "status", "inlines", "restrictions", "iffy", "do_it"};
+    "i",        "j",      "n",       "count",        "len",  "p",     "q",     "buf",   "line",
+    "pos",      "total",  "node",    "next",         "key",  "value", "flags", "index", "row2",
+    "col_last", "status", "inlines", "restrictions", "iffy", "do_it"};
 constexpr std::array<std::string_view, 10> kMacros = {"BUF_MAX", "LINE_LEN", "PAGE", "TAB_SIZE", "DEBUG",
                                                       "MODE_A",  "NAMES",    "EOL",  "K2",       "LIMIT"};
-constexpr std::array<std::string_view, 8> kTypes = {"int",  "char *",        "long",     "unsigned",
+constexpr std::array<std::string_view, 8> kTypes = {"int",   "char *",        "long",   "unsigned",
                                                     "short", "unsigned char", "double", "FILE *"};
-constexpr std::array<std::string_view, 10> kClassicNumbers = {"0",   "1",    "12",  "255",  "0x1F",
+constexpr std::array<std::string_view, 10> kClassicNumbers = {"0",     "1",   "12",  "255", "0x1F",
                                                               "0xffL", "012", "1.5", ".5",  "100"};
 // C's own words, apart from the names above.
-constexpr std::array<std::string_view, 10> kModernNames = {"__kmalloc", "_start",  "_x",   "__init", "_abc",
+constexpr std::array<std::string_view, 10> kModernNames = {"__kmalloc", "_start",   "_x",   "__init", "_abc",
                                                            "__x",       "_Private", "_1st", "x",      "kmalloc"};
-constexpr std::array<std::string_view, 12> kModernNumbers = {"1UL", "0x1FUL", "1e-10", ".5f", "0x1p3", "2LL",
+constexpr std::array<std::string_view, 12> kModernNumbers = {"1UL", "0x1FUL", "1e-10", ".5f",  "0x1p3",  "2LL",
                                                              "10U", "1.5f",   "07",    "1e10", "0X1P-2", "3.e+4"};
-constexpr std::array<std::string_view, 6> kModernTypes = {"signed", "_Bool", "_Atomic int", "_Complex double",
-                                                          "_Imaginary float", "restrict"};
+constexpr std::array<std::string_view, 6> kModernTypes = {
+    "signed", "_Bool", "_Atomic int", "_Complex double", "_Imaginary float", "restrict"};
 constexpr std::array<std::string_view, 7> kLiterals = {
-    "\"text\"", "\"say \\\"hi\\\" // not a comment\"", "\"http://x.org/a\"", "\"{ brace }\"",
-    "\"a/*b\"",  "\"%d\\n\"",                           "\"\""};
+    "\"text\"", "\"say \\\"hi\\\" // not a comment\"", "\"http://x.org/a\"", "\"{ brace }\"", "\"a/*b\"", "\"%d\\n\"",
+    "\"\""};
 constexpr std::array<std::string_view, 6> kCharacters = {"'/'", "'\\''", "'\"'", "'{'", "'a'", "'\\n'"};
 // What follows "//": each text also reads as a block comment "/*text */".
-constexpr std::array<std::string_view, 9> kLineCommentTexts = {
-    " don't",           " call f(x) here", "* banner", " if this fails", " {",
-    " ends in a backslash \\", " see http://x.org/a", " it's \"quoted\"", ""};
+constexpr std::array<std::string_view, 9> kLineCommentTexts = {" don't",
+                                                               " call f(x) here",
+                                                               "* banner",
+                                                               " if this fails",
+                                                               " {",
+                                                               " ends in a backslash \\",
+                                                               " see http://x.org/a",
+                                                               " it's \"quoted\"",
+                                                               ""};
 constexpr std::array<std::string_view, 5> kBlockComments = {"/* one */", "/* don't { } */", "/* a // b */",
                                                             "/*/ slash */", "/**/"};
 
@@ -51,8 +57,7 @@ class Writer {
   Writer(uint64_t seed, const GeneratedCStyle& style) : random_(seed), style_(style) {}
 
   std::string module(size_t bytes) {
-    if (style_.line_comments != LineComments::None)
-      line_comment_line(" SPDX-License-Identifier: GPL-2.0", 0);
+    if (style_.line_comments != LineComments::None) line_comment_line(" SPDX-License-Identifier: GPL-2.0", 0);
     out_ += "/*\n * A generated module.\n * It's here for the tests { }.\n */\n";
     out_ += "#include <stdio.h>\n#include \"defs.h\"\n";
     for (int i = 0; i < 4; ++i) define();
@@ -96,7 +101,7 @@ class Writer {
   std::string expression() {
     std::string e = operand();
     for (size_t i = 0, n = random_.below(3); i < n; ++i) {
-      static constexpr std::array<std::string_view, 8> kOperators = {" + ", " - ", " * ", " / ",
+      static constexpr std::array<std::string_view, 8> kOperators = {" + ", " - ",  " * ", " / ",
                                                                      " < ", " == ", " & ", "/"};
       e += cat({random_.pick(kOperators), operand()});
     }
@@ -167,19 +172,14 @@ class Writer {
   void statement(int depth) {
     const std::string at = indent(depth);
     switch (random_.below(depth < 3 ? 10 : 4)) {
-      case 0:
-        out_ += cat({at, type(), " ", name(), " = ", expression(), ";"});
-        return end_line();
-      case 1:
-        out_ += cat({at, name(), "(", expression(), ", ", literal(), ");"});
-        return end_line();
+      case 0: out_ += cat({at, type(), " ", name(), " = ", expression(), ";"}); return end_line();
+      case 1: out_ += cat({at, name(), "(", expression(), ", ", literal(), ");"}); return end_line();
       case 2:
-        if (style_.line_comments != LineComments::None) return line_comment_line(random_.pick(kLineCommentTexts), depth);
+        if (style_.line_comments != LineComments::None)
+          return line_comment_line(random_.pick(kLineCommentTexts), depth);
         out_ += at + random_.pick(kBlockComments) + "\n";
         return;
-      case 3:
-        out_ += cat({at, name(), " = ", expression(), ";"});
-        return end_line();
+      case 3: out_ += cat({at, name(), " = ", expression(), ";"}); return end_line();
       case 4:
         out_ += at + "if (" + expression() + ")";
         end_line();

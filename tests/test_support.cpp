@@ -27,7 +27,8 @@ HeadlessTest::HeadlessTest() {
 }
 
 HeadlessTest::~HeadlessTest() {
-  EXPECT_TRUE(key_checks_.empty()) << key_checks_.size() << " screen check(s) never ran: the program stopped waiting for keys";
+  EXPECT_TRUE(key_checks_.empty()) << key_checks_.size()
+                                   << " screen check(s) never ran: the program stopped waiting for keys";
   EXPECT_TRUE(pc().keyboard.script_used_up()) << "keys of the script were never read";
   std::error_code ignored;
   if (!temp_root_.empty()) std::filesystem::remove_all(temp_root_, ignored);
@@ -178,8 +179,10 @@ std::string HeadlessTest::text_at(int r, int first, int count) const {
   for (size_t i = 0; i < full.size();) {
     size_t len = 1;
     auto lead = static_cast<unsigned char>(full[i]);
-    if (lead >= 0xE0) len = 3;
-    else if (lead >= 0xC0) len = 2;
+    if (lead >= 0xE0)
+      len = 3;
+    else if (lead >= 0xC0)
+      len = 2;
     if (column >= first && column < first + count) out.append(full, i, len);
     i += len;
     ++column;

@@ -18,9 +18,7 @@ const std::string kWordStarts = kLetters + "_0123456789\"'#/{}";
 
 bool is_letter_or_underscore(char c) { return c == '_' || kLetters.find(c) != std::string::npos; }
 
-bool is_identifier_byte(char c) {
-  return (c >= '0' && c <= '9') || c == '_' || kLetters.find(c) != std::string::npos;
-}
+bool is_identifier_byte(char c) { return (c >= '0' && c <= '9') || c == '_' || kLetters.find(c) != std::string::npos; }
 
 struct alignas(16) Block {
   char bytes[kMaskBlock];

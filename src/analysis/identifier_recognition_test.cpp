@@ -76,9 +76,10 @@ TEST(ReservedWords, TableAndLookup) {
   EXPECT_EQ(kReservedWords[40], "signed");
   EXPECT_EQ(kReservedWords.back(), "_Thread_local");
   for (std::string_view word : kReservedWords) EXPECT_TRUE(is_reserved_word(word)) << word;
-  for (const char* word : {"If", "file", "main", "printf", "in", "ints", "unsigned_", "define", "include", "", "bool",
-                           "true", "false", "_Static_asser", "_Static_assertx", "_bool", "Inline", "inlined",
-                           "signedness", "_Thread_local_"})
+  for (const char* word :
+       {"If",      "file",    "main",       "printf",        "in",    "ints",          "unsigned_",       "define",
+        "include", "",        "bool",       "true",          "false", "_Static_asser", "_Static_assertx", "_bool",
+        "Inline",  "inlined", "signedness", "_Thread_local_"})
     EXPECT_FALSE(is_reserved_word(word)) << word;
 }
 
@@ -133,8 +134,8 @@ TEST_F(RecognitionTest, UnderscoresStartNamesAndNumbersGiveNone) {
 // Each keyword C gained since 1989 is left out of every search mode but
 // the single name, as the older ones are.
 TEST_F(RecognitionTest, KeywordsCGainedAreReservedWords) {
-  for (const char* keyword : {"signed", "inline", "restrict", "_Bool", "_Complex", "_Imaginary", "_Alignas",
-                              "_Alignof", "_Atomic", "_Generic", "_Noreturn", "_Static_assert", "_Thread_local"}) {
+  for (const char* keyword : {"signed", "inline", "restrict", "_Bool", "_Complex", "_Imaginary", "_Alignas", "_Alignof",
+                              "_Atomic", "_Generic", "_Noreturn", "_Static_assert", "_Thread_local"}) {
     const std::string k = keyword;
     const std::string source = k + "(a);\n" + k + " b;\n";
     EXPECT_EQ(scan("FUNCTIONS", source), "") << k;
@@ -300,11 +301,10 @@ TEST_F(RecognitionTest, DefinitionLineOfLongLinesAndLoneCarriageReturns) {
     calls += "a(1); b (2); ";
     marks += " 0:-1";
   }
-  EXPECT_EQ(scan("FUNCTIONS", calls + "c(3)\nint d(void);\n"),
-            "a Function" + marks + "\n" +
-            "b Function" + marks + "\n" +
-            "c Function 0:-1\n"
-            "d Function 0:-2\n");
+  EXPECT_EQ(scan("FUNCTIONS", calls + "c(3)\nint d(void);\n"), "a Function" + marks + "\n" + "b Function" + marks +
+                                                                   "\n" +
+                                                                   "c Function 0:-1\n"
+                                                                   "d Function 0:-2\n");
   EXPECT_EQ(scan("FUNCTIONS", calls + "c(3);\nint d(void);\n" + calls + "\nint e(void)\n"),
             "a Function 0:1 0:3\n"
             "b Function 0:1 0:3\n"

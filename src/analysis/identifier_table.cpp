@@ -50,8 +50,7 @@ void add_occurrence(IdentifierTable& table, IdentifierEntry& entry, const ScanSt
     table.recorded_blocks.push_back(std::make_unique_for_overwrite<RecordedOccurrence[]>(kOccurrenceBlock));
     table.recorded_left_in_block = kOccurrenceBlock;
   }
-  RecordedOccurrence& record =
-      table.recorded_blocks.back()[kOccurrenceBlock - table.recorded_left_in_block--];
+  RecordedOccurrence& record = table.recorded_blocks.back()[kOccurrenceBlock - table.recorded_left_in_block--];
   ++table.recorded_count;
   auto line = static_cast<int32_t>(scan.current_line);
   bool definition =

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "test_heap.h"
 #include "analysis/memory_error_screen.h"
 #include "analysis/name_corpus_test_support.h"
 #include "driver/program_driver.h"
 #include "driver/program_state.h"
+#include "test_heap.h"
 #include "test_support.h"
 
 namespace {
@@ -173,8 +173,8 @@ TEST_F(IdentifierTableTest, FullProbeSequenceGrowsTheTableThoughOthersAreFree) {
 // the same occurrences as words given plainly: names that begin alike, that
 // differ in their last character, and that share home slots.
 TEST_F(IdentifierTableTest, PaddedWordsAreRecordedAsPlainOnes) {
-  std::vector<std::string> names = {"a", "ab", "abc", "abd", "b", "ba", "abcdefghijklmnop", "abcdefghijklmnoq",
-                                    "abcdefghijklmno", "x1", "x_1", "X1"};
+  std::vector<std::string> names = {
+      "a", "ab", "abc", "abd", "b", "ba", "abcdefghijklmnop", "abcdefghijklmnoq", "abcdefghijklmno", "x1", "x_1", "X1"};
   for (int i = 0; names.size() < 60; ++i) {
     std::string n = "n" + std::to_string(i);
     if (hash_name(n) % 7 == hash_name("a") % 7) names.push_back(n);  // crowds a few home slots
@@ -245,17 +245,14 @@ TEST_F(IdentifierTableTest, SameLineTestGivesTheListWalksResult) {
   state.scan.definition_seen = 1;
   for (int use = 0; use < 3000; ++use) {
     switch (next(4)) {
-      case 0:
-        ++line;
-        break;
+      case 0: ++line; break;
       case 1:
         if (next(8) == 0) {
           ++file;
           line = 1;
         }
         break;
-      default:
-        break;
+      default: break;
     }
     int paren = static_cast<int>(next(2));
     state.scan.brace_depth = static_cast<int>(next(2));
@@ -284,21 +281,21 @@ TEST_F(IdentifierTableTest, NoMarkWithoutEveryCondition) {
 }
 
 TEST_F(IdentifierTableTest, KindRules) {
-  record("x", 1);                 // a plain use first
-  record("x", 2, 0, 0, 1);        // then #define x 2
+  record("x", 1);           // a plain use first
+  record("x", 2, 0, 0, 1);  // then #define x 2
   EXPECT_EQ(entry("x").kind, IdentifierKind::Defined);
-  record("f", 3, 0, 1);           // f( first
-  record("f", 4);                 // then f alone
+  record("f", 3, 0, 1);  // f( first
+  record("f", 4);        // then f alone
   EXPECT_EQ(entry("f").kind, IdentifierKind::Function);
-  record("SQ", 5, 0, 1, 1);       // #define SQ(x)
+  record("SQ", 5, 0, 1, 1);  // #define SQ(x)
   EXPECT_EQ(entry("SQ").kind, IdentifierKind::Function);
   EXPECT_EQ(state.scan.after_define, 1) << "a Function keeps after_define";
-  record("MAX", 6, 0, 0, 1);      // #define MAX 10
+  record("MAX", 6, 0, 0, 1);  // #define MAX 10
   EXPECT_EQ(entry("MAX").kind, IdentifierKind::Defined);
   EXPECT_EQ(state.scan.after_define, 0) << "used for the new Defined name";
   record("v", 7);
   EXPECT_EQ(entry("v").kind, IdentifierKind::Variable);
-  record("f", 8, 0, 0, 1);        // a later #define f turns a Function Defined
+  record("f", 8, 0, 0, 1);  // a later #define f turns a Function Defined
   EXPECT_EQ(entry("f").kind, IdentifierKind::Defined);
 }
 
@@ -507,7 +504,6 @@ TEST_F(IdentifierTableTest, MemoryErrorScreenPerSearchMode) {
   }
 }
 
-
 // Whole scans of a generated corpus to a report file, ALL IDENTIFIERS with
 // line numbers.
 class WholeScanTest : public HeadlessTest {
@@ -638,10 +634,11 @@ TEST_F(WholeScanTest, TableThatGrowsReportsEveryNameInSortOrder) {
     return std::pair(upper, name);
   };
   std::sort(sorted.begin(), sorted.end(), [&](const std::string& a, const std::string& b) { return key(a) < key(b); });
-  sorted.erase(std::remove_if(sorted.begin(), sorted.end(), [](const std::string& w) {
-                 return w == "int" || w == "char" || w == "static" || w == "extern" || w == "if" ||
-                        w == "return" || w == "define";
-               }),
+  sorted.erase(std::remove_if(sorted.begin(), sorted.end(),
+                              [](const std::string& w) {
+                                return w == "int" || w == "char" || w == "static" || w == "extern" || w == "if" ||
+                                       w == "return" || w == "define";
+                              }),
                sorted.end());
   ASSERT_GT(sorted.size(), 12000u - 100);
 

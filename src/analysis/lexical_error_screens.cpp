@@ -33,9 +33,7 @@ void show_literal_error(ProgramState& state, char quote, uint32_t line) {
   print_at(10, 10,
            quote == '"' ? "ERROR --- Unmatched double quotation mark" : "ERROR --- Unmatched single quotation mark",
            kCurrentAttr);
-  print_at(11, 10,
-           format("File:  %s   Line number:  %u", current_file_name(state).c_str(), line),
-           kCurrentAttr);
+  print_at(11, 10, format("File:  %s   Line number:  %u", current_file_name(state).c_str(), line), kCurrentAttr);
   wait_and_exit(state);
 }
 

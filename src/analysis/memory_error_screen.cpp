@@ -40,17 +40,11 @@ void show_memory_error(SearchMode search_mode) {
   clear_screen(0x17);
   print_centred_boxed(5, "   ***** M E M O R Y  E R R O R *****   ", 80, kDoubleBox, kCurrentAttr);
   switch (search_mode) {
-    case SearchMode::AllIdentifiers:
-      print_advice(kAllIdentifiersAdvice);
-      break;
-    case SearchMode::Functions:
-      print_advice(kFunctionsAdvice);
-      break;
+    case SearchMode::AllIdentifiers: print_advice(kAllIdentifiersAdvice); break;
+    case SearchMode::Functions: print_advice(kFunctionsAdvice); break;
     case SearchMode::Variables:
     case SearchMode::DefinedNames:
-    case SearchMode::SingleName:
-      print_advice(kVariablesAdvice);
-      break;
+    case SearchMode::SingleName: print_advice(kVariablesAdvice); break;
   }
   show_cursor();
   move_cursor(0, 0);

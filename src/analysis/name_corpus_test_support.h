@@ -86,18 +86,14 @@ inline std::vector<NameCorpusFile> make_name_corpus(const std::vector<std::strin
       text += "int " + function + "(int " + first + ", char *" + second + ")\n{\n";
       for (uint32_t s = 0, n = 1 + next(4); s < n; ++s) {
         switch (next(4)) {
-          case 0:
-            text += "    " + any() + " = " + any() + "(" + first + ", " + any() + ");\n";
-            break;
+          case 0: text += "    " + any() + " = " + any() + "(" + first + ", " + any() + ");\n"; break;
           case 1:
             text += "    if (" + any() + " > " + std::to_string(next(100)) + ") " + any() + " = " + second + ";\n";
             break;
           case 2:
             text += "    " + any() + "(" + any() + ", " + any() + ", " + any() + "); /* " + any() + " */\n";
             break;
-          default:
-            text += "    return " + any() + " + " + any() + " * " + first + ";\n";
-            break;
+          default: text += "    return " + any() + " + " + any() + " * " + first + ";\n"; break;
         }
       }
       text += "}\n\n";

@@ -189,18 +189,10 @@ int significant_from(ProgramState& state, Cursor& in, int c) {
   for (;; c = in.next()) {
     if (c == platform::kEndOfFile) return kEnd;
     switch (kCharClasses[c]) {
-      case kLineFeed:
-        count_line_feed(scan);
-        break;
-      case kDoubleQuote:
-        skip_literal(state, in, '"');
-        break;
-      case kSingleQuote:
-        skip_literal(state, in, '\'');
-        break;
-      case kHash:
-        skip_directive(scan, in);
-        break;
+      case kLineFeed: count_line_feed(scan); break;
+      case kDoubleQuote: skip_literal(state, in, '"'); break;
+      case kSingleQuote: skip_literal(state, in, '\''); break;
+      case kHash: skip_directive(scan, in); break;
       case kSlash: {
         int next = in.next();
         if (next == '*') {
@@ -215,14 +207,9 @@ int significant_from(ProgramState& state, Cursor& in, int c) {
         }
         break;
       }
-      case kOpenBrace:
-        ++scan.brace_depth;
-        break;
-      case kCloseBrace:
-        --scan.brace_depth;
-        break;
-      default:
-        return c;
+      case kOpenBrace: ++scan.brace_depth; break;
+      case kCloseBrace: --scan.brace_depth; break;
+      default: return c;
     }
   }
 }

@@ -144,9 +144,9 @@ TEST_F(ScannerTest, LineCommentsAndLineEndsInsideLiterals) {
 }
 
 TEST_F(ScannerTest, WordsAreTheSameWhereverTheReadBufferEnds) {
-  const char* constructs[] = {"a/b c", "x/*c*/y", "p/*/ * / */q", "0x1FL z", "s\"q\\\"\"t", "#if 1\nw",
-                              "#define D 1\nv", "long_name_here", "a\nb", "k// c\nm", "// don't\nn",
-                              "\"s\\\nt\" u\nv"};
+  const char* constructs[] = {"a/b c",       "x/*c*/y",  "p/*/ * / */q",   "0x1FL z",
+                              "s\"q\\\"\"t", "#if 1\nw", "#define D 1\nv", "long_name_here",
+                              "a\nb",        "k// c\nm", "// don't\nn",    "\"s\\\nt\" u\nv"};
   const size_t chunk = InputFile::kBufferSize;
   for (const char* construct : constructs) {
     Words alone = words_of(construct, LineEnds::BareLfAsCrLf);
@@ -271,11 +271,8 @@ TEST_F(ScannerTest, CheckDefinitionLineLooksAtTheLastByteAndRestoresThePosition)
   struct Case {
     const char* rest_of_line;
     int definition_seen;
-  } cases[] = {{"int a, int b)\r\nnext", 1},
-               {")  \r\nnext", 0},
-               {") /* start */\r\nnext", 0},
-               {"\r\nnext)", 0},
-               {"x)", 1}};
+  } cases[] = {
+      {"int a, int b)\r\nnext", 1}, {")  \r\nnext", 0}, {") /* start */\r\nnext", 0}, {"\r\nnext)", 0}, {"x)", 1}};
   for (const Case& c : cases) {
     state.scan.definition_seen = 0;
     open_bytes(std::string("f(") + c.rest_of_line, LineEnds::Raw);
@@ -428,32 +425,75 @@ std::string random_source(std::mt19937& random, size_t bytes) {
     while (out.size() < length) out += chars[below(sizeof chars - 1)];
     return out;
   };
-  static const char* const pieces[] = {
-      " ", "  ", "\t", "\n", "\r\n", "(", ")", ";", ", ", "/", " / ", "{", "}", "{\n", "}\n", "0x1FL",
-      "0XffL", "012", "100L", "1e10", "0", "9", "_", "\"s\\\"t\"", "'\\''", "\"a/*b\"", "'{'", "#define ",
-      "#include <x.h>\n", "#\n", "# define Y\n", "/* c */", "/*/ x */", "/* a\nb */", "/* ** / // */", "->",
-      "\"one\\\ntwo\"", "\x80", "\xff", "// don't\n", "//* x\n", "// f(x) \\\n", "a//b\n", "'/'/", "//",
-      "\"//\"", "/* // */", "\"q\\\"//\"", "'\\\n'", "1e+5", "0x1p-3", ".5f", "1.e+x", "__k", "_Bool", "1UL",
-      "7.", "3_a"};
+  static const char* const pieces[] = {" ",
+                                       "  ",
+                                       "\t",
+                                       "\n",
+                                       "\r\n",
+                                       "(",
+                                       ")",
+                                       ";",
+                                       ", ",
+                                       "/",
+                                       " / ",
+                                       "{",
+                                       "}",
+                                       "{\n",
+                                       "}\n",
+                                       "0x1FL",
+                                       "0XffL",
+                                       "012",
+                                       "100L",
+                                       "1e10",
+                                       "0",
+                                       "9",
+                                       "_",
+                                       "\"s\\\"t\"",
+                                       "'\\''",
+                                       "\"a/*b\"",
+                                       "'{'",
+                                       "#define ",
+                                       "#include <x.h>\n",
+                                       "#\n",
+                                       "# define Y\n",
+                                       "/* c */",
+                                       "/*/ x */",
+                                       "/* a\nb */",
+                                       "/* ** / // */",
+                                       "->",
+                                       "\"one\\\ntwo\"",
+                                       "\x80",
+                                       "\xff",
+                                       "// don't\n",
+                                       "//* x\n",
+                                       "// f(x) \\\n",
+                                       "a//b\n",
+                                       "'/'/",
+                                       "//",
+                                       "\"//\"",
+                                       "/* // */",
+                                       "\"q\\\"//\"",
+                                       "'\\\n'",
+                                       "1e+5",
+                                       "0x1p-3",
+                                       ".5f",
+                                       "1.e+x",
+                                       "__k",
+                                       "_Bool",
+                                       "1UL",
+                                       "7.",
+                                       "3_a"};
   std::string out;
   while (out.size() < bytes) {
     switch (below(6)) {
-      case 0:
-        out += name(1 + below(4));
-        break;
+      case 0: out += name(1 + below(4)); break;
       case 1:
         out += name(1 + below(below(20) == 0 ? 300 : 24));
         out += " (;,"[below(4)];
         break;
-      case 2:
-        out += std::string(below(40), ' ');
-        break;
-      case 3:
-        out += "/* " + std::string(below(80), '-') + name(5) + "\n*/";
-        break;
-      default:
-        out += pieces[below(std::size(pieces))];
-        break;
+      case 2: out += std::string(below(40), ' '); break;
+      case 3: out += "/* " + std::string(below(80), '-') + name(5) + "\n*/"; break;
+      default: out += pieces[below(std::size(pieces))]; break;
     }
   }
   return out;
@@ -514,8 +554,8 @@ TEST_F(ScannerTest, MatchesByteByByteReadingOnRandomSource) {
 // later read buffers end inside a block of the scanner's masks; a "0" or "/"
 // there must wait for the byte after it.
 TEST_F(ScannerTest, ConstructsAcrossLaterReadBufferEnds) {
-  const char* constructs[] = {"0x1FL z", "0X1 q", "0 x", "c /*k*/ d", "e /*/ k */ f", "g / h", "\"s\" t", "{ u }",
-                              "i // j\nk", "l//m\nn"};
+  const char* constructs[] = {"0x1FL z", "0X1 q",   "0 x",   "c /*k*/ d", "e /*/ k */ f",
+                              "g / h",   "\"s\" t", "{ u }", "i // j\nk", "l//m\nn"};
   const size_t chunk = InputFile::kBufferSize;
   for (const char* construct : constructs) {
     for (size_t boundary : {2 * chunk, 3 * chunk}) {

@@ -19,10 +19,10 @@ namespace {
 
 platform::Dos& dos() { return platform::machine().dos; }
 
-[[noreturn]] void refuse(const std::string& message) { platform::end_batch_run(platform::kStatusBatchRefused, message); }
-[[noreturn]] void fail(const std::string& message) {
-  platform::end_batch_run(platform::kStatusBatchFailure, message);
+[[noreturn]] void refuse(const std::string& message) {
+  platform::end_batch_run(platform::kStatusBatchRefused, message);
 }
+[[noreturn]] void fail(const std::string& message) { platform::end_batch_run(platform::kStatusBatchFailure, message); }
 
 // The files named in --extract=FILE=RANGES by their stored names; each must
 // be one of the run's files.
@@ -50,14 +50,12 @@ void check_before_writing(const ProgramState& state, bool force) {
   }
   if (output_channel(target) != OutputChannel::File || target == platform::kStandardOutputTarget) return;
   switch (classify_output_name(target)) {
-    case OutputName::MissingDirectory:
-      refuse("--output-file=" + target + " is not allowed: its folder does not exist");
+    case OutputName::MissingDirectory: refuse("--output-file=" + target + " is not allowed: its folder does not exist");
     case OutputName::ExistingFile:
       if (!force) fail(target + " exists; --force replaces it");
       break;
     case OutputName::Device:
-    case OutputName::NewFile:
-      break;
+    case OutputName::NewFile: break;
   }
 }
 

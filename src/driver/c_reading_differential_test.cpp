@@ -206,7 +206,8 @@ std::string table_text(const ProgramState& state, const std::vector<std::functio
 // module read as the same module with its strings joined; now only the line
 // numbers after each break move, one for each break before them.
 TEST_F(CReadingDifferential, BrokenStringsMoveOnlyTheLinesAfterThem) {
-  const std::vector<Module> continued = generated_modules({.string_breaks = StringBreaks::Continued, .modern_words = true});
+  const std::vector<Module> continued =
+      generated_modules({.string_breaks = StringBreaks::Continued, .modern_words = true});
   const std::vector<Module> joined = generated_modules({.string_breaks = StringBreaks::Joined, .modern_words = true});
   std::vector<std::function<int32_t(int32_t)>> to_joined, unchanged;
   for (const Module& m : continued) {

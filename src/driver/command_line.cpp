@@ -68,7 +68,9 @@ bool apply_value(RunSettings& settings, const FormField& field, const std::strin
     case FieldKind::OutputFile: {
       if (value.size() > static_cast<size_t>(kNameLength)) return false;
       if (word == "screen" || word == "printer" || value == platform::kStandardOutputTarget) {
-        settings.output_target = value == platform::kStandardOutputTarget ? value : lower(value) == "screen" ? "SCREEN" : "PRINTER";
+        settings.output_target = value == platform::kStandardOutputTarget ? value
+                                 : lower(value) == "screen"               ? "SCREEN"
+                                                                          : "PRINTER";
         return true;
       }
       // A typed name is stored upper-cased, as the form stores it.

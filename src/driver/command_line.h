@@ -13,8 +13,8 @@
 struct CommandLine {
   enum class Answer { Run, Help, Version, Refused };
   Answer answer = Answer::Run;
-  std::string refusal;  // why the line is refused: names the option and what it allows
-  RunSettings settings;  // the defaults with the options applied
+  std::string refusal;     // why the line is refused: names the option and what it allows
+  RunSettings settings;    // the defaults with the options applied
   bool batch_run = false;  // --run: start without the form
   bool force = false;      // --force: an existing output file may be replaced
   bool options_given = false;

@@ -21,12 +21,27 @@ CommandLine read(std::vector<std::string> words) {
 
 TEST(CommandLine, EveryFieldHasTheOptionNamedAfterItsLabel) {
   const std::string help = usage_text();
-  for (const char* name :
-       {"--produce-identifier-list=", "--print-source-code-listing=", "--output-file=", "--lines-per-page=",
-        "--left-margin=", "--right-margin=", "--initial-form-feed=", "--post-form-feed=",
-        "--source-listing-indentation-level=", "--indentation-style=", "--supply-line-numbers=", "--extractions=",
-        "--add-structure-outlining=", "--include-line-numbers=", "--identifier-list-indentation-level=",
-        "--search-for=", "--sorting=", "--search-name=", "--extract=", "--run", "--force"}) {
+  for (const char* name : {"--produce-identifier-list=",
+                           "--print-source-code-listing=",
+                           "--output-file=",
+                           "--lines-per-page=",
+                           "--left-margin=",
+                           "--right-margin=",
+                           "--initial-form-feed=",
+                           "--post-form-feed=",
+                           "--source-listing-indentation-level=",
+                           "--indentation-style=",
+                           "--supply-line-numbers=",
+                           "--extractions=",
+                           "--add-structure-outlining=",
+                           "--include-line-numbers=",
+                           "--identifier-list-indentation-level=",
+                           "--search-for=",
+                           "--sorting=",
+                           "--search-name=",
+                           "--extract=",
+                           "--run",
+                           "--force"}) {
     EXPECT_NE(help.find(std::string("  ") + name), std::string::npos) << name;
   }
 }
@@ -69,7 +84,8 @@ TEST(CommandLine, RefusedLinesNameTheOptionAndWhatItTakes) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {{"--lines-per-page=1001", "*.c"}, "--lines-per-page=1001 is not allowed; --lines-per-page takes a number from 0 to 1000"},
+      {{"--lines-per-page=1001", "*.c"},
+       "--lines-per-page=1001 is not allowed; --lines-per-page takes a number from 0 to 1000"},
       {{"--lines-per-page=99999999999", "*.c"}, "--lines-per-page takes a number from 0 to 1000"},
       {{"--left-margin=-1", "*.c"}, "--left-margin takes a number from 0 to 80"},
       {{"--extractions", "*.c"}, "--extractions needs a value: yes or no"},

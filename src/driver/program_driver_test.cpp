@@ -30,7 +30,9 @@ class DriverTest : public HeadlessTest {
     return run_to_exit([&] { run_program(state, static_cast<int>(argv.size()), argv.data()); });
   }
 
-  int scan() { return run_to_exit([&] { scan_source_files(state); }); }
+  int scan() {
+    return run_to_exit([&] { scan_source_files(state); });
+  }
 
   // Row r of the status window's text area, trimmed.
   std::string status_row(int r) { return trim_right(text_at(1 + r, 2, 76)); }
@@ -126,8 +128,7 @@ TEST_F(DriverTest, CaseTwinsAreBothScannedAndReportedUnderTheirOwnNames) {
   // The identifier list on, to a file.
   type_keys("<Space><Down><Down><Del><Del><Del><Del><Del><Del>xref.txt<Enter><F10>");
   EXPECT_EQ(run({"*.c"}), 0);
-  EXPECT_EQ(state.source_files.source_names,
-            (std::vector<std::string>{"C:\\WORK\\CASE.C", "C:\\WORK\\CASE~1.C"}));
+  EXPECT_EQ(state.source_files.source_names, (std::vector<std::string>{"C:\\WORK\\CASE.C", "C:\\WORK\\CASE~1.C"}));
   std::string report = read_host_file("C:\\WORK\\XREF.TXT");
   EXPECT_NE(report.find("2 input files"), std::string::npos) << report;
   // Each name with the one file it occurs in.

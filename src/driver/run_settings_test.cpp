@@ -26,9 +26,8 @@ TEST(RunSettings, OutputChannelFromTheOutputFileText) {
     const char* text;
     OutputChannel channel;
   } cases[] = {
-      {"SCREEN", OutputChannel::Screen},   {"PRINTER", OutputChannel::Printer},
-      {"screen", OutputChannel::File},     {"PRN", OutputChannel::File},
-      {"C:\\OUT.TXT", OutputChannel::File}, {"SCREEN ", OutputChannel::File},
+      {"SCREEN", OutputChannel::Screen}, {"PRINTER", OutputChannel::Printer},  {"screen", OutputChannel::File},
+      {"PRN", OutputChannel::File},      {"C:\\OUT.TXT", OutputChannel::File}, {"SCREEN ", OutputChannel::File},
   };
   for (const Case& c : cases) EXPECT_EQ(output_channel(c.text), c.channel) << '"' << c.text << '"';
 }

@@ -15,23 +15,23 @@ constexpr int kWordLimit = 159;
 constexpr int kEndTerminator = 0xFF;
 
 struct ScanState {
-  int file_index = -1;             // equal to source_count once all files are done
-  uint32_t current_line = 0;       // line in the current file, from 1
-  uint32_t total_lines = 0;        // lines of all non-header files
-  int brace_depth = 0;             // may go below zero
-  int identifier_count = 0;        // distinct names in the table
-  int followed_by_paren = 0;       // flags hold 0 or 1
+  int file_index = -1;        // equal to source_count once all files are done
+  uint32_t current_line = 0;  // line in the current file, from 1
+  uint32_t total_lines = 0;   // lines of all non-header files
+  int brace_depth = 0;        // may go below zero
+  int identifier_count = 0;   // distinct names in the table
+  int followed_by_paren = 0;  // flags hold 0 or 1
   int after_define = 0;
   int definition_seen = 0;
   int header_file = 0;
   int count_in_total = 1;
-  int terminator = 0;              // the byte that ended the word, 0xFF for the end of the file
+  int terminator = 0;  // the byte that ended the word, 0xFF for the end of the file
   // Where in current_file the last definition look-ahead that found none
   // stopped (its carriage return, or the end of the file), -1 for none: the
   // answer holds until the reading passes it.
   int64_t lookahead_stop = -1;
-  std::string word_buffer;         // the current word
+  std::string word_buffer;                            // the current word
   std::unique_ptr<platform::InputFile> current_file;  // null once closed
-  ScanWindow window;               // the scanner's own, kept from one word to the next
-  PaddedWord padded_word;          // word_buffer again, in the form the table hashes fastest
+  ScanWindow window;                                  // the scanner's own, kept from one word to the next
+  PaddedWord padded_word;                             // word_buffer again, in the form the table hashes fastest
 };

@@ -38,8 +38,7 @@ int collect_from_argument(ProgramState& state, const std::string& argument) {
     if (has_wildcard(entry)) {
       expand_pattern(state, entry);
     } else if (!entry.empty()) {
-      if (!dos.can_open_read(entry))
-        stop_with_message(line + " source file does not exist or could not be opened");
+      if (!dos.can_open_read(entry)) stop_with_message(line + " source file does not exist or could not be opened");
       state.source_files.source_names.push_back(make_full_name(state, entry));
     }
     line.clear();

@@ -172,8 +172,7 @@ TEST_F(CommandLineFiles, ShellMetacharactersAreOnlyNames) {
   write_host_file("C:\\WORK\\list", "a;b.c\r\n$(touch PWNED).c\r\n`id`|*\r\n");
   int count = 0;
   EXPECT_EQ(collect("list", count), -1);
-  EXPECT_EQ(names(), (std::vector<std::string>{"C:\\WORK\\a;b.c", "C:\\WORK\\$(touch PWNED).c",
-                                               "C:\\WORK\\`id`|x.c"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"C:\\WORK\\a;b.c", "C:\\WORK\\$(touch PWNED).c", "C:\\WORK\\`id`|x.c"}));
   EXPECT_EQ(collect("*;touch PWNED", count), -1);
   EXPECT_EQ(collect("$(touch PWNED)", count), 0);
   expect_message_screen("Couldn't open $(touch PWNED) to read in source files");

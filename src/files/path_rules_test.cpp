@@ -34,9 +34,9 @@ TEST_F(PathRules, SplitPath) {
       {"C:\\SRC\\SUB\\A.C", 'C', "\\SRC\\SUB", "A.C"},
       {"\\A.C", 'C', "\\", "A.C"},
       {"\\SRC\\A.C", 'C', "\\SRC", "A.C"},
-      {"D:A.C", 'D', "\\", "A.C"},               // a drive without a backslash means the root
+      {"D:A.C", 'D', "\\", "A.C"},                  // a drive without a backslash means the root
       {"C:SRC\\MAIN.C", 'C', "\\", "SRC\\MAIN.C"},  // after a drive taken from the root, backslash kept
-      {"SRC\\MAIN.C", 'C', "\\SRC", "MAIN.C"},       // relative to the current directory, here the root
+      {"SRC\\MAIN.C", 'C', "\\SRC", "MAIN.C"},      // relative to the current directory, here the root
       {"d:\\x\\", 'd', "\\x", ""},
       {"A.C", 'C', "\\", "A.C"},
   };
@@ -61,7 +61,7 @@ TEST_F(PathRules, MakeFullName) {
       {"\\WORK", "main.c", "C:\\WORK\\main.c"},  // typed case is kept
       {"\\WORK", "\\directory\\file.ext", "C:\\directory\\file.ext"},
       {"\\WORK", "SRC\\MAIN.C", "C:\\WORK\\SRC\\MAIN.C"},  // relative to the current directory
-      {"\\WORK", "C:SRC\\MAIN.C", "C:\\SRC\\MAIN.C"},       // after a drive from the root
+      {"\\WORK", "C:SRC\\MAIN.C", "C:\\SRC\\MAIN.C"},      // after a drive from the root
       {"\\WORK", "D:X.C", "D:\\X.C"},
       {"\\WORK", "D:\\X.C", "D:\\X.C"},  // no doubled backslash
       {"\\WORK", "d:\\src\\x.c", "d:\\src\\x.c"},

@@ -48,7 +48,8 @@ const FormField kFields[] = {
 std::span<const FormField> form_fields() { return kFields; }
 
 std::optional<int> accepted_number(const FormField& field, const std::string& text) {
-  if (text.size() > kNumberLength || has_non_digit(text) || std::atoi(text.c_str()) > field.maximum) return std::nullopt;
+  if (text.size() > kNumberLength || has_non_digit(text) || std::atoi(text.c_str()) > field.maximum)
+    return std::nullopt;
   return std::atoi(text.c_str());
 }
 
@@ -136,7 +137,8 @@ void show_preset_values(const RunSettings& settings) {
         if (settings.output_target == "PRINTER") {
           print_at(f.row, 38, " PRINTER ", form_attribute());
         } else if (settings.output_target != defaults.output_target) {
-          show_typed_value(f.row, kLastFieldColumn, shown_field_text(settings.output_target, kValueColumn, kNameLength));
+          show_typed_value(f.row, kLastFieldColumn,
+                           shown_field_text(settings.output_target, kValueColumn, kNameLength));
         }
         break;
       case FieldKind::SearchFor:
@@ -169,17 +171,14 @@ KeyCode number_field(RunSettings& settings, const FormField& f) {
 bool output_name_accepted(const std::string& name) {
   switch (classify_output_name(name)) {
     case OutputName::Device:
-    case OutputName::NewFile:
-      return true;
+    case OutputName::NewFile: return true;
     case OutputName::ExistingFile: {
       bool c_file = name.find(".c") != std::string::npos || name.find(".C") != std::string::npos;
       KeyCode answer = output_file_box(c_file ? 0 : 1);
       // Esc backs out of the overwrite, as N does.
       return answer != 'N' && answer != 'n' && answer != key::kEsc;
     }
-    case OutputName::MissingDirectory:
-      output_file_box(2);
-      return false;
+    case OutputName::MissingDirectory: output_file_box(2); return false;
   }
   return false;
 }
@@ -333,9 +332,7 @@ void run_options_form(RunSettings& settings, bool show_presets) {
           show_style_example(settings);
         }
         break;
-      case key::kF10:
-        discard_waiting_key();
-        return;
+      case key::kF10: discard_waiting_key(); return;
       case key::kPgUp: current_row = kFirstRow; break;
       case key::kPgDn: current_row = kLastRow; break;
       default: break;  // Space and every other key: stay

@@ -487,9 +487,9 @@ TEST_F(OutputFileName, AnswersToTheWarning) {
     int row;
   };
   const Case cases[] = {
-      {"prog.c<Enter>n", "SCREEN", 4}, {"prog.c<Enter>N", "SCREEN", 4}, {"prog.c<Down>n", "SCREEN", 4},
-      {"prog.c<Enter>Y", "PROG.C", 5}, {"prog.c<Enter>y", "PROG.C", 5}, {"prog.c<Enter><Esc>", "SCREEN", 4},
-      {"prog.c<Enter>x", "PROG.C", 5}, {"prog.c<PgDn>n", "SCREEN", 20}, {"prog.c<Up>n", "SCREEN", 3},
+      {"prog.c<Enter>n", "SCREEN", 4},     {"prog.c<Enter>N", "SCREEN", 4},    {"prog.c<Down>n", "SCREEN", 4},
+      {"prog.c<Enter>Y", "PROG.C", 5},     {"prog.c<Enter>y", "PROG.C", 5},    {"prog.c<Enter><Esc>", "SCREEN", 4},
+      {"prog.c<Enter>x", "PROG.C", 5},     {"prog.c<PgDn>n", "SCREEN", 20},    {"prog.c<Up>n", "SCREEN", 3},
       {"PROG.C<Enter><Esc>", "SCREEN", 4}, {"prog.c<Down><Esc>", "SCREEN", 4}, {"notes.txt<Enter><Esc>", "SCREEN", 4},
   };
   for (const Case& c : cases) {

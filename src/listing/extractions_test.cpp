@@ -79,7 +79,7 @@ TEST_F(Extractions, RangesInAnyOrderToAFileWithLineNumbers) {
   state.settings.supply_line_numbers = 1;
   type_keys("2-3<Enter>1:1<Enter><Enter>");
   EXPECT_EQ(list_to_file(), crlf(begin(2, 3) + "   2   line 2\n   3   line 3\n" + kEnd + begin(1, 1) +
-                                      "   1   line 1\n" + kEnd + "\f"));
+                                 "   1   line 1\n" + kEnd + "\f"));
   // Each range starts on a cleared screen, its message one row lower.
   EXPECT_EQ(row(6), "");
   EXPECT_EQ(row(7), "   Extracting lines:  1 through 1 to C:\\WORK\\OUT.TXT");
@@ -122,9 +122,8 @@ TEST_F(Extractions, PrinterHeaderAndPageBreaksCountingSkippedLines) {
   type_keys("4-5<Enter><Enter><Enter>");
   const std::string header_a = " C:\\WORK\\A.C  " + kDateText;
   const std::string header_b = " C:\\WORK\\B.C  " + kDateText;
-  EXPECT_EQ(list_to_printer(),
-            crlf(header_a + "    Page:  1\n\n" + begin(4, 5) + lines(4, 5) + "\f" + header_a + "    Page:  2\n\n" +
-                 kEnd + "\f" + header_b + "    Page:  2\n\n" + "\f"))
+  EXPECT_EQ(list_to_printer(), crlf(header_a + "    Page:  1\n\n" + begin(4, 5) + lines(4, 5) + "\f" + header_a +
+                                    "    Page:  2\n\n" + kEnd + "\f" + header_b + "    Page:  2\n\n" + "\f"))
       << "the break before line 3 would leave page 1 with its header alone";
 }
 
@@ -150,16 +149,15 @@ TEST_F(Extractions, EachRangeStartsWithTheStateOfTheFilesStart) {
   add_source("A.C", "if (x)\nfoo();\nbar();\n");
   state.settings.indent_style = 1;
   type_keys("1-1<Enter>2-3<Enter><Enter>");
-  EXPECT_EQ(list_to_file(),
-            crlf(begin(1, 1) + "if (x)\n" + kEnd + begin(2, 3) + "   foo();\nbar();\n" + kEnd + "\f"));
+  EXPECT_EQ(list_to_file(), crlf(begin(1, 1) + "if (x)\n" + kEnd + begin(2, 3) + "   foo();\nbar();\n" + kEnd + "\f"));
 }
 
 TEST_F(Extractions, FilePageBreaksHaveNoHeaderText) {
   add_source("A.C", lines(1, 4));
   state.settings.lines_per_page = 3;
   type_keys("1-3<Enter><Enter>");
-  EXPECT_EQ(list_to_file(), crlf(begin(1, 3) + lines(1, 1) + "\f    Page:  2\n\n" + lines(2, 3) +
-                                      "\f    Page:  3\n\n" + kEnd + "\f"));
+  EXPECT_EQ(list_to_file(),
+            crlf(begin(1, 3) + lines(1, 1) + "\f    Page:  2\n\n" + lines(2, 3) + "\f    Page:  3\n\n" + kEnd + "\f"));
 }
 
 namespace {
@@ -191,8 +189,8 @@ const PageBreakCase kPageBreakCases[] = {
      begin(38, 40) + lines(38, 39) + "\f" + kHeader40 + "    Page:  2\n\n" + lines(40, 40) + kEnd + "\f"},
     {"PrinterWithoutRangesWritesItsHeader", true, "<Enter>", "\f"},
     {"PrinterBreakAfterAWrittenRangeStays", true, "2-3<Enter>30-31<Enter><Enter>",
-     begin(2, 3) + lines(2, 3) + kEnd + "\f" + kHeader40 + "    Page:  2\n\n" + begin(30, 31) + lines(30, 31) +
-         kEnd + "\f"},
+     begin(2, 3) + lines(2, 3) + kEnd + "\f" + kHeader40 + "    Page:  2\n\n" + begin(30, 31) + lines(30, 31) + kEnd +
+         "\f"},
 };
 
 TEST_P(ExtractionPageBreaks, EmptyPagesAreLeftOut) {

@@ -115,10 +115,10 @@ TEST_F(ListingPages, PrinterPagesWithHeadersAcrossTwoFiles) {
   state.settings.supply_line_numbers = 1;
   // Lowered to 3: breaks before the 3rd and 6th lines of each file; page
   // numbers run on into the second file.
-  EXPECT_EQ(list_to_printer(), crlf(header("A.C", 1) + "   1   line 1\n   2   line 2\n" + "\f" + header("A.C", 2) +
-                                         "   3   line 3\n   4   line 4\n   5   line 5\n" + "\f" + header("A.C", 3) +
-                                         "   6   line 6\n   7   line 7\n" + "\f" + header("B.C", 3) +
-                                         "   1   line 1\n   2   line 2\n" + "\f"));
+  EXPECT_EQ(list_to_printer(),
+            crlf(header("A.C", 1) + "   1   line 1\n   2   line 2\n" + "\f" + header("A.C", 2) +
+                 "   3   line 3\n   4   line 4\n   5   line 5\n" + "\f" + header("A.C", 3) +
+                 "   6   line 6\n   7   line 7\n" + "\f" + header("B.C", 3) + "   1   line 1\n   2   line 2\n" + "\f"));
   const std::string progress = "Printing source file: C:\\WORK\\B.C ";
   EXPECT_EQ(text_at(9, 40 - static_cast<int>(progress.size()) / 2, static_cast<int>(progress.size())), progress);
   EXPECT_EQ(attr(12, 0), 23);
@@ -281,8 +281,8 @@ TEST_F(ListingPages, LinesCutWhereTheReaderRefillsListAsUncut) {
     state.settings.indent_style = style;
     for (const char* text : kCut) {
       for (size_t short_by : {1, 2, 3}) {
-        SCOPED_TRACE("style " + std::to_string(style) + ", " + std::to_string(short_by) + " bytes before the refill: " +
-                     text);
+        SCOPED_TRACE("style " + std::to_string(style) + ", " + std::to_string(short_by) +
+                     " bytes before the refill: " + text);
         // Lines of 64 bytes up to short_by bytes before the refill.
         std::string lines;
         while (lines.size() < platform::InputFile::kBufferSize) lines += std::string(63, 'f') + "\n";

@@ -86,12 +86,18 @@ TEST(KeywordScan, BracesAndPendingBodies) {
     int pending_after;
   };
   const Case cases[] = {
-      {"if (a)\r\n", 0, 1, 1},           {"if (a)\r\n", 1, 0, 1},  // a pending body never adds a second level
-      {"for (;;) {\r\n", 0, 1, 0},       {"else {\r\n", 0, 1, 0},  // the block takes the single statement's place
-      {"} else {\r\n", 0, 0, 0},         {"x = \"}\\\"}\"; y = '}';\r\n", 0, 0, 0},
-      {"a /* { */ b /* {\r\n", 0, 0, 0}, {"# if {\r\n", 0, 0, 0},
-      {"switch (c)\r\n", 0, 1, 1},       {"do\r\n", 0, 0, 0},
-      {"x = 1; // if (a) {\r\n", 0, 0, 0}, {"s = \"//\"; c = '/'; if (a)\r\n", 0, 1, 1},
+      {"if (a)\r\n", 0, 1, 1},
+      {"if (a)\r\n", 1, 0, 1},  // a pending body never adds a second level
+      {"for (;;) {\r\n", 0, 1, 0},
+      {"else {\r\n", 0, 1, 0},  // the block takes the single statement's place
+      {"} else {\r\n", 0, 0, 0},
+      {"x = \"}\\\"}\"; y = '}';\r\n", 0, 0, 0},
+      {"a /* { */ b /* {\r\n", 0, 0, 0},
+      {"# if {\r\n", 0, 0, 0},
+      {"switch (c)\r\n", 0, 1, 1},
+      {"do\r\n", 0, 0, 0},
+      {"x = 1; // if (a) {\r\n", 0, 0, 0},
+      {"s = \"//\"; c = '/'; if (a)\r\n", 0, 1, 1},
       {"{ // }\r\n", 0, 1, 0},
   };
   for (const Case& c : cases) {

@@ -49,17 +49,17 @@ TEST_F(StructureOutlining, LinesWithBracesInsideThem) {
   add_source("A.C", "f()\n{\nx = { 1 };\nc = '{';\ns = \"{\";\n}\ng()\n{\nif (x) {\ny();\n}\n}\n");
   state.settings.indent_style = 1;
   EXPECT_EQ(list_to_screen(), crlf("f()\n"
-                                        "+--{\n"
-                                        "|     x = { 1 };\n"  // both braces: no corner, indentation kept
-                                        "|     c = '{';\n"    // single quotes hide the brace
-                                        "|  +--s = \"{\";\n"  // double quotes do not
-                                        "+--}\n"
-                                        "g()\n"
-                                        "+--{\n"
-                                        "|  +--if (x) {\n"  // code and a brace: corner, no indentation
-                                        "|  |     y();\n"
-                                        "|  +--}\n"
-                                        "+--}\n"));
+                                   "+--{\n"
+                                   "|     x = { 1 };\n"  // both braces: no corner, indentation kept
+                                   "|     c = '{';\n"    // single quotes hide the brace
+                                   "|  +--s = \"{\";\n"  // double quotes do not
+                                   "+--}\n"
+                                   "g()\n"
+                                   "+--{\n"
+                                   "|  +--if (x) {\n"  // code and a brace: corner, no indentation
+                                   "|  |     y();\n"
+                                   "|  +--}\n"
+                                   "+--}\n"));
 }
 
 TEST_F(StructureOutlining, LevelZeroBarsAreCountedInTheColumns) {

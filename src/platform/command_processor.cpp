@@ -48,15 +48,15 @@ std::string dir_line(const FoundEntry& entry) {
   if (entry.is_directory)
     std::snprintf(size, sizeof size, "%-9s", "<DIR>");
   else
-    std::snprintf(size, sizeof size, "%9llu",
-                  static_cast<unsigned long long>(std::min(entry.size, kLargestShownSize)));
+    std::snprintf(size, sizeof size, "%9llu", static_cast<unsigned long long>(std::min(entry.size, kLargestShownSize)));
   return padded(name, 8) + " " + padded(extension, 3) + " " + size + " " + dir_date_time(entry.modified);
 }
 
 std::string Dos::dir_output(std::string_view pattern_text) const {
   // A pattern naming a directory lists what it holds.
   std::string pattern(pattern_text);
-  if (pattern.empty() || pattern.back() == ':') pattern += "*.*";
+  if (pattern.empty() || pattern.back() == ':')
+    pattern += "*.*";
   else if (!has_wildcard_characters(pattern)) {
     std::vector<FoundEntry> probe;
     if (search(pattern + "\\*.*", true, true, probe) != kDosPathNotFound) pattern += "\\*.*";
@@ -66,8 +66,8 @@ std::string Dos::dir_output(std::string_view pattern_text) const {
   std::string directory;
   if (search(pattern, false, true, entries, &directory) == kDosPathNotFound) directory = pattern;
   char drive = has_drive(directory) ? directory[0] : current_drive();
-  std::string text = "\r\n Volume in drive " + std::string(1, drive) + " has no label\r\n Directory of  " +
-                     directory + "\r\n\r\n";
+  std::string text =
+      "\r\n Volume in drive " + std::string(1, drive) + " has no label\r\n Directory of  " + directory + "\r\n\r\n";
   for (const FoundEntry& entry : entries) text += dir_line(entry) + "\r\n";
   char summary[64];
   std::snprintf(summary, sizeof summary, "%9d File(s) %9llu bytes free\r\n", static_cast<int>(entries.size()),

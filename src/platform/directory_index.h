@@ -55,7 +55,7 @@ class DirectoryIndex {
   void names_changed();
 
   std::unordered_map<std::string, IndexedEntry> first_by_key_;  // by upper-cased name
-  std::vector<IndexedEntry> twins_;  // the later entries of a key
+  std::vector<IndexedEntry> twins_;                             // the later entries of a key
   // Worked out when first asked for: the entries in byte order and the
   // aliases that are no host name, by alias.
   bool ordered_ = false;

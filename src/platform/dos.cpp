@@ -387,7 +387,8 @@ std::unique_ptr<InputFile> Dos::open_read(std::string_view dos_path, LineEnds li
 std::unique_ptr<OutputFile> Dos::open_write(std::string_view dos_path, WriteMode mode, Translation translation) const {
   // A batch run's "-" is standard output.
   if (batch_run() && dos_path == kStandardOutputTarget) return open_standard_output(translation);
-  if (is_printer_name(dos_path)) return machine_installed() ? machine().printer.open(translation, check_.check) : nullptr;
+  if (is_printer_name(dos_path))
+    return machine_installed() ? machine().printer.open(translation, check_.check) : nullptr;
   auto r = resolve(dos_path, true);
   struct stat st;
   bool special = r && r->exists && host_stat(r->host, st) && !S_ISREG(st.st_mode);
@@ -421,10 +422,9 @@ bool Dos::rename_file(std::string_view from, std::string_view to) const {
   auto target = resolve(to, true);
   if (!source || !target || target->exists) return false;
   // Never replaces a file that appeared in the meantime.
-  bool renamed =
-      ::renameat2(AT_FDCWD, source->host.c_str(), AT_FDCWD, target->host.c_str(), RENAME_NOREPLACE) == 0 ||
-      ((errno == EINVAL || errno == ENOSYS) && ::link(source->host.c_str(), target->host.c_str()) == 0 &&
-       ::unlink(source->host.c_str()) == 0);
+  bool renamed = ::renameat2(AT_FDCWD, source->host.c_str(), AT_FDCWD, target->host.c_str(), RENAME_NOREPLACE) == 0 ||
+                 ((errno == EINVAL || errno == ENOSYS) && ::link(source->host.c_str(), target->host.c_str()) == 0 &&
+                  ::unlink(source->host.c_str()) == 0);
   if (renamed) {
     note_removed(*source);
     note_added(*target, source->type);
@@ -484,8 +484,8 @@ int Dos::search(std::string_view pattern, bool hidden_too, bool directories_too,
     if (check_.check && ++seen % kNamesPerCheck == 0) (*check_.check)();
     const std::string& name = named.entry.name;
     const EntryNames& dos_names = named.names;
-    bool matches = wildcards ? wildcard_match(name_pattern, name) || wildcard_match(name_pattern, dos_names.name)
-                             : name == single;
+    bool matches =
+        wildcards ? wildcard_match(name_pattern, name) || wildcard_match(name_pattern, dos_names.name) : name == single;
     if (!matches) continue;
     if (!hidden_too && name.front() == '.') continue;
     std::string host = join_host(dir->host, {name});

@@ -38,8 +38,8 @@ enum class SearchMask {
 
 // A file or directory found by a directory search.
 struct FoundEntry {
-  std::string name;       // the host's (long) name; for a case twin its alias
-  std::string short_name; // the 8.3 form: the name itself, or its NAME~N.EXT alias
+  std::string name;        // the host's (long) name; for a case twin its alias
+  std::string short_name;  // the 8.3 form: the name itself, or its NAME~N.EXT alias
   bool is_directory = false;
   uint64_t size = 0;
   std::time_t modified = 0;  // host modification time
@@ -72,8 +72,8 @@ class Dos {
   // A copy of a DOS does not take it over: each machine hands its own.
   void set_work_check(const WorkCheck* check) { check_.check = check; }
 
-  char current_drive() const;                        // upper-case letter
-  bool select_drive(char letter);                    // false for an unmapped drive
+  char current_drive() const;      // upper-case letter
+  bool select_drive(char letter);  // false for an unmapped drive
   // The current directory of a drive (0 = the current drive) without drive
   // and without leading backslash, "" in the root.
   std::string current_directory(char drive = 0) const;
@@ -165,8 +165,8 @@ class Dos {
   // the call made once more. False when it failed.
   bool on_existing(std::string_view dos_path, const std::function<int(const Resolved&)>& call) const;
   // The matches of a search pattern; a DOS error code.
-  int search(std::string_view pattern, bool hidden_too, bool directories_too,
-             std::vector<FoundEntry>& entries, std::string* listed_directory = nullptr) const;
+  int search(std::string_view pattern, bool hidden_too, bool directories_too, std::vector<FoundEntry>& entries,
+             std::string* listed_directory = nullptr) const;
 
   // The entry of host_dir a DOS name component stands for (see
   // DirectoryIndex::find). A name missing from an index read before this

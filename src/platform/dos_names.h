@@ -8,7 +8,7 @@
 
 namespace platform {
 
-bool is_letter(char c);  // A-Z or a-z
+bool is_letter(char c);     // A-Z or a-z
 char upper_letter(char c);  // a-z in upper case, any other character as it is
 bool equal_ignoring_case(std::string_view a, std::string_view b);
 std::string upper_ascii(std::string_view text);

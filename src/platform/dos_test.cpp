@@ -18,9 +18,9 @@
 #include "platform/signals.h"
 #include "test_support.h"
 
-using platform::FoundEntry;
 using platform::Dos;
 using platform::FindState;
+using platform::FoundEntry;
 using platform::kDosFileNotFound;
 using platform::kDosNoMoreFiles;
 using platform::kDosOk;
@@ -123,10 +123,10 @@ TEST_F(DosTest, ChangeDirectory) {
     const char* current;  // afterwards
   } cases[] = {
       {"\\NOSUCH", kDosPathNotFound, "WORK"},
-      {"a.c", kDosPathNotFound, "WORK"},       // a file is not a directory
-      {"\\..", kDosPathNotFound, "WORK"},      // nothing above the root
+      {"a.c", kDosPathNotFound, "WORK"},   // a file is not a directory
+      {"\\..", kDosPathNotFound, "WORK"},  // nothing above the root
       {"\\work2\\inner", kDosOk, "Work2\\Inner"},
-      {"", kDosOk, ""},                        // an empty saved_directory means the root
+      {"", kDosOk, ""},  // an empty saved_directory means the root
       {"\\WORK", kDosOk, "WORK"},
       {"\\", kDosOk, ""},
       {"work2", kDosOk, "Work2"},
@@ -249,9 +249,9 @@ TEST_F(DosTest, TheOpenTestTakesOnlyFilesThatOpenForReading) {
     const char* name;
     bool opens;
   } cases[] = {
-      {"PLAIN.C", true},   {"C:\\WORK\\plain.c", true}, {"CASE~1.C", true}, {"LINK.C", true},
-      {"DANGLING.C", false}, {"FOLDER", false}, {"FIFO", false}, {"NONE.C", false}, {"PRN", false},
-      {"FOLDER\\X.C", false},
+      {"PLAIN.C", true},     {"C:\\WORK\\plain.c", true}, {"CASE~1.C", true}, {"LINK.C", true},
+      {"DANGLING.C", false}, {"FOLDER", false},           {"FIFO", false},    {"NONE.C", false},
+      {"PRN", false},        {"FOLDER\\X.C", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(dos().can_open_read(c.name), c.opens) << c.name;
@@ -268,13 +268,12 @@ std::vector<std::string> short_names(const std::vector<std::string>& names) {
 }  // namespace
 
 TEST(DosNames, ShortNames) {
-  std::vector<std::string> names = {"longfilename.c", "LONGFI~1.C", "longfile_two.c", "a.tar.gz", "readme",
-                                    ".profile",       "x+y.c",      "my file.c",      "main.c", "verylongname",
-                                    "abc.defg",       "+++.c"};
+  std::vector<std::string> names = {"longfilename.c", "LONGFI~1.C",   "longfile_two.c", "a.tar.gz",
+                                    "readme",         ".profile",     "x+y.c",          "my file.c",
+                                    "main.c",         "verylongname", "abc.defg",       "+++.c"};
   // In byte order "longfile_two.c" comes before "longfilename.c"; ~1 is taken.
-  std::vector<std::string> expected = {"LONGFI~3.C", "LONGFI~1.C", "LONGFI~2.C", "ATAR~1.GZ", "readme",
-                                       "PROFIL~1",   "XY~1.C",     "MYFILE~1.C", "main.c",    "VERYLO~1",
-                                       "ABC~1.DEF",  "_~1.C"};
+  std::vector<std::string> expected = {"LONGFI~3.C", "LONGFI~1.C", "LONGFI~2.C", "ATAR~1.GZ", "readme",    "PROFIL~1",
+                                       "XY~1.C",     "MYFILE~1.C", "main.c",     "VERYLO~1",  "ABC~1.DEF", "_~1.C"};
   EXPECT_EQ(short_names(names), expected);
 }
 
@@ -288,9 +287,8 @@ TEST(DosNames, CaseTwinsAfterTheFirstAnswerToAnAliasOfTheLongNameSeries) {
     const char* short_name;
   };
   const Expected expected[] = {
-      {"CASE~4.C", "CASE~4.C"},     {"CASE~1.C", "CASE~1.C"},     {"CASE.C", "CASE.C"},
-      {"case .c", "CASE~3.C"},      {"LongerName.c", "LONGER~1.C"}, {"LONGER~2.C", "LONGER~2.C"},
-      {"CASE~2.C", "CASE~2.C"},
+      {"CASE~4.C", "CASE~4.C"},       {"CASE~1.C", "CASE~1.C"},     {"CASE.C", "CASE.C"},     {"case .c", "CASE~3.C"},
+      {"LongerName.c", "LONGER~1.C"}, {"LONGER~2.C", "LONGER~2.C"}, {"CASE~2.C", "CASE~2.C"},
   };
   std::vector<platform::EntryNames> entries = platform::entry_names(names);
   ASSERT_EQ(entries.size(), names.size());
@@ -321,12 +319,11 @@ TEST(DosNames, WildcardMatching) {
     const char* name;
     bool matches;
   } cases[] = {
-      {"*.c", "main.c", true},      {"*.C", "main.c", true},   {"*.c", "main.cpp", false},
-      {"*.*", "Makefile", true},    {"*.*", "a.b.c", true},    {"*", "a.b", true},
-      {"b???.*", "bxyz.h", true},   {"b???.*", "bxyz", true},  {"b???.*", "bxy.h", false},
-      {"?.c", "ab.c", false},       {"a*b*c", "axxbyyc", true}, {"a*b*c", "axxbyy", false},
-      {"*.", "README", true},       {"*.", "a.c", false},      {"main.c", "MAIN.C", true},
-      {"*c", "*bc", true},          {"a*", "a*", true},        {"*", "*", true},
+      {"*.c", "main.c", true},    {"*.C", "main.c", true}, {"*.c", "main.cpp", false}, {"*.*", "Makefile", true},
+      {"*.*", "a.b.c", true},     {"*", "a.b", true},      {"b???.*", "bxyz.h", true}, {"b???.*", "bxyz", true},
+      {"b???.*", "bxy.h", false}, {"?.c", "ab.c", false},  {"a*b*c", "axxbyyc", true}, {"a*b*c", "axxbyy", false},
+      {"*.", "README", true},     {"*.", "a.c", false},    {"main.c", "MAIN.C", true}, {"*c", "*bc", true},
+      {"a*", "a*", true},         {"*", "*", true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(platform::wildcard_match(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;

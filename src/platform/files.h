@@ -100,11 +100,11 @@ class InputFile {
   std::unique_ptr<char[]> storage_;  // the buffer and its alignment and padding
   char* buffer_ = nullptr;           // translated bytes; [0, end_) valid
   size_t capacity_ = 0;              // bytes of the buffer, without its padding
-  size_t pos_ = 0;                  // next byte to read
+  size_t pos_ = 0;                   // next byte to read
   size_t end_ = 0;
-  std::unique_ptr<char[]> raw_;     // one chunk of the file as stored, when translating
+  std::unique_ptr<char[]> raw_;  // one chunk of the file as stored, when translating
   int fd_ = -1;
-  std::string bytes_;               // the file's bytes when read from memory
+  std::string bytes_;  // the file's bytes when read from memory
   size_t bytes_next_ = 0;
   LineEnds line_ends_;
   int64_t buffer_start_ = 0;  // stream position of buffer_[0]

@@ -54,12 +54,9 @@ TEST(InputFile, BareLfReadsAsCrLf) {
     std::string raw;
     std::string translated;
   } cases[] = {
-      {"a\nb", "a\nb", "a\r\nb"},
-      {"a\r\nb", "a\r\nb", "a\r\nb"},
-      {"\n\n", "\n\n", "\r\n\r\n"},
-      {"x\r\r\n", "x\r\r\n", "x\r\r\n"},
-      {"\r", "\r", "\r"},
-      {"", "", ""},
+      {"a\nb", "a\nb", "a\r\nb"},   {"a\r\nb", "a\r\nb", "a\r\nb"},
+      {"\n\n", "\n\n", "\r\n\r\n"}, {"x\r\r\n", "x\r\r\n", "x\r\r\n"},
+      {"\r", "\r", "\r"},           {"", "", ""},
   };
   for (const Case& c : cases) {
     InputFile raw(c.stored, LineEnds::Raw);

@@ -100,8 +100,8 @@ Outcome run_guarded(const std::function<void()>& program, const HostSettings& se
     }
     return {kStatusKeyScriptEnded, "the key script ended while the program waited for a key"};
   } catch (const HostSignal& signal) {
-    return {signal_status(signal.number), std::string("stopped by signal ") + std::to_string(signal.number) + " (" +
-                                              strsignal(signal.number) + ")"};
+    return {signal_status(signal.number),
+            std::string("stopped by signal ") + std::to_string(signal.number) + " (" + strsignal(signal.number) + ")"};
   } catch (const std::exception& failure) {
     return {kStatusHostFailure, std::string("stopped by an internal failure: ") + failure.what()};
   } catch (...) {
@@ -146,8 +146,9 @@ int run_on_host(const std::function<void()>& program) {
     }
   }
 
-  auto owned = std::make_unique<Machine>(adapter_for(*settings, terminal.get()),
-                                         isatty(STDOUT_FILENO) && !batch_run() ? Console::Mode::Screen : Console::Mode::Host);
+  auto owned =
+      std::make_unique<Machine>(adapter_for(*settings, terminal.get()),
+                                isatty(STDOUT_FILENO) && !batch_run() ? Console::Mode::Screen : Console::Mode::Host);
   Machine& pc = *owned;
   pc.printer = Printer::from_environment();
   pc.dos = std::move(dos);

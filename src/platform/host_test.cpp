@@ -1,8 +1,8 @@
 #include "platform/host.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -216,8 +216,8 @@ TEST_F(HostRun, WorkingFolderOnNoDriveIsRefused) {
   bool started = false;
   EXPECT_EQ(run([&] { started = true; }), platform::kStatusRefused);
   EXPECT_FALSE(started);
-  EXPECT_EQ(errors_, "quorlin: the working folder " + std::string(folder) + " lies on no drive (QUORLIN_DRIVE_C=" +
-                         dir() + ", QUORLIN_DRIVE_D=" + dir() +
+  EXPECT_EQ(errors_, "quorlin: the working folder " + std::string(folder) +
+                         " lies on no drive (QUORLIN_DRIVE_C=" + dir() + ", QUORLIN_DRIVE_D=" + dir() +
                          "/d): start in a folder on one, or map a drive that holds it with QUORLIN_DRIVE_<letter>\n");
   // A drive that holds the working folder lets the program start.
   setenv("QUORLIN_DRIVE_D", folder, 1);
@@ -288,13 +288,14 @@ TEST_F(HostRun, EnvironmentChoosesAdapterAndPrinter) {
     const char* no_color;
     platform::Adapter adapter;
   };
-  const Case cases[] = {{nullptr, platform::Adapter::Colour},
-                        {"", platform::Adapter::Colour},
-                        {"1", platform::Adapter::Monochrome}};
+  const Case cases[] = {
+      {nullptr, platform::Adapter::Colour}, {"", platform::Adapter::Colour}, {"1", platform::Adapter::Monochrome}};
   setenv("QUORLIN_PRINTER", "/tmp/quorlin-printer", 1);
   for (const Case& c : cases) {
-    if (c.no_color) setenv("NO_COLOR", c.no_color, 1);
-    else unsetenv("NO_COLOR");
+    if (c.no_color)
+      setenv("NO_COLOR", c.no_color, 1);
+    else
+      unsetenv("NO_COLOR");
     std::optional<platform::Adapter> adapter;
     std::string printer;
     EXPECT_EQ(run([&] {

@@ -17,10 +17,12 @@ std::optional<BiosKey> key(std::string_view name) { return named_key(name); }
 // CSI sequences ending in "~": the first parameter names the key.
 std::optional<BiosKey> tilde_key(int number) {
   switch (number) {
-    case 1: case 7: return key("Home");
+    case 1:
+    case 7: return key("Home");
     case 2: return key("Ins");
     case 3: return key("Del");
-    case 4: case 8: return key("End");
+    case 4:
+    case 8: return key("End");
     case 5: return key("PgUp");
     case 6: return key("PgDn");
     case 11: return key("F1");
@@ -128,25 +130,16 @@ void KeyDecoder::decode_byte(uint8_t byte, std::vector<BiosKey>& keys) {
     return;
   }
   switch (byte) {
-    case kEscByte:
-      sequence_.assign(1, static_cast<char>(kEscByte));
-      return;
+    case kEscByte: sequence_.assign(1, static_cast<char>(kEscByte)); return;
     case '\r':
-    case '\n':
-      push(keys, key("Enter"));
-      return;
-    case '\t':
-      push(keys, key("Tab"));
-      return;
+    case '\n': push(keys, key("Enter")); return;
+    case '\t': push(keys, key("Tab")); return;
     case 0x7F:
-    case 0x08:
-      push(keys, key("Backspace"));
-      return;
+    case 0x08: push(keys, key("Backspace")); return;
     case 0x00:
       keys.push_back(BiosKey{0, 0x03});  // Ctrl-2
       return;
-    default:
-      keys.push_back(BiosKey{byte, 0});
+    default: keys.push_back(BiosKey{byte, 0});
   }
 }
 

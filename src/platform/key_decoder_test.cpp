@@ -66,7 +66,9 @@ TEST(KeyDecoder, DecodesTheKeysOfCommonTerminals) {
       // no character beyond ASCII is a key, not even one code page 437 has:
       // "─" would be F10's code, "═" Right's, "é" and "ß" are dropped too
       {"\xE2\x94\x80", ""},
-      {"a\xE2\x95\x90" "b", "ab"},
+      {"a\xE2\x95\x90"
+       "b",
+       "ab"},
       {"\xC3\xA9\xC3\x9F\xE2\x96\x92", ""},
       {"\xF0\x9F\x98\x80z", "z"},
       // broken UTF-8 and bytes from 0x80 up on their own are dropped

@@ -20,13 +20,12 @@ struct NamedKey {
 
 // BIOS character and scan codes of the named keys.
 constexpr std::array<NamedKey, 26> kNamedKeys = {{
-    {"Enter", {13, 0x1C}},    {"Esc", {27, 0x01}},      {"Space", {32, 0x39}},   {"Tab", {9, 0x0F}},
-    {"Backspace", {8, 0x0E}}, {"F1", {0, 0x3B}},        {"F2", {0, 0x3C}},       {"F3", {0, 0x3D}},
-    {"F4", {0, 0x3E}},        {"F5", {0, 0x3F}},        {"F6", {0, 0x40}},       {"F7", {0, 0x41}},
-    {"F8", {0, 0x42}},        {"F9", {0, 0x43}},        {"F10", {0, 0x44}},      {"Up", {0, 0x48}},
-    {"Down", {0, 0x50}},      {"Left", {0, 0x4B}},      {"Right", {0, 0x4D}},    {"PgUp", {0, 0x49}},
-    {"PgDn", {0, 0x51}},      {"Home", {0, 0x47}},      {"End", {0, 0x4F}},      {"Ins", {0, 0x52}},
-    {"Del", {0, 0x53}},       {"lt", {'<', 0x33}},
+    {"Enter", {13, 0x1C}}, {"Esc", {27, 0x01}}, {"Space", {32, 0x39}}, {"Tab", {9, 0x0F}},   {"Backspace", {8, 0x0E}},
+    {"F1", {0, 0x3B}},     {"F2", {0, 0x3C}},   {"F3", {0, 0x3D}},     {"F4", {0, 0x3E}},    {"F5", {0, 0x3F}},
+    {"F6", {0, 0x40}},     {"F7", {0, 0x41}},   {"F8", {0, 0x42}},     {"F9", {0, 0x43}},    {"F10", {0, 0x44}},
+    {"Up", {0, 0x48}},     {"Down", {0, 0x50}}, {"Left", {0, 0x4B}},   {"Right", {0, 0x4D}}, {"PgUp", {0, 0x49}},
+    {"PgDn", {0, 0x51}},   {"Home", {0, 0x47}}, {"End", {0, 0x4F}},    {"Ins", {0, 0x52}},   {"Del", {0, 0x53}},
+    {"lt", {'<', 0x33}},
 }};
 
 // Names longer than this are quoted in part in error messages.

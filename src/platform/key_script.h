@@ -14,8 +14,8 @@
 namespace platform {
 
 struct KeyScriptError {
-  std::string name;  // the unknown name, without the angle brackets
-  size_t position;   // 0-based byte offset of its "<"
+  std::string name;       // the unknown name, without the angle brackets
+  size_t position;        // 0-based byte offset of its "<"
   bool unclosed = false;  // no ">" on the line of the "<": name is empty
 };
 

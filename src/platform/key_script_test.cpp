@@ -74,8 +74,8 @@ TEST_F(KeyScriptFile, ErrorsNameTheirPlaceAndQuoteLittleOfTheScript) {
   path = file_with("ab\n  <Foo>");
   EXPECT_EQ(refusal(path), "unknown key name <Foo> in the key script \"" + path + "\" at line 2, column 3");
   path = file_with("<" + std::string(100000, 'x') + ">");
-  EXPECT_EQ(refusal(path),
-            "unknown key name <" + std::string(32, 'x') + "...> in the key script \"" + path + "\" at line 1, column 1");
+  EXPECT_EQ(refusal(path), "unknown key name <" + std::string(32, 'x') + "...> in the key script \"" + path +
+                               "\" at line 1, column 1");
   path = file_with("<" + std::string(100000, 'x'));
   EXPECT_EQ(refusal(path), "in the key script \"" + path + "\", < at line 1, column 1 has no closing >");
 }

@@ -16,9 +16,7 @@ void Console::write(std::string_view bytes) {
       std::fwrite(bytes.data(), 1, bytes.size(), stdout);
       if (check_) (*check_)();
       break;
-    case Mode::Capture:
-      captured_.append(bytes);
-      break;
+    case Mode::Capture: captured_.append(bytes); break;
   }
 }
 
@@ -36,8 +34,7 @@ Machine::Machine(Adapter adapter, Console::Mode console_mode) : video(adapter), 
 Machine& machine() { return *installed; }
 bool machine_installed() { return installed != nullptr; }
 
-MachineScope::MachineScope(std::unique_ptr<Machine> machine)
-    : machine_(std::move(machine)), previous_(installed) {
+MachineScope::MachineScope(std::unique_ptr<Machine> machine) : machine_(std::move(machine)), previous_(installed) {
   installed = machine_.get();
 }
 

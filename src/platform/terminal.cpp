@@ -26,16 +26,14 @@ namespace {
 
 // The PC's colour numbers (blue = 1, red = 4) as the terminal's (red = 1,
 // blue = 4).
-constexpr std::array<short, 8> kTerminalColour = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+constexpr std::array<short, 8> kTerminalColour = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 // Light grey on black, used to draw black-on-black cells as blanks.
 constexpr short kGreyOnBlack = 7;
 // The cursor style (the Ss capability's parameter) of the PC's cursor.
 constexpr int kBlinkingUnderline = 3;
 
-Millis now_ms() {
-  return std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now().time_since_epoch());
-}
+Millis now_ms() { return std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now().time_since_epoch()); }
 
 // ncurses draws wide characters only under a UTF-8 character type. The
 // numeric and other categories stay "C", so the program's number formatting

@@ -39,18 +39,12 @@ void Video::teletype(uint8_t character) {
     }
   };
   switch (character) {
-    case 7:
-      ++bells_;
-      break;
+    case 7: ++bells_; break;
     case 8:
       if (column > 0) --column;
       break;
-    case 10:
-      new_line();
-      break;
-    case 13:
-      column = 0;
-      break;
+    case 10: new_line(); break;
+    case 13: column = 0; break;
     default: {
       Cell& c = cells_[row * kColumns + column];
       c.character = character;
@@ -74,8 +68,7 @@ void Video::scroll_up(int lines, int top, int left, int bottom, int right, uint8
   for (int row = top; row <= bottom; ++row) {
     int from = row + lines;
     for (int column = left; column <= right; ++column) {
-      cells_[row * kColumns + column] =
-          from <= bottom ? cells_[from * kColumns + column] : Cell{' ', attribute};
+      cells_[row * kColumns + column] = from <= bottom ? cells_[from * kColumns + column] : Cell{' ', attribute};
     }
   }
   changed();

@@ -158,9 +158,7 @@ KeyCode edit_field(std::string& text, int& length, int row, int column, int max_
       case key::kUp:
       case key::kPgUp:
       case key::kDown:
-      case key::kPgDn:
-        show_cursor();
-        return key;
+      case key::kPgDn: show_cursor(); return key;
       case key::kHome:
         show_cursor();
         position = 0;

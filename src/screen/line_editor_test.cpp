@@ -180,7 +180,7 @@ TEST_F(LineEditor, EachExitKeyReturnsItsCode) {
     const char* keys;
     KeyCode code;
   } cases[] = {
-      {"<Enter>", 0x0D}, {"<Esc>", 0x1B}, {"<F1>", 0xBB},  {"<F2>", 0xBC},  {"<F10>", 0xC4},
+      {"<Enter>", 0x0D}, {"<Esc>", 0x1B},  {"<F1>", 0xBB},   {"<F2>", 0xBC},   {"<F10>", 0xC4},
       {"<Up>", 0xC8},    {"<PgUp>", 0xC9}, {"<Down>", 0xD0}, {"<PgDn>", 0xD1},
   };
   for (const Case& c : cases) {
@@ -280,8 +280,8 @@ TEST_F(LineEditor, SwitchingOffWithoutASavedRowWritesNothing) {
 }
 
 TEST(ScreenSpan, OffsetsAndLength) {
-  platform::MachineScope scope(std::make_unique<platform::Machine>(platform::Adapter::Colour,
-                                                                   platform::Console::Mode::Capture));
+  platform::MachineScope scope(
+      std::make_unique<platform::Machine>(platform::Adapter::Colour, platform::Console::Mode::Capture));
   ScreenSpan span = save_screen_span(24, 0, 24, 79);
   EXPECT_EQ(span.offset, 24 * 160);
   EXPECT_EQ(span.byte_length, 160);

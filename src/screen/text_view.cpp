@@ -142,33 +142,15 @@ void browse_window(KeyCode exit_key, TextWindow& w) {
     KeyCode key = read_key();
     if (key == exit_key || key == key::kF10) break;
     switch (key) {
-      case key::kUp:
-        top = std::max(top - 1, 0);
-        break;
-      case key::kDown:
-        top = std::min(top + 1, last_top);
-        break;
-      case key::kPgUp:
-        top = std::max(top - height, 0);
-        break;
-      case key::kPgDn:
-        top = std::min(top + height, last_top);
-        break;
-      case key::kHome:
-        top = 0;
-        break;
-      case key::kEnd:
-        top = last_top;
-        break;
-      case key::kLeft:
-        column = std::max(column - 1, 0);
-        break;
-      case key::kRight:
-        column = std::min(column + 1, last_column);
-        break;
-      default:
-        platform::machine().video.teletype(7);
-        break;
+      case key::kUp: top = std::max(top - 1, 0); break;
+      case key::kDown: top = std::min(top + 1, last_top); break;
+      case key::kPgUp: top = std::max(top - height, 0); break;
+      case key::kPgDn: top = std::min(top + height, last_top); break;
+      case key::kHome: top = 0; break;
+      case key::kEnd: top = last_top; break;
+      case key::kLeft: column = std::max(column - 1, 0); break;
+      case key::kRight: column = std::min(column + 1, last_column); break;
+      default: platform::machine().video.teletype(7); break;
     }
   }
   close_window(w);

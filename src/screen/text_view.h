@@ -17,7 +17,7 @@ struct TextView {
   int line_limit = 0;
   int line_width = 0;
   std::deque<int64_t> line_starts;  // the position of each line in the file (no regrowth copies)
-  int widest = 0;                    // the longest line as shown, at most line_width
+  int widest = 0;                   // the longest line as shown, at most line_width
   std::unique_ptr<platform::InputFile> file;
   int line_count() const { return static_cast<int>(line_starts.size()); }
 };

@@ -155,7 +155,7 @@ TEST_F(Browsing, UpAndDownScrollOneLine) {
       {"<Down>", "line 02"},
       {"<Down><Down>", "line 04"},
       {"<Up>", "abcdefghijklmnop"},  // line 3
-      {"<Up><Up><Up>", "line 01"},  // Up at the top stays there
+      {"<Up><Up><Up>", "line 01"},   // Up at the top stays there
   });
   EXPECT_EQ(pc().video.bells(), 0);
 }
@@ -163,8 +163,14 @@ TEST_F(Browsing, UpAndDownScrollOneLine) {
 TEST_F(Browsing, PageKeysHomeAndEnd) {
   // 20 lines, 6 shown: the last top line is line 15.
   browse_steps({
-      {"<PgDn>", "line 07"}, {"<PgDn>", "line 13"}, {"<PgDn>", "line 15"}, {"<Down>", "line 15"},
-      {"<PgUp>", "line 09"}, {"<PgUp>", "abcdefghijklmnop"}, {"<PgUp>", "line 01"}, {"<End>", "line 15"},
+      {"<PgDn>", "line 07"},
+      {"<PgDn>", "line 13"},
+      {"<PgDn>", "line 15"},
+      {"<Down>", "line 15"},
+      {"<PgUp>", "line 09"},
+      {"<PgUp>", "abcdefghijklmnop"},
+      {"<PgUp>", "line 01"},
+      {"<End>", "line 15"},
       {"<Home>", "line 01"},
   });
 }

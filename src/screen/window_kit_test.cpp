@@ -130,9 +130,7 @@ TEST_F(WindowKit, PrintAtCentresAlignsRightAndCuts) {
   } cases[] = {
       {-1, "abcd", 12 + 6},  // (16 - 4) / 2
       {-1, "abc", 12 + 6},   // (16 - 3) / 2, truncated
-      {-2, "abcd", 12 + 12},
-      {-5, "abcd", 12},
-      {3, "abcd", 15},
+      {-2, "abcd", 12 + 12}, {-5, "abcd", 12}, {3, "abcd", 15},
   };
   for (const Case& c : cases) {
     clear_window(w);
@@ -161,11 +159,10 @@ TEST_F(WindowKit, WriteWrapTable) {
     const char* row0;
     const char* row1;
   } cases[] = {
-      {"aaaaaaaaaaaaaaaa bb", "aaaaaaaaaaaaaaaa", "bb"},    // the blank at the edge is the break
-      {"aaaaaaaaaaaaaaaabb", "aaaaaaaaaaaaaaaa", "bb"},     // no blank: cut at the edge
-      {"aaaaaaa bbbbbbbb cc", "aaaaaaa bbbbbbbb", "cc"},   // the row ends exactly at the edge
-      {"a  b  cccccccccccccc", "a  b", "cccccccccccccc"},
-      {"x\ny", "x", "y"},
+      {"aaaaaaaaaaaaaaaa bb", "aaaaaaaaaaaaaaaa", "bb"},  // the blank at the edge is the break
+      {"aaaaaaaaaaaaaaaabb", "aaaaaaaaaaaaaaaa", "bb"},   // no blank: cut at the edge
+      {"aaaaaaa bbbbbbbb cc", "aaaaaaa bbbbbbbb", "cc"},  // the row ends exactly at the edge
+      {"a  b  cccccccccccccc", "a  b", "cccccccccccccc"}, {"x\ny", "x", "y"},
   };
   open_test_window();
   for (const Case& c : cases) {

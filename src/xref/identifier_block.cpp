@@ -11,12 +11,9 @@ namespace {
 
 const char* kind_suffix(IdentifierKind kind) {
   switch (kind) {
-    case IdentifierKind::Function:
-      return " : Function";
-    case IdentifierKind::Defined:
-      return " : #defined";
-    case IdentifierKind::Variable:
-      break;
+    case IdentifierKind::Function: return " : Function";
+    case IdentifierKind::Defined: return " : #defined";
+    case IdentifierKind::Variable: break;
   }
   return " : Variable";
 }
@@ -29,8 +26,7 @@ constexpr size_t kItemBytes = 16;
 // The blocks' text is gathered in a buffer and written a buffer at a time.
 class BlockWriter {
  public:
-  BlockWriter(platform::OutputFile& out, const RunSettings& settings, const SourceFileList& sources,
-              PageCount* page)
+  BlockWriter(platform::OutputFile& out, const RunSettings& settings, const SourceFileList& sources, PageCount* page)
       : out_(out),
         settings_(settings),
         sources_(sources),

@@ -61,55 +61,126 @@ using K = IdentifierKind;
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, IdentifierBlockTest,
-    ::testing::Values(
-        BlockCase{"definition mark", 0, 5, 80, 1, "C:\\A.C", K::Function, {{0, -3}, {0, 9}},
-                  "name : Function\n"
-                  "     C:\\A.C >>3 9 \n"},
-        BlockCase{"files 0, 1, 0", 0, 5, 80, 1, "C:\\A.C", K::Variable, {{0, 1}, {1, 2}, {0, 3}},
-                  "name : Variable\n"
-                  "     C:\\A.C 1 C:\\SRC\\B.C 2 C:\\A.C 3 \n"},
-        BlockCase{"defined name", 0, 5, 80, 1, "C:\\A.C", K::Defined, {{1, 12}},
-                  "name : #defined\n"
-                  "     C:\\SRC\\B.C 12 \n"},
-        BlockCase{"without line numbers", 0, 5, 80, 0, "C:\\A.C", K::Function, {},
-                  "name : Function\n"},
-        BlockCase{"left margin 10, indentation 5", 10, 5, 80, 1, "C:\\A.C", K::Variable, {{0, 4}},
-                  "          name : Variable\n"
-                  "               C:\\A.C 4 \n"},
-        BlockCase{"indentation 0", 0, 0, 80, 1, "C:\\A.C", K::Variable, {{0, 4}},
-                  "name : Variable\n"
-                  "C:\\A.C 4 \n"},
-        BlockCase{"right margin 0, one file", 0, 5, 0, 1, "C:\\A.C", K::Variable, {{0, 1}, {0, 2}},
-                  "name : Variable\n"
-                  "     \n"
-                  "     C:\\A.C \n"
-                  "     1 \n"
-                  "     2 \n"},
-        BlockCase{"right margin 0, last occurrence in a new file", 0, 5, 0, 1, "C:\\A.C", K::Variable,
-                  {{0, 1}, {1, 2}},
-                  "name : Variable\n"
-                  "     \n"
-                  "     C:\\A.C \n"
-                  "     1 \n"
-                  "     C:\\SRC\\B.C 2 \n"},
-        BlockCase{"long file name wraps first", 0, 5, 20, 1, "C:\\LONGNAME\\FILE.C", K::Variable,
-                  {{0, 1}, {0, 2}},
-                  "name : Variable\n"
-                  "     \n"
-                  "     C:\\LONGNAME\\FILE.C \n"
-                  "     1 2 \n"},
-        BlockCase{"long file name of the only occurrence", 0, 5, 20, 1, "C:\\LONGNAME\\FILE.C", K::Variable,
-                  {{0, 1}},
-                  "name : Variable\n"
-                  "     C:\\LONGNAME\\FILE.C 1 \n"},
-        BlockCase{"line numbers wrap", 0, 5, 30, 1, "C:\\A.C", K::Variable,
-                  {{0, 10}, {0, 11}, {0, 12}, {0, 13}, {0, 14}, {0, -15}},
-                  "name : Variable\n"
-                  "     C:\\A.C 10 11 12 13 \n"
-                  "     14 >>15 \n"},
-        BlockCase{"per-cent signs are text", 0, 5, 80, 1, "C:\\100%S.C", K::Variable, {{0, 1}},
-                  "name : Variable\n"
-                  "     C:\\100%S.C 1 \n"}),
+    ::testing::Values(BlockCase{"definition mark",
+                                0,
+                                5,
+                                80,
+                                1,
+                                "C:\\A.C",
+                                K::Function,
+                                {{0, -3}, {0, 9}},
+                                "name : Function\n"
+                                "     C:\\A.C >>3 9 \n"},
+                      BlockCase{"files 0, 1, 0",
+                                0,
+                                5,
+                                80,
+                                1,
+                                "C:\\A.C",
+                                K::Variable,
+                                {{0, 1}, {1, 2}, {0, 3}},
+                                "name : Variable\n"
+                                "     C:\\A.C 1 C:\\SRC\\B.C 2 C:\\A.C 3 \n"},
+                      BlockCase{"defined name",
+                                0,
+                                5,
+                                80,
+                                1,
+                                "C:\\A.C",
+                                K::Defined,
+                                {{1, 12}},
+                                "name : #defined\n"
+                                "     C:\\SRC\\B.C 12 \n"},
+                      BlockCase{"without line numbers", 0, 5, 80, 0, "C:\\A.C", K::Function, {}, "name : Function\n"},
+                      BlockCase{"left margin 10, indentation 5",
+                                10,
+                                5,
+                                80,
+                                1,
+                                "C:\\A.C",
+                                K::Variable,
+                                {{0, 4}},
+                                "          name : Variable\n"
+                                "               C:\\A.C 4 \n"},
+                      BlockCase{"indentation 0",
+                                0,
+                                0,
+                                80,
+                                1,
+                                "C:\\A.C",
+                                K::Variable,
+                                {{0, 4}},
+                                "name : Variable\n"
+                                "C:\\A.C 4 \n"},
+                      BlockCase{"right margin 0, one file",
+                                0,
+                                5,
+                                0,
+                                1,
+                                "C:\\A.C",
+                                K::Variable,
+                                {{0, 1}, {0, 2}},
+                                "name : Variable\n"
+                                "     \n"
+                                "     C:\\A.C \n"
+                                "     1 \n"
+                                "     2 \n"},
+                      BlockCase{"right margin 0, last occurrence in a new file",
+                                0,
+                                5,
+                                0,
+                                1,
+                                "C:\\A.C",
+                                K::Variable,
+                                {{0, 1}, {1, 2}},
+                                "name : Variable\n"
+                                "     \n"
+                                "     C:\\A.C \n"
+                                "     1 \n"
+                                "     C:\\SRC\\B.C 2 \n"},
+                      BlockCase{"long file name wraps first",
+                                0,
+                                5,
+                                20,
+                                1,
+                                "C:\\LONGNAME\\FILE.C",
+                                K::Variable,
+                                {{0, 1}, {0, 2}},
+                                "name : Variable\n"
+                                "     \n"
+                                "     C:\\LONGNAME\\FILE.C \n"
+                                "     1 2 \n"},
+                      BlockCase{"long file name of the only occurrence",
+                                0,
+                                5,
+                                20,
+                                1,
+                                "C:\\LONGNAME\\FILE.C",
+                                K::Variable,
+                                {{0, 1}},
+                                "name : Variable\n"
+                                "     C:\\LONGNAME\\FILE.C 1 \n"},
+                      BlockCase{"line numbers wrap",
+                                0,
+                                5,
+                                30,
+                                1,
+                                "C:\\A.C",
+                                K::Variable,
+                                {{0, 10}, {0, 11}, {0, 12}, {0, 13}, {0, 14}, {0, -15}},
+                                "name : Variable\n"
+                                "     C:\\A.C 10 11 12 13 \n"
+                                "     14 >>15 \n"},
+                      BlockCase{"per-cent signs are text",
+                                0,
+                                5,
+                                80,
+                                1,
+                                "C:\\100%S.C",
+                                K::Variable,
+                                {{0, 1}},
+                                "name : Variable\n"
+                                "     C:\\100%S.C 1 \n"}),
     [](const ::testing::TestParamInfo<BlockCase>& info) { return test_name(info.param.what); });
 
 TEST(IdentifierBlocks, UsedSlotsInSlotOrderWithNoEmptyLineBetween) {

@@ -130,11 +130,12 @@ TEST_F(ListViewer, BrowsesTheListInTheStartDirectoryAndF10DeletesIt) {
                                               "main : Function\n"
                                               "     C:\\WORK\\MAIN.C >>8 \n"));
     EXPECT_FALSE(host_file_exists("C:\\OTHER\\QZT10000.DAT"));
-    EXPECT_EQ(row(0), "\u2554" + [] {
-      std::string line;
-      for (int i = 0; i < 78; ++i) line += "\u2550";
-      return line;
-    }() + "\u2557");
+    EXPECT_EQ(
+        row(0), "\u2554" + [] {
+          std::string line;
+          for (int i = 0; i < 78; ++i) line += "\u2550";
+          return line;
+        }() + "\u2557");
     EXPECT_EQ(row(1), "\u2551 count : Variable" + std::string(61, ' ') + "\u2551");
     EXPECT_EQ(trim_right(text_at(2, 0, 79)), "\u2551      C:\\WORK\\MAIN.C 3 C:\\WORK\\UTIL.C 4");
     EXPECT_EQ(trim_right(text_at(3, 0, 79)), "\u2551 main : Function");

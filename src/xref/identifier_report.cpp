@@ -15,16 +15,11 @@ constexpr ScreenAttr kScreenAttr = 0x17;
 
 std::string search_line(const RunSettings& settings) {
   switch (settings.search_mode) {
-    case SearchMode::Functions:
-      return "Searched for functions only";
-    case SearchMode::Variables:
-      return "Searched for variables only";
-    case SearchMode::AllIdentifiers:
-      return "Searched for all identifiers";
-    case SearchMode::DefinedNames:
-      return "Search for #defined identifiers";
-    case SearchMode::SingleName:
-      break;
+    case SearchMode::Functions: return "Searched for functions only";
+    case SearchMode::Variables: return "Searched for variables only";
+    case SearchMode::AllIdentifiers: return "Searched for all identifiers";
+    case SearchMode::DefinedNames: return "Search for #defined identifiers";
+    case SearchMode::SingleName: break;
   }
   return "Searched for ** " + settings.search_for + " **";
 }
@@ -101,14 +96,9 @@ void end_cannot_write_output(const std::string& output_target) {
 void write_identifier_report(ProgramState& state) {
   std::unique_ptr<platform::OutputFile> out;
   switch (output_channel(state.settings.output_target)) {
-    case OutputChannel::Screen:
-      show_identifier_list(state);
-    case OutputChannel::Printer:
-      out = open_printer(state.settings.output_target);
-      break;
-    case OutputChannel::File:
-      out = open_file(state);
-      break;
+    case OutputChannel::Screen: show_identifier_list(state);
+    case OutputChannel::Printer: out = open_printer(state.settings.output_target); break;
+    case OutputChannel::File: out = open_file(state); break;
   }
   write_report_text(*out, state);
   out->close();

@@ -39,36 +39,34 @@ std::string report_of(const ProgramState& state) {
 
 TEST(ReportText, Defaults) {
   ProgramState state = two_file_run();
-  EXPECT_EQ(report_of(state), crlf(header(80) +
-                                   "count : Variable\n"
-                                   "     C:\\WORK\\MAIN.C 3 10 C:\\WORK\\UTIL.C 4 \n"
-                                   "helper : Function\n"
-                                   "     C:\\WORK\\MAIN.C 12 C:\\WORK\\UTIL.C >>2 9 \n"
-                                   "main : Function\n"
-                                   "     C:\\WORK\\MAIN.C >>8 \n"
-                                   "MAX : #defined\n"
-                                   "     C:\\WORK\\MAIN.C 1 10 C:\\WORK\\UTIL.C 5 \n"
-                                   "\f"));
+  EXPECT_EQ(report_of(state), crlf(header(80) + "count : Variable\n"
+                                                "     C:\\WORK\\MAIN.C 3 10 C:\\WORK\\UTIL.C 4 \n"
+                                                "helper : Function\n"
+                                                "     C:\\WORK\\MAIN.C 12 C:\\WORK\\UTIL.C >>2 9 \n"
+                                                "main : Function\n"
+                                                "     C:\\WORK\\MAIN.C >>8 \n"
+                                                "MAX : #defined\n"
+                                                "     C:\\WORK\\MAIN.C 1 10 C:\\WORK\\UTIL.C 5 \n"
+                                                "\f"));
 }
 
 TEST(ReportText, ShortPagesBreakInsideAnIdentifiersOccurrences) {
   ProgramState state = two_file_run();
   state.settings.lines_per_page = 6;
   state.settings.right_margin = 30;
-  EXPECT_EQ(report_of(state), crlf(header(30) +
-                                   "count : Variable\n"
-                                   "     C:\\WORK\\MAIN.C 3 10 \n"
-                                   "     \f     C:\\WORK\\UTIL.C 4 \n"
-                                   "helper : Function\n"
-                                   "     C:\\WORK\\MAIN.C 12 \n"
-                                   "     C:\\WORK\\UTIL.C >>2 \n"
-                                   "     9 \n"
-                                   "main : Function\n"
-                                   "     \f     C:\\WORK\\MAIN.C >>8 \n"
-                                   "MAX : #defined\n"
-                                   "     C:\\WORK\\MAIN.C 1 10 \n"
-                                   "     C:\\WORK\\UTIL.C 5 \n"
-                                   "\f"));
+  EXPECT_EQ(report_of(state), crlf(header(30) + "count : Variable\n"
+                                                "     C:\\WORK\\MAIN.C 3 10 \n"
+                                                "     \f     C:\\WORK\\UTIL.C 4 \n"
+                                                "helper : Function\n"
+                                                "     C:\\WORK\\MAIN.C 12 \n"
+                                                "     C:\\WORK\\UTIL.C >>2 \n"
+                                                "     9 \n"
+                                                "main : Function\n"
+                                                "     \f     C:\\WORK\\MAIN.C >>8 \n"
+                                                "MAX : #defined\n"
+                                                "     C:\\WORK\\MAIN.C 1 10 \n"
+                                                "     C:\\WORK\\UTIL.C 5 \n"
+                                                "\f"));
 }
 
 TEST(ReportText, ShortPagesBreakAfterABlock) {
@@ -77,69 +75,66 @@ TEST(ReportText, ShortPagesBreakAfterABlock) {
   state.settings.post_form_feed = 0;
   // The header fills lines 1-4 and count's block 5-6, so the page is full;
   // the next page's third block fills it again.
-  EXPECT_EQ(report_of(state).substr(crlf(header(80)).size()),
-            crlf("count : Variable\n"
-                 "     C:\\WORK\\MAIN.C 3 10 C:\\WORK\\UTIL.C 4 \n"
-                 "\f"
-                 "helper : Function\n"
-                 "     C:\\WORK\\MAIN.C 12 C:\\WORK\\UTIL.C >>2 9 \n"
-                 "main : Function\n"
-                 "     C:\\WORK\\MAIN.C >>8 \n"
-                 "MAX : #defined\n"
-                 "     C:\\WORK\\MAIN.C 1 10 C:\\WORK\\UTIL.C 5 \n"
-                 "\f"));
+  EXPECT_EQ(report_of(state).substr(crlf(header(80)).size()), crlf("count : Variable\n"
+                                                                   "     C:\\WORK\\MAIN.C 3 10 C:\\WORK\\UTIL.C 4 \n"
+                                                                   "\f"
+                                                                   "helper : Function\n"
+                                                                   "     C:\\WORK\\MAIN.C 12 C:\\WORK\\UTIL.C >>2 9 \n"
+                                                                   "main : Function\n"
+                                                                   "     C:\\WORK\\MAIN.C >>8 \n"
+                                                                   "MAX : #defined\n"
+                                                                   "     C:\\WORK\\MAIN.C 1 10 C:\\WORK\\UTIL.C 5 \n"
+                                                                   "\f"));
 }
 
 TEST(ReportText, RightMargin0PutsEveryItemOnItsOwnLine) {
   ProgramState state = two_file_run();
   state.settings.right_margin = 0;
-  EXPECT_EQ(report_of(state), crlf(header(0) +
-                                   "count : Variable\n"
-                                   "     \n"
-                                   "     C:\\WORK\\MAIN.C \n"
-                                   "     3 \n"
-                                   "     10 \n"
-                                   "     C:\\WORK\\UTIL.C 4 \n"
-                                   "helper : Function\n"
-                                   "     \n"
-                                   "     C:\\WORK\\MAIN.C \n"
-                                   "     12 \n"
-                                   "     \n"
-                                   "     C:\\WORK\\UTIL.C \n"
-                                   "     >>2 \n"
-                                   "     9 \n"
-                                   "main : Function\n"
-                                   "     C:\\WORK\\MAIN.C >>8 \n"
-                                   "MAX : #defined\n"
-                                   "     \n"
-                                   "     C:\\WORK\\MAIN.C \n"
-                                   "     1 \n"
-                                   "     10 \n"
-                                   "     C:\\WORK\\UTIL.C 5 \n"
-                                   "\f"));
+  EXPECT_EQ(report_of(state), crlf(header(0) + "count : Variable\n"
+                                               "     \n"
+                                               "     C:\\WORK\\MAIN.C \n"
+                                               "     3 \n"
+                                               "     10 \n"
+                                               "     C:\\WORK\\UTIL.C 4 \n"
+                                               "helper : Function\n"
+                                               "     \n"
+                                               "     C:\\WORK\\MAIN.C \n"
+                                               "     12 \n"
+                                               "     \n"
+                                               "     C:\\WORK\\UTIL.C \n"
+                                               "     >>2 \n"
+                                               "     9 \n"
+                                               "main : Function\n"
+                                               "     C:\\WORK\\MAIN.C >>8 \n"
+                                               "MAX : #defined\n"
+                                               "     \n"
+                                               "     C:\\WORK\\MAIN.C \n"
+                                               "     1 \n"
+                                               "     10 \n"
+                                               "     C:\\WORK\\UTIL.C 5 \n"
+                                               "\f"));
 }
 
 TEST(ReportText, FileNameLongerThanTheMarginIsPrecededByABlankLine) {
   ProgramState state = two_file_run();
   state.settings.right_margin = 20;
-  EXPECT_EQ(report_of(state), crlf(header(20) +
-                                   "count : Variable\n"
-                                   "     \n"
-                                   "     C:\\WORK\\MAIN.C \n"
-                                   "     3 10 C:\\WORK\\UTIL.C 4 \n"
-                                   "helper : Function\n"
-                                   "     \n"
-                                   "     C:\\WORK\\MAIN.C \n"
-                                   "     12 \n"
-                                   "     C:\\WORK\\UTIL.C \n"
-                                   "     >>2 9 \n"
-                                   "main : Function\n"
-                                   "     C:\\WORK\\MAIN.C >>8 \n"
-                                   "MAX : #defined\n"
-                                   "     \n"
-                                   "     C:\\WORK\\MAIN.C \n"
-                                   "     1 10 C:\\WORK\\UTIL.C 5 \n"
-                                   "\f"));
+  EXPECT_EQ(report_of(state), crlf(header(20) + "count : Variable\n"
+                                                "     \n"
+                                                "     C:\\WORK\\MAIN.C \n"
+                                                "     3 10 C:\\WORK\\UTIL.C 4 \n"
+                                                "helper : Function\n"
+                                                "     \n"
+                                                "     C:\\WORK\\MAIN.C \n"
+                                                "     12 \n"
+                                                "     C:\\WORK\\UTIL.C \n"
+                                                "     >>2 9 \n"
+                                                "main : Function\n"
+                                                "     C:\\WORK\\MAIN.C >>8 \n"
+                                                "MAX : #defined\n"
+                                                "     \n"
+                                                "     C:\\WORK\\MAIN.C \n"
+                                                "     1 10 C:\\WORK\\UTIL.C 5 \n"
+                                                "\f"));
 }
 
 TEST(ReportText, WithoutLineNumbersNamesOnlyAndNoPageBreaks) {
@@ -152,28 +147,26 @@ TEST(ReportText, WithoutLineNumbersNamesOnlyAndNoPageBreaks) {
   put_identifier(state.table, 3998, "helper", K::Function, {});
   put_identifier(state.table, 3999, "main", K::Function, {});
   put_identifier(state.table, 4000, "MAX", K::Defined, {});
-  EXPECT_EQ(report_of(state), crlf(header(80) +
-                                   "count : Variable\n"
-                                   "helper : Function\n"
-                                   "main : Function\n"
-                                   "MAX : #defined\n"
-                                   "\f"));
+  EXPECT_EQ(report_of(state), crlf(header(80) + "count : Variable\n"
+                                                "helper : Function\n"
+                                                "main : Function\n"
+                                                "MAX : #defined\n"
+                                                "\f"));
 }
 
 TEST(ReportText, LeftMargin10Indentation5) {
   ProgramState state = two_file_run();
   state.settings.left_margin = 10;
   state.settings.id_list_indent_level = 5;
-  EXPECT_EQ(report_of(state), crlf(header(80) +
-                                   "          count : Variable\n"
-                                   "               C:\\WORK\\MAIN.C 3 10 C:\\WORK\\UTIL.C 4 \n"
-                                   "          helper : Function\n"
-                                   "               C:\\WORK\\MAIN.C 12 C:\\WORK\\UTIL.C >>2 9 \n"
-                                   "          main : Function\n"
-                                   "               C:\\WORK\\MAIN.C >>8 \n"
-                                   "          MAX : #defined\n"
-                                   "               C:\\WORK\\MAIN.C 1 10 C:\\WORK\\UTIL.C 5 \n"
-                                   "\f"));
+  EXPECT_EQ(report_of(state), crlf(header(80) + "          count : Variable\n"
+                                                "               C:\\WORK\\MAIN.C 3 10 C:\\WORK\\UTIL.C 4 \n"
+                                                "          helper : Function\n"
+                                                "               C:\\WORK\\MAIN.C 12 C:\\WORK\\UTIL.C >>2 9 \n"
+                                                "          main : Function\n"
+                                                "               C:\\WORK\\MAIN.C >>8 \n"
+                                                "          MAX : #defined\n"
+                                                "               C:\\WORK\\MAIN.C 1 10 C:\\WORK\\UTIL.C 5 \n"
+                                                "\f"));
 }
 
 TEST(ReportText, FilesZeroOneZeroWithInitialFormFeedOnly) {
@@ -294,20 +287,19 @@ TEST_F(ReportRun, ReportAfterAListingIsAppendedAfterThreeEmptyLines) {
   state_.settings.right_margin = 30;
   EXPECT_EQ(report_to("all.lst"), -1);
   EXPECT_EQ(read_host_file("C:\\WORK\\ALL.LST"), listing + "\r\n\r\n\r\n" +
-                                                 crlf(header(30) +
-                                                      "count : Variable\n"
-                                                      "     C:\\WORK\\MAIN.C 3 10 \n"
-                                                      "     \f     C:\\WORK\\UTIL.C 4 \n"
-                                                      "helper : Function\n"
-                                                      "     C:\\WORK\\MAIN.C 12 \n"
-                                                      "     C:\\WORK\\UTIL.C >>2 \n"
-                                                      "     9 \n"
-                                                      "main : Function\n"
-                                                      "     \f     C:\\WORK\\MAIN.C >>8 \n"
-                                                      "MAX : #defined\n"
-                                                      "     C:\\WORK\\MAIN.C 1 10 \n"
-                                                      "     C:\\WORK\\UTIL.C 5 \n"
-                                                      "\f"));
+                                                     crlf(header(30) + "count : Variable\n"
+                                                                       "     C:\\WORK\\MAIN.C 3 10 \n"
+                                                                       "     \f     C:\\WORK\\UTIL.C 4 \n"
+                                                                       "helper : Function\n"
+                                                                       "     C:\\WORK\\MAIN.C 12 \n"
+                                                                       "     C:\\WORK\\UTIL.C >>2 \n"
+                                                                       "     9 \n"
+                                                                       "main : Function\n"
+                                                                       "     \f     C:\\WORK\\MAIN.C >>8 \n"
+                                                                       "MAX : #defined\n"
+                                                                       "     C:\\WORK\\MAIN.C 1 10 \n"
+                                                                       "     C:\\WORK\\UTIL.C 5 \n"
+                                                                       "\f"));
 }
 
 TEST_F(ReportRun, LowerCaseScreenAndPrinterAndSlashedPathsNameFiles) {
@@ -359,26 +351,27 @@ TEST_F(ReportRun, ScannedSourceGivesTheWholeReport) {
       "    printf(\"%d\\n\", total);\n"
       "    return 0;\n"
       "}\n";
-  const std::string expected = crlf("1 input files -- 19 total lines of code\n"
-                                    "Searched for all identifiers\n" +
-                                    std::string(79, '-') + "\n\n" +
-                                    "a : Variable\n"
-                                    "     C:\\WORK\\MAIN.C 6 8 \n"
-                                    "add : Function\n"
-                                    "     C:\\WORK\\MAIN.C >>6 15 \n"
-                                    "b : Variable\n"
-                                    "     C:\\WORK\\MAIN.C 6 8 \n"
-                                    "i : Variable\n"
-                                    "     C:\\WORK\\MAIN.C 13 14 15 \n"
-                                    "LIMIT : #defined\n"
-                                    "     C:\\WORK\\MAIN.C 2 14 \n"
-                                    "main : Function\n"
-                                    "     C:\\WORK\\MAIN.C >>11 \n"
-                                    "printf : Function\n"
-                                    "     C:\\WORK\\MAIN.C 16 \n"
-                                    "total : Variable\n"
-                                    "     C:\\WORK\\MAIN.C 4 15 16 \n"
-                                    "\f");
+  const std::string expected = crlf(
+      "1 input files -- 19 total lines of code\n"
+      "Searched for all identifiers\n" +
+      std::string(79, '-') + "\n\n" +
+      "a : Variable\n"
+      "     C:\\WORK\\MAIN.C 6 8 \n"
+      "add : Function\n"
+      "     C:\\WORK\\MAIN.C >>6 15 \n"
+      "b : Variable\n"
+      "     C:\\WORK\\MAIN.C 6 8 \n"
+      "i : Variable\n"
+      "     C:\\WORK\\MAIN.C 13 14 15 \n"
+      "LIMIT : #defined\n"
+      "     C:\\WORK\\MAIN.C 2 14 \n"
+      "main : Function\n"
+      "     C:\\WORK\\MAIN.C >>11 \n"
+      "printf : Function\n"
+      "     C:\\WORK\\MAIN.C 16 \n"
+      "total : Variable\n"
+      "     C:\\WORK\\MAIN.C 4 15 16 \n"
+      "\f");
   for (const std::string& bytes : {crlf(source), source}) {
     write_host_file("C:\\WORK\\MAIN.C", bytes);
     ProgramState state;

@@ -56,4 +56,3 @@ class CapturedOutput {
   std::FILE* stream_;
   std::unique_ptr<platform::OutputFile> file_;
 };
-
