@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "driver/program_driver.h"
+#include "run/program_endings.h"
 #include "screen/text_screen.h"
 
 namespace {
@@ -23,7 +23,7 @@ std::string format(const char* pattern, Args... args) {
 [[noreturn]] void wait_and_exit(ProgramState& state) {
   press_space_prompt(15, 0x79);
   show_cursor();
-  restore_directory_and_end(state);
+  restore_directory_and_end(state.saved_directory);
 }
 
 }  // namespace

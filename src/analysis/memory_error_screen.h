@@ -2,7 +2,7 @@
 // memory runs out.
 #pragma once
 
-#include "driver/run_settings.h"
+#include "run/run_settings.h"
 
 // Shows the memory error with the advice for the search mode, puts the
 // cursor back (normal shape, row 0, column 0) and ends the program. The

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "driver/program_state.h"
-#include "driver/scan_state.h"
+#include "run/scan_state.h"
 
 // The next word of state.scan.current_file, left in word_buffer: a letter
 // or "_" and the identifier characters after it, at most the first 159 of

@@ -4,6 +4,7 @@
 
 #include "analysis/identifier_table.h"
 #include "driver/program_driver.h"
+#include "run/program_endings.h"
 #include "files/command_line_files.h"
 #include "files/path_rules.h"
 #include "form/options_form.h"
@@ -82,7 +83,7 @@ void run_batch(ProgramState& state, const CommandLine& line) {
 
   if (state.settings.print_source_listing == 1) run_source_listing(state);
   if (state.settings.produce_identifier_list == 0) {
-    restore_directory_and_exit(state, 0);
+    restore_directory(state.saved_directory);
     return;
   }
   scan_identifiers(state);

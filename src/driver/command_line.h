@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/preset_extractions.h"
-#include "driver/run_settings.h"
+#include "run/preset_extractions.h"
+#include "run/run_settings.h"
 
 struct CommandLine {
   enum class Answer { Run, Help, Version, Refused };

@@ -1,4 +1,5 @@
 #include "driver/program_driver.h"
+#include "run/program_endings.h"
 
 #include <cstdio>
 #include <new>
@@ -15,6 +16,7 @@
 #include "screen/text_screen.h"
 #include "screen/window_kit.h"
 #include "xref/identifier_report.h"
+#include "xref/list_file_names.h"
 
 namespace {
 
@@ -41,25 +43,6 @@ bool is_header_name(const std::string& name) {
 
 }  // namespace
 
-constexpr int kFirstListNumber = 10000;
-constexpr int kListNumberEnd = 11000;
-
-std::string list_file_name(int n) { return "QZT" + std::to_string(n) + ".DAT"; }
-
-std::string choose_list_file_name() {
-  std::string name;
-  for (int n = kFirstListNumber; n < kListNumberEnd; ++n) {
-    name = list_file_name(n);
-    if (!dos().file_exists(name)) break;
-  }
-  return name;
-}
-
-std::string next_list_file_name(const std::string& name) {
-  int n = std::atoi(name.c_str() + 3) + 1;
-  return n > kFirstListNumber && n < kListNumberEnd ? list_file_name(n) : "";
-}
-
 std::string current_saved_directory() {
   // In the root the backslash is left out: the names composed from it then
   // read C:\NAME, and an empty path changes back to the root.
@@ -83,7 +66,7 @@ void run_program(ProgramState& state, int argc, char** argv, const RunSettings* 
   }
   run_options_form(state.settings, presets != nullptr);
   if (state.settings.print_source_listing == 1) run_source_listing(state);
-  if (state.settings.produce_identifier_list == 0) restore_directory_and_end(state);
+  if (state.settings.produce_identifier_list == 0) restore_directory_and_end(state.saved_directory);
   scan_source_files(state);
 }
 
@@ -159,16 +142,4 @@ bool open_next_source_file(ProgramState& state) {
   }
   window_printf(state.status_window, "%s : ", name.c_str());
   return true;
-}
-
-void restore_directory_and_exit(ProgramState& state, int exit_request) {
-  if (exit_request == 1) restore_directory_and_end(state);
-  dos().change_directory(state.saved_directory);
-}
-
-void restore_directory_and_end(ProgramState& state) {
-  dos().change_directory(state.saved_directory);
-  clear_screen(7);
-  move_cursor(0, 0);
-  platform::end_program(0);
 }

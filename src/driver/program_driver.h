@@ -28,22 +28,9 @@ void advance_to_next_file(ProgramState& state);
 // after the last one. "Cannot open %s" ends the program.
 bool open_next_source_file(ProgramState& state);
 
-// Changes back to saved_directory; with exit_request 1 also clears the
-// screen to attribute 7, puts the cursor at row 0, column 0 and ends the
-// program.
-void restore_directory_and_exit(ProgramState& state, int exit_request);
-// restore_directory_and_exit with the exit request 1.
-[[noreturn]] void restore_directory_and_end(ProgramState& state);
-
 // The current directory of the current drive as saved_directory holds it:
 // "\WORK", or empty in the root.
 std::string current_saved_directory();
-
-// The first of QZT10000.DAT to QZT10999.DAT that does not exist in the
-// current directory; QZT10999.DAT when all of them exist.
-std::string choose_list_file_name();
-// The name after name in that series; empty after QZT10999.DAT.
-std::string next_list_file_name(const std::string& name);
 
 // Scans every source file from the first, records the identifiers, then
 // sorts and reports (advance_to_next_file after the last file). Memory that

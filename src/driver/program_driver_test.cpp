@@ -5,6 +5,8 @@
 
 #include "test_heap.h"
 #include "test_support.h"
+#include "run/program_endings.h"
+#include "xref/list_file_names.h"
 
 namespace {
 
@@ -165,11 +167,11 @@ TEST_F(DriverTest, ListFileNameIsTheFirstFreeOne) {
 
 TEST_F(DriverTest, RestoreDirectory) {
   pc().dos.change_directory("\\");
-  restore_directory_and_exit(state, 0);
+  restore_directory(state.saved_directory);
   EXPECT_EQ(pc().dos.current_directory(), "WORK");
   print_at(3, 3, "text", 0x17);
   pc().dos.change_directory("\\");
-  EXPECT_EQ(run_to_exit([&] { restore_directory_and_exit(state, 1); }), 0);
+  EXPECT_EQ(run_to_exit([&] { restore_directory_and_end(state.saved_directory); }), 0);
   EXPECT_EQ(pc().dos.current_directory(), "WORK");
   EXPECT_EQ(screen(), "");
   EXPECT_EQ(attr(3, 3), 7);

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "analysis/identifier_table.h"
-#include "driver/preset_extractions.h"
-#include "driver/run_settings.h"
-#include "driver/scan_state.h"
-#include "driver/source_file_list.h"
+#include "run/preset_extractions.h"
+#include "run/run_settings.h"
+#include "run/scan_state.h"
+#include "run/source_file_list.h"
 #include "platform/files.h"
 #include "screen/window_kit.h"
 

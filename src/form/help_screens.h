@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/run_settings.h"
+#include "run/run_settings.h"
 
 // The help text of the form field on form_row (2-20), written into the
 // help window with word wrap; any key closes it. A key waiting on entry

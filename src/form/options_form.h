@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "driver/run_settings.h"
+#include "run/run_settings.h"
 #include "screen/text_screen.h"
 
 // OUTPUT FILE and SEARCH FOR take typed texts of up to 64 characters.

@@ -14,7 +14,7 @@
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "screen/text_screen.h"
-#include "xref/identifier_report.h"
+#include "run/program_endings.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "driver/run_settings.h"
+#include "run/run_settings.h"
 #include "listing/listing_output.h"
 #include "platform/files.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/run_settings.h"
+#include "run/run_settings.h"
 #include "listing/listing_state.h"
 
 // "do" is listed but never starts a pending body.

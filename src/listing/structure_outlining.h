@@ -3,7 +3,7 @@
 // and before the indentation.
 #pragma once
 
-#include "driver/run_settings.h"
+#include "run/run_settings.h"
 #include "listing/listing_state.h"
 
 // Whether line opens a block: a "{" with no "}" after it on the line

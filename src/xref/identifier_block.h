@@ -4,8 +4,8 @@
 #pragma once
 
 #include "analysis/identifier_table.h"
-#include "driver/run_settings.h"
-#include "driver/source_file_list.h"
+#include "run/run_settings.h"
+#include "run/source_file_list.h"
 #include "platform/files.h"
 
 // Page breaks of the report are this single byte.

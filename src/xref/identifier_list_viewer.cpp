@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "driver/program_driver.h"
+#include "run/program_endings.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "screen/line_editor.h"
@@ -12,6 +12,7 @@
 #include "screen/text_view.h"
 #include "screen/window_kit.h"
 #include "xref/identifier_block.h"
+#include "xref/list_file_names.h"
 #include "xref/identifier_report.h"
 
 namespace {
@@ -100,12 +101,12 @@ void release_collected_data(ProgramState& state) {
   if (!name.empty()) {
     // A failed rename leaves the list under its temporary name.
     dos().rename_file(list.name(), platform::read_slashes_as_backslashes(name));
-    restore_directory_and_end(state);
+    restore_directory_and_end(state.saved_directory);
   }
   clear_region(9, 1, 19, 78, kScreenAttr);
   print_centred(9, "The file has been named < " + list.name() + " >", 80, kCurrentAttr);
   press_space_prompt(24, kNameFieldAttr);
-  restore_directory_and_end(state);
+  restore_directory_and_end(state.saved_directory);
 }
 
 [[noreturn]] void offer_to_keep_list(ProgramState& state, ListFile& list) {
@@ -120,7 +121,7 @@ void release_collected_data(ProgramState& state) {
     if (answer == 'Y' || answer == 'y') keep_list_on_disk(state, list);
     if (answer == 'N' || answer == 'n') {
       list.remove();
-      restore_directory_and_end(state);
+      restore_directory_and_end(state.saved_directory);
     }
     move_cursor(answer_row, answer_column);
   }
@@ -134,13 +135,13 @@ void release_collected_data(ProgramState& state) {
   print_at(24, 0, "Press <F10> to QUIT, <HOME> for top or <END> for bottom.", kHelpAttr);
   browse_window(key::kF10, window);
   list.remove();
-  restore_directory_and_end(state);
+  restore_directory_and_end(state.saved_directory);
 }
 
 }  // namespace
 
 void show_identifier_list(ProgramState& state) {
-  restore_directory_and_exit(state, 0);
+  restore_directory(state.saved_directory);
   auto out = create_list_file(state);
   ListFile list(state.list_file_name);
   write_list_file(*out, list, state);

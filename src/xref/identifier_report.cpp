@@ -5,6 +5,7 @@
 
 #include "platform/dos.h"
 #include "platform/machine.h"
+#include "run/program_endings.h"
 #include "screen/text_screen.h"
 #include "xref/identifier_block.h"
 #include "xref/identifier_list_viewer.h"
@@ -77,21 +78,6 @@ std::unique_ptr<platform::OutputFile> open_file(ProgramState& state) {
 }
 
 }  // namespace
-
-void end_with_closing_message(const std::string& message) {
-  clear_screen(kScreenAttr);
-  print_centred(10, message, 80, kCurrentAttr);
-  move_cursor(0, 0);
-  platform::end_program(0);
-}
-
-void end_cannot_open_output(const std::string& output_target) {
-  end_with_closing_message("Couldn't open " + output_target + " as the output file");
-}
-
-void end_cannot_write_output(const std::string& output_target) {
-  end_with_closing_message("Couldn't write " + output_target + " as the output file");
-}
 
 void write_identifier_report(ProgramState& state) {
   std::unique_ptr<platform::OutputFile> out;

@@ -1,4 +1,4 @@
-#include "driver/run_settings.h"
+#include "run/run_settings.h"
 
 SearchMode resolve_search_mode(const std::string& search_for) {
   if (search_for == "FUNCTIONS") return SearchMode::Functions;

@@ -1,0 +1,2 @@
+#include "screen/c.h"
+#include "screen/a.h"
