@@ -148,7 +148,7 @@ void BM_SortFewNames(benchmark::State& bench) {
   for (auto _ : bench) {
     bench.PauseTiming();
     auto state = std::make_unique<ProgramState>();
-    state->settings.include_line_numbers = 1;
+    state->settings.include_line_numbers = true;
     for (int64_t i = 0; i < bench.range(0); ++i) record_identifier(*state, "name" + std::to_string(i));
     bench.ResumeTiming();
     sort_identifier_table(state->table, 0, platform::WorkCheck{});

@@ -96,13 +96,13 @@ void add_new_identifier(ProgramState& state, IdentifierEntry& entry, std::string
     entry.kind = IdentifierKind::Variable;
   }
   entry.occurrence_count = 0;
-  if (state.settings.include_line_numbers == 1) add_occurrence(state.table, entry, scan);
+  if (state.settings.include_line_numbers) add_occurrence(state.table, entry, scan);
 }
 
 void add_known_identifier(ProgramState& state, IdentifierEntry& entry) {
   const ScanState& scan = state.scan;
   if (scan.after_define == 1) entry.kind = IdentifierKind::Defined;
-  if (state.settings.include_line_numbers != 1) return;
+  if (!state.settings.include_line_numbers) return;
   // One occurrence per line and file. Occurrences are recorded in file and
   // line order, so a record for this line and file can only be the last
   // one; a definition mark (a negative line) never matches.
@@ -350,11 +350,11 @@ void record_identifier(ProgramState& state, std::string_view word, const char* p
   record_word(state, word, padded);
 }
 
-int compare_names(const char* x, const char* y, int case_sensitive_sort) {
+int compare_names(const char* x, const char* y, bool case_sensitive_sort) {
   for (;; ++x, ++y) {
     int cx = static_cast<uint8_t>(*x);
     int cy = static_cast<uint8_t>(*y);
-    if (case_sensitive_sort != 1) {
+    if (!case_sensitive_sort) {
       cx = upper(cx);
       cy = upper(cy);
     }
@@ -363,7 +363,7 @@ int compare_names(const char* x, const char* y, int case_sensitive_sort) {
   }
 }
 
-int compare_entries(const IdentifierTable& table, int a, int b, int case_sensitive_sort) {
+int compare_entries(const IdentifierTable& table, int a, int b, bool case_sensitive_sort) {
   const char* x = table.slots[a].name;
   const char* y = table.slots[b].name;
   if (!x) return -1;
@@ -423,7 +423,7 @@ class UsedSlots {
 // moves them: the same steps and so the same order, at a cost that grows
 // with the slots in use. A step passed over counts as the one comparison
 // it would have taken, so the check runs as often as with every step taken.
-void shell_sort_slots(IdentifierTable& table, int case_sensitive_sort, CheckEvery& every) {
+void shell_sort_slots(IdentifierTable& table, bool case_sensitive_sort, CheckEvery& every) {
   UsedSlots used(table);
   for (int gap = kTableSlots / 2; gap > 0; gap /= 2) {
     int counted = 0;  // the steps of this gap counted so far, one per first slot
@@ -449,13 +449,13 @@ struct SortKey {
   uint32_t entry;
 };
 
-SortKey sort_key(const char* name, int case_sensitive_sort, uint32_t entry) {
+SortKey sort_key(const char* name, bool case_sensitive_sort, uint32_t entry) {
   uint64_t half[2] = {};
   for (uint64_t& key : half) {
     for (int i = 0; i < 8; ++i) {
       int c = static_cast<uint8_t>(*name);
       if (c != 0) ++name;
-      key = key << 8 | static_cast<uint64_t>(case_sensitive_sort == 1 ? c : upper(c));
+      key = key << 8 | static_cast<uint64_t>(case_sensitive_sort ? c : upper(c));
     }
   }
   return {half[0], half[1], entry};
@@ -464,7 +464,7 @@ SortKey sort_key(const char* name, int case_sensitive_sort, uint32_t entry) {
 // By the names' first bytes, then compare_names; names that compare equal
 // (differing only in case) by their bytes, so the order is total. The keys
 // are made in the order of the entries, which is that of the name copies.
-void sort_grown_entries(IdentifierTable& table, int case_sensitive_sort, CheckEvery& every) {
+void sort_grown_entries(IdentifierTable& table, bool case_sensitive_sort, CheckEvery& every) {
   table.grown_index = std::vector<GrownSlot>();
   std::vector<IdentifierEntry>& entries = table.grown_entries;
   std::vector<SortKey> keys(entries.size());
@@ -515,7 +515,7 @@ void arrange_occurrences(IdentifierTable& table, CheckEvery& every) {
 
 }  // namespace
 
-void sort_identifier_table(IdentifierTable& table, int case_sensitive_sort, const platform::WorkCheck& check) {
+void sort_identifier_table(IdentifierTable& table, bool case_sensitive_sort, const platform::WorkCheck& check) {
   CheckEvery every{check};
   if (table.grown)
     sort_grown_entries(table, case_sensitive_sort, every);

@@ -135,10 +135,10 @@ void record_identifier(ProgramState& state, std::string_view word);
 void record_identifier(ProgramState& state, std::string_view word, const char* padded);
 
 // Negative, zero or positive: names by unsigned bytes, a-z read as A-Z
-// unless case_sensitive_sort is 1.
-int compare_names(const char* x, const char* y, int case_sensitive_sort);
+// unless case_sensitive_sort.
+int compare_names(const char* x, const char* y, bool case_sensitive_sort);
 // compare_names of two slots, empty slots before used ones.
-int compare_entries(const IdentifierTable& table, int a, int b, int case_sensitive_sort);
+int compare_entries(const IdentifierTable& table, int a, int b, bool case_sensitive_sort);
 
 // The fixed table: Shell sort over all 4001 slots (gaps 2000, 1000, ... 1);
 // equal entries are swapped too, and afterwards the used slots are the last
@@ -146,7 +146,7 @@ int compare_entries(const IdentifierTable& table, int a, int b, int case_sensiti
 // order, names that compare equal in the order of their bytes. Then each
 // name's occurrences are put in one run. Throws std::bad_alloc when memory
 // runs out for that. Runs the check every kSortStepsPerCheck comparisons.
-void sort_identifier_table(IdentifierTable& table, int case_sensitive_sort, const platform::WorkCheck& check);
+void sort_identifier_table(IdentifierTable& table, bool case_sensitive_sort, const platform::WorkCheck& check);
 constexpr int kSortStepsPerCheck = 4096;
 
 // What the report walks after the sort: the slots, or the grown table's

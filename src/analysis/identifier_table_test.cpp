@@ -308,7 +308,7 @@ TEST_F(IdentifierTableTest, CaseMakesDifferentIdentifiers) {
 }
 
 TEST_F(IdentifierTableTest, WithoutLineNumbersOnlyNamesAreKept) {
-  state.settings.include_line_numbers = 0;
+  state.settings.include_line_numbers = false;
   record("a", 1);
   record("a", 2);
   EXPECT_EQ(entry("a").occurrence_count, 0u);

@@ -4,13 +4,13 @@
 
 #include "analysis/identifier_table.h"
 #include "driver/program_driver.h"
-#include "run/program_endings.h"
 #include "files/command_line_files.h"
 #include "files/path_rules.h"
 #include "form/options_form.h"
 #include "listing/listing_pages.h"
 #include "platform/batch_mode.h"
 #include "platform/machine.h"
+#include "run/program_endings.h"
 #include "screen/text_screen.h"
 #include "screen/window_kit.h"
 #include "xref/identifier_block.h"
@@ -81,8 +81,8 @@ void run_batch(ProgramState& state, const CommandLine& line) {
   resolve_extraction_files(state);
   check_before_writing(state, line.force);
 
-  if (state.settings.print_source_listing == 1) run_source_listing(state);
-  if (state.settings.produce_identifier_list == 0) {
+  if (state.settings.print_source_listing) run_source_listing(state);
+  if (!state.settings.produce_identifier_list) {
     restore_directory(state.saved_directory);
     return;
   }

@@ -86,7 +86,7 @@ class CReadingDifferential : public HeadlessTest {
   std::string listing(const std::vector<Module>& modules, const ListingLayout& layout, int right_margin = 80) {
     ProgramState state;
     write_modules(modules, state);
-    state.settings.print_source_listing = 1;
+    state.settings.print_source_listing = true;
     state.settings.output_target = "C:\\WORK\\LIST.TXT";
     state.settings.indent_style = layout.indent_style;
     state.settings.supply_line_numbers = layout.supply_line_numbers;

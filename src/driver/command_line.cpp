@@ -56,13 +56,13 @@ bool apply_value(RunSettings& settings, const FormField& field, const std::strin
     case FieldKind::Sorting: {
       const bool toggle = field.kind == FieldKind::Toggle;
       if (word != (toggle ? "yes" : "case-sensitive") && word != (toggle ? "no" : "case-insensitive")) return false;
-      settings.*field.setting = word == "yes" || word == "case-sensitive" ? 1 : 0;
+      settings.*field.flag = word == "yes" || word == "case-sensitive";
       return true;
     }
     case FieldKind::Number: {
       std::optional<int> number = accepted_number(field, value);
       if (!number) return false;
-      settings.*field.setting = *number;
+      settings.*field.number = *number;
       return true;
     }
     case FieldKind::OutputFile: {
@@ -258,7 +258,7 @@ CommandLine read_command_line(int argc, char** argv) {
   }
   if (line.batch_run && line.arguments.size() < 2) {
     reader.refuse("--run needs a file argument: a pattern such as 'src/*.c' or a list file");
-  } else if (line.extract_given && line.settings.extractions == 0) {
+  } else if (line.extract_given && !line.settings.extractions) {
     reader.refuse("--extract needs --extractions=yes");
   } else if (!line.batch_run && line.settings.output_target == platform::kStandardOutputTarget) {
     reader.refuse("--output-file=- needs --run: standard output is written by a run without the form");

@@ -52,8 +52,8 @@ TEST(CommandLine, OptionsSetTheFieldsAsTheFormWould) {
     std::function<bool(const RunSettings&)> holds;
   };
   const std::vector<Case> cases = {
-      {{"--produce-identifier-list=YES"}, [](const RunSettings& s) { return s.produce_identifier_list == 1; }},
-      {{"--post-form-feed=no"}, [](const RunSettings& s) { return s.post_form_feed == 0; }},
+      {{"--produce-identifier-list=YES"}, [](const RunSettings& s) { return s.produce_identifier_list; }},
+      {{"--post-form-feed=no"}, [](const RunSettings& s) { return !s.post_form_feed; }},
       {{"--lines-per-page=0060"}, [](const RunSettings& s) { return s.lines_per_page == 60; }},
       {{"--lines-per-page=1000"}, [](const RunSettings& s) { return s.lines_per_page == 1000; }},
       {{"--indentation-style=2"}, [](const RunSettings& s) { return s.indent_style == 2; }},
@@ -63,7 +63,7 @@ TEST(CommandLine, OptionsSetTheFieldsAsTheFormWould) {
       {{"--search-for=Defined"}, [](const RunSettings& s) { return s.search_for == "#DEFINED VARIABLES"; }},
       {{"--search-for=Main"}, [](const RunSettings& s) { return s.search_for == "Main"; }},
       {{"--search-name=all"}, [](const RunSettings& s) { return s.search_for == "all"; }},
-      {{"--sorting=CASE-SENSITIVE"}, [](const RunSettings& s) { return s.case_sensitive_sort == 1; }},
+      {{"--sorting=CASE-SENSITIVE"}, [](const RunSettings& s) { return s.case_sensitive_sort; }},
       {{"--left-margin=4", "--left-margin=4"}, [](const RunSettings& s) { return s.left_margin == 4; }},
   };
   for (const Case& c : cases) {

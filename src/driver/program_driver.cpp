@@ -65,8 +65,8 @@ void run_program(ProgramState& state, int argc, char** argv, const RunSettings* 
     state.settings.search_for = "ALL IDENTIFIERS";
   }
   run_options_form(state.settings, presets != nullptr);
-  if (state.settings.print_source_listing == 1) run_source_listing(state);
-  if (state.settings.produce_identifier_list == 0) restore_directory_and_end(state.saved_directory);
+  if (state.settings.print_source_listing) run_source_listing(state);
+  if (!state.settings.produce_identifier_list) restore_directory_and_end(state.saved_directory);
   scan_source_files(state);
 }
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "run/program_endings.h"
 #include "test_heap.h"
 #include "test_support.h"
-#include "run/program_endings.h"
 #include "xref/list_file_names.h"
 
 namespace {
@@ -215,7 +215,7 @@ TEST_F(DriverTest, OnlyAFinalDotHIsAHeader) {
 
 TEST_F(DriverTest, ScanSortsTheTableAfterTheLastFile) {
   state.settings.search_for = "FUNCTIONS";
-  state.settings.case_sensitive_sort = 1;
+  state.settings.case_sensitive_sort = true;
   add_source("C:\\WORK\\A.C", "int zeta(void)\n{\n  alpha(1);\n  Beta();\n}\n");
   add_source("C:\\WORK\\B.C", "void alpha(int n)\n{\n}\n");
   EXPECT_EQ(scan(), 0);

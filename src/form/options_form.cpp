@@ -23,21 +23,24 @@ const FormField kFields[] = {
     {2, "PRODUCE IDENTIFIER LIST?          : ", " NO  ", FieldKind::Toggle, &RunSettings::produce_identifier_list},
     {3, "PRINT SOURCE CODE LISTING?        : ", " NO  ", FieldKind::Toggle, &RunSettings::print_source_listing},
     {4, "OUTPUT FILE                       : ", " SCREEN  ", FieldKind::OutputFile, nullptr},
-    {5, "LINES PER PAGE                    : ", " 60 ", FieldKind::Number, &RunSettings::lines_per_page, 1000, 60,
-     " 60 "},
-    {6, "LEFT MARGIN                       : ", " 0  ", FieldKind::Number, &RunSettings::left_margin, 80, 0, " 0 "},
-    {7, "RIGHT MARGIN                      : ", " 80 ", FieldKind::Number, &RunSettings::right_margin, 500, 80, " 80 "},
+    {5, "LINES PER PAGE                    : ", " 60 ", FieldKind::Number, nullptr, &RunSettings::lines_per_page, 1000,
+     60, " 60 "},
+    {6, "LEFT MARGIN                       : ", " 0  ", FieldKind::Number, nullptr, &RunSettings::left_margin, 80, 0,
+     " 0 "},
+    {7, "RIGHT MARGIN                      : ", " 80 ", FieldKind::Number, nullptr, &RunSettings::right_margin, 500, 80,
+     " 80 "},
     {8, "INITIAL FORM FEED?                : ", " NO  ", FieldKind::Toggle, &RunSettings::initial_form_feed},
     {9, "POST FORM FEED?                   : ", " YES ", FieldKind::Toggle, &RunSettings::post_form_feed},
-    {11, "SOURCE LISTING INDENTATION LEVEL  : ", " 3  ", FieldKind::Number, &RunSettings::listing_indent_level, 10, 3,
-     " 3 "},
-    {12, "INDENTATION STYLE                 : ", " 0 ", FieldKind::Number, &RunSettings::indent_style, 2, 0, " 0 "},
+    {11, "SOURCE LISTING INDENTATION LEVEL  : ", " 3  ", FieldKind::Number, nullptr, &RunSettings::listing_indent_level,
+     10, 3, " 3 "},
+    {12, "INDENTATION STYLE                 : ", " 0 ", FieldKind::Number, nullptr, &RunSettings::indent_style, 2, 0,
+     " 0 "},
     {13, "SUPPLY LINE NUMBERS               : ", " NO  ", FieldKind::Toggle, &RunSettings::supply_line_numbers},
     {14, "EXTRACTIONS                       : ", " NO  ", FieldKind::Toggle, &RunSettings::extractions},
     {15, "ADD STRUCTURE OUTLINING           : ", " NO  ", FieldKind::Toggle, &RunSettings::structure_outlining},
     {17, "INCLUDE LINE NUMBERS              : ", " YES ", FieldKind::Toggle, &RunSettings::include_line_numbers},
-    {18, "IDENTIFIER LIST INDENTATION LEVEL : ", " 5  ", FieldKind::Number, &RunSettings::id_list_indent_level, 80, 5,
-     " 5 "},
+    {18, "IDENTIFIER LIST INDENTATION LEVEL : ", " 5  ", FieldKind::Number, nullptr, &RunSettings::id_list_indent_level,
+     80, 5, " 5 "},
     {19, "SEARCH FOR                        : ", " ALL IDENTIFIERS      ", FieldKind::SearchFor, nullptr},
     {20, "SORTING                           : ", " CASE INSENSITIVE ", FieldKind::Sorting,
      &RunSettings::case_sensitive_sort},
@@ -97,7 +100,7 @@ void draw_form() {
   print_centred(24, " F1:HELP  PGUP:TOP  PGDN:BOTTOM   F10:FINISHED   ESC:QUIT ", 80, 0x38);
 }
 
-void show_toggle(const FormField& f, int value) {
+void show_toggle(const FormField& f, bool value) {
   if (f.kind == FieldKind::Sorting) {
     clear_region(f.row, 38, f.row, 60, form_attribute());
     print_at(f.row, 38, value ? " CASE SENSITIVE" : " CASE INSENSITIVE", form_attribute());
@@ -108,8 +111,8 @@ void show_toggle(const FormField& f, int value) {
 
 void toggle_field(RunSettings& settings, const FormField& f, KeyCode acting) {
   if (acting != key::kSpace) return;
-  int& value = settings.*f.setting;
-  value = value ? 0 : 1;
+  bool& value = settings.*f.flag;
+  value = !value;
   show_toggle(f, value);
 }
 
@@ -128,10 +131,10 @@ void show_preset_values(const RunSettings& settings) {
     switch (f.kind) {
       case FieldKind::Toggle:
       case FieldKind::Sorting:
-        if (settings.*f.setting != defaults.*f.setting) show_toggle(f, settings.*f.setting);
+        if (settings.*f.flag != defaults.*f.flag) show_toggle(f, settings.*f.flag);
         break;
       case FieldKind::Number:
-        if (settings.*f.setting != defaults.*f.setting) show_typed_value(f.row, 50, int_to_text(settings.*f.setting));
+        if (settings.*f.number != defaults.*f.number) show_typed_value(f.row, 50, int_to_text(settings.*f.number));
         break;
       case FieldKind::OutputFile:
         if (settings.output_target == "PRINTER") {
@@ -152,7 +155,7 @@ void show_preset_values(const RunSettings& settings) {
 // Edits the number; an empty, non-digit or out-of-range entry puts the
 // default back silently. Returns the key that ended the editing.
 KeyCode number_field(RunSettings& settings, const FormField& f) {
-  int& value = settings.*f.setting;
+  int& value = settings.*f.number;
   std::string text = int_to_text(value);
   int length = 0;
   KeyCode ending = edit_field(text, length, f.row, kValueColumn, kNumberLength, 'F', form_attribute());

@@ -23,8 +23,9 @@ struct FormField {
   const char* label;         // 36 characters, ending at column 37
   const char* initial_text;  // written at column 38 on entry
   FieldKind kind;
-  int RunSettings::*setting;  // toggles, numbers and SORTING
-  int maximum = 0;            // numbers: accepted 0..maximum
+  bool RunSettings::*flag;  // toggles and SORTING
+  int RunSettings::*number = nullptr;
+  int maximum = 0;  // numbers: accepted 0..maximum
   int default_value = 0;
   const char* reset_text = "";
 };

@@ -147,36 +147,36 @@ TEST_F(OptionsForm, UpFromTheEditedRowBelowASeparatorStoresTheValue) {
 TEST_F(OptionsForm, SpaceFlipsToggles) {
   struct Case {
     int row;
-    int RunSettings::*setting;
-    int before;
+    bool RunSettings::*flag;
+    bool before;
   };
   const Case cases[] = {
-      {2, &RunSettings::produce_identifier_list, 0}, {3, &RunSettings::print_source_listing, 0},
-      {8, &RunSettings::initial_form_feed, 0},       {9, &RunSettings::post_form_feed, 1},
-      {13, &RunSettings::supply_line_numbers, 0},    {14, &RunSettings::extractions, 0},
-      {15, &RunSettings::structure_outlining, 0},    {17, &RunSettings::include_line_numbers, 1},
+      {2, &RunSettings::produce_identifier_list, false}, {3, &RunSettings::print_source_listing, false},
+      {8, &RunSettings::initial_form_feed, false},       {9, &RunSettings::post_form_feed, true},
+      {13, &RunSettings::supply_line_numbers, false},    {14, &RunSettings::extractions, false},
+      {15, &RunSettings::structure_outlining, false},    {17, &RunSettings::include_line_numbers, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("row " + std::to_string(c.row));
     settings = RunSettings();
     run_form_on(to_row(c.row) + "<Space>");
-    EXPECT_EQ(settings.*c.setting, 1 - c.before);
+    EXPECT_EQ(settings.*c.flag, !c.before);
     EXPECT_EQ(text_at(c.row, 38, 5), c.before ? " NO  " : " YES ");
     EXPECT_EQ(cursor_row(), c.row);
     settings = RunSettings();
     run_form_on(to_row(c.row) + "<Space><Space>");
-    EXPECT_EQ(settings.*c.setting, c.before);
+    EXPECT_EQ(settings.*c.flag, c.before);
     EXPECT_EQ(text_at(c.row, 38, 5), c.before ? " YES " : " NO  ");
   }
 }
 
 TEST_F(OptionsForm, SortingShowsItsTwoTexts) {
   run_form_on("<PgDn><Space>");
-  EXPECT_EQ(settings.case_sensitive_sort, 1);
+  EXPECT_TRUE(settings.case_sensitive_sort);
   EXPECT_EQ(text_at(20, 38, 23), " CASE SENSITIVE        ");
   settings = RunSettings();
   run_form_on("<PgDn><Space><Space>");
-  EXPECT_EQ(settings.case_sensitive_sort, 0);
+  EXPECT_FALSE(settings.case_sensitive_sort);
   EXPECT_EQ(text_at(20, 38, 23), " CASE INSENSITIVE      ");
 }
 
@@ -185,7 +185,7 @@ TEST_F(OptionsForm, LetterOnAToggleChangesNothing) {
   std::string before = screen();
   run_form_on("x");
   EXPECT_EQ(screen(), before);
-  EXPECT_EQ(settings.produce_identifier_list, 0);
+  EXPECT_FALSE(settings.produce_identifier_list);
   EXPECT_EQ(cursor_row(), 2);
 }
 
@@ -352,7 +352,7 @@ TEST_F(OptionsForm, EscEndsTheProgramOnAClearedScreen) {
   EXPECT_EQ(pc().video.cursor_column(), 0);
   EXPECT_TRUE(pc().video.cursor_visible());
   EXPECT_FALSE(pc().keyboard.has_key());
-  EXPECT_EQ(settings.produce_identifier_list, 1);
+  EXPECT_TRUE(settings.produce_identifier_list);
 }
 
 TEST_F(OptionsForm, EscWhileANumberIsEditedStoresItFirst) {
@@ -377,8 +377,8 @@ TEST_F(OptionsForm, F10RightAfterEditingKeepsTheValueAndTheForm) {
   settings = RunSettings();
   type_keys("<Space><Down><Space><F10>");
   run_options_form(settings);
-  EXPECT_EQ(settings.produce_identifier_list, 1);
-  EXPECT_EQ(settings.print_source_listing, 1);
+  EXPECT_TRUE(settings.produce_identifier_list);
+  EXPECT_TRUE(settings.print_source_listing);
   EXPECT_FALSE(pc().keyboard.has_key());
 }
 
@@ -386,7 +386,7 @@ TEST_F(OptionsForm, TypedAheadKeysAreDropped) {
   // A key already waiting when the form starts is dropped unread.
   press_now("<Space>");
   run_form_on("");
-  EXPECT_EQ(settings.produce_identifier_list, 0);
+  EXPECT_FALSE(settings.produce_identifier_list);
   EXPECT_EQ(text_at(2, 38, 5), " NO  ");
 }
 
@@ -592,12 +592,12 @@ TEST_F(OutputFileName, LongNamesNeverWriteOutsideTheirField) {
 // The command line's presets show as the fields show the same values after
 // a change on the form; fields at their defaults keep their initial text.
 TEST_F(OptionsForm, PresetValuesShowAsAfterTheSameChange) {
-  settings.produce_identifier_list = 1;
-  settings.post_form_feed = 0;
+  settings.produce_identifier_list = true;
+  settings.post_form_feed = false;
   settings.output_target = "XREF.TXT";
   settings.lines_per_page = 20;
   settings.search_for = "main";
-  settings.case_sensitive_sort = 1;
+  settings.case_sensitive_sort = true;
   type_keys("");
   EXPECT_THROW(run_options_form(settings, true), platform::KeyScriptEnded);
   EXPECT_EQ(text_at(2, 38, 5), " YES ");

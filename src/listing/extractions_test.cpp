@@ -23,7 +23,7 @@ const std::string kEnd = "/* end extraction */\n\n";
 class Extractions : public ListingTest {
  protected:
   Extractions() {
-    state.settings.extractions = 1;
+    state.settings.extractions = true;
     state.settings.right_margin = 0;
   }
 };
@@ -76,7 +76,7 @@ TEST_F(Extractions, QuestionScreen) {
 
 TEST_F(Extractions, RangesInAnyOrderToAFileWithLineNumbers) {
   add_source("A.C", lines(1, 5));
-  state.settings.supply_line_numbers = 1;
+  state.settings.supply_line_numbers = true;
   type_keys("2-3<Enter>1:1<Enter><Enter>");
   EXPECT_EQ(list_to_file(), crlf(begin(2, 3) + "   2   line 2\n   3   line 3\n" + kEnd + begin(1, 1) +
                                  "   1   line 1\n" + kEnd + "\f"));
@@ -140,7 +140,7 @@ TEST_F(Extractions, TenRanges) {
 TEST_F(Extractions, OutlineAndIndentationOfARangeAsInTheWholeListing) {
   add_source("A.C", "main()\n{\nint x;\nif (x)\n{\nfoo();\n}\n}\n");
   state.settings.indent_style = 1;
-  state.settings.structure_outlining = 1;
+  state.settings.structure_outlining = true;
   type_keys("5-7<Enter><Enter>");
   EXPECT_EQ(list_to_file(), crlf(begin(5, 7) + "|  +--{\n|  |     foo();\n|  +--}\n" + kEnd + "\f"));
 }

@@ -13,8 +13,8 @@
 #include "platform/command_processor.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
-#include "screen/text_screen.h"
 #include "run/program_endings.h"
+#include "screen/text_screen.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ void open_listing_output(ListingState& listing, RunSettings& settings) {
   std::unique_ptr<platform::OutputFile> file;
   switch (listing.output_kind) {
     case OutputChannel::Screen:
-      if (settings.extractions == 0 && !platform::batch_run()) {
+      if (!settings.extractions && !platform::batch_run()) {
         clear_screen(kListingAttr);
         hide_cursor();
         print_centred(10, "Press <SPACE BAR> to begin listing", 80, kCurrentAttr);
@@ -167,15 +167,15 @@ void list_next_line(ListingState& listing, const ProgramState& state) {
   read_source_line(listing, settings);
   listing.column = 0;
   if (listing.file_ended) {
-    if (settings.extractions != 0 && extraction_end_of_file(listing)) return;
+    if (settings.extractions && extraction_end_of_file(listing)) return;
     end_listing_file(listing, state);
     start_next_listing_file(listing, state);
     return;
   }
   count_output_line(listing, settings);
-  if (settings.extractions != 0 && !extraction_step(listing, state)) return;
-  if (settings.supply_line_numbers != 0 && line_is_written(listing, settings)) write_line_number(listing);
-  if (settings.structure_outlining != 0) draw_outline_prefix(listing, settings);
+  if (settings.extractions && !extraction_step(listing, state)) return;
+  if (settings.supply_line_numbers && line_is_written(listing, settings)) write_line_number(listing);
+  if (settings.structure_outlining) draw_outline_prefix(listing, settings);
   if (settings.indent_style != 0 && starts_with_brace(listing.line)) {
     brace_line_step(listing, settings);
   } else {
@@ -192,10 +192,10 @@ void run_source_listing(ProgramState& state) {
   if (settings.lines_per_page != 0) --settings.lines_per_page;
   clear_screen(kListingAttr);
   move_cursor(0, 0);
-  if (settings.initial_form_feed != 0) listing.output.write("\f");
+  if (settings.initial_form_feed) listing.output.write("\f");
   start_next_listing_file(listing, state);
   while (listing.all_done == 0) list_next_line(listing, state);
-  if (listing.output_kind == OutputChannel::File && settings.produce_identifier_list != 0) {
+  if (listing.output_kind == OutputChannel::File && settings.produce_identifier_list) {
     state.listing_file = listing.output.take_file();
   } else if (!listing.output.close()) {
     end_cannot_write_output(settings.output_target);
@@ -215,14 +215,14 @@ void start_next_listing_file(ListingState& listing, const ProgramState& state) {
   if (!listing.source) end_cannot_open_source(name);
   listing.written_at_file_start = listing.output.bytes_written();
   if (listing.output_kind == OutputChannel::Printer ||
-      (listing.output_kind == OutputChannel::File && settings.extractions == 0)) {
+      (listing.output_kind == OutputChannel::File && !settings.extractions)) {
     write_file_header(listing, name);
   }
   listing.written_at_page_start = listing.output.bytes_written();
   start_of_file_state(listing);
   listing.extraction_index = 0;
   listing.message_row = 6;
-  if (settings.extractions != 0) {
+  if (settings.extractions) {
     ask_extractions(listing, state);
   } else {
     show_progress(listing, settings, name);
@@ -231,7 +231,7 @@ void start_next_listing_file(ListingState& listing, const ProgramState& state) {
 
 void end_listing_file(ListingState& listing, const ProgramState& state) {
   listing.source.reset();
-  if (state.settings.post_form_feed != 0 && listing.output_kind != OutputChannel::Screen &&
+  if (state.settings.post_form_feed && listing.output_kind != OutputChannel::Screen &&
       listing.output.bytes_written() != listing.written_at_file_start)
     listing.output.write("\f");
 }

@@ -70,7 +70,7 @@ TEST_F(ListingPages, EachStyleWithAndWithoutLineNumbersFromCrLfAndLfSources) {
 TEST_F(ListingPages, ScreenStartsAfterTheSpacePromptWithoutHeadersOrBreaks) {
   add_source("A.C", numbered_lines(1, 5));
   state.settings.lines_per_page = 3;
-  state.settings.initial_form_feed = 1;
+  state.settings.initial_form_feed = true;
   state.settings.output_target = "screen";
   when_keys_run_out([&] {
     EXPECT_EQ(row(10), std::string(23, ' ') + "Press <SPACE BAR> to begin listing");
@@ -89,7 +89,7 @@ TEST_F(ListingPages, ScreenStartsAfterTheSpacePromptWithoutHeadersOrBreaks) {
 TEST_F(ListingPages, ScreenStreamOnTheTerminalTeletypesOntoTheScreen) {
   use_screen_console();
   add_source("A.C", numbered_lines(1, 30));
-  state.settings.initial_form_feed = 1;
+  state.settings.initial_form_feed = true;
   state.settings.output_target = "SCREEN";
   type_keys("<Space>");
   EXPECT_EQ(list(), -1);
@@ -112,7 +112,7 @@ TEST_F(ListingPages, PrinterPagesWithHeadersAcrossTwoFiles) {
   add_source("A.C", numbered_lines(1, 7));
   add_source("B.C", numbered_lines(1, 2));
   state.settings.lines_per_page = 4;
-  state.settings.supply_line_numbers = 1;
+  state.settings.supply_line_numbers = true;
   // Lowered to 3: breaks before the 3rd and 6th lines of each file; page
   // numbers run on into the second file.
   EXPECT_EQ(list_to_printer(),
@@ -126,7 +126,7 @@ TEST_F(ListingPages, PrinterPagesWithHeadersAcrossTwoFiles) {
 
 TEST_F(ListingPages, SixtyLinesPerPageBreakBeforeLines59And118) {
   add_source("A.C", numbered_lines(1, 130));
-  state.settings.post_form_feed = 0;
+  state.settings.post_form_feed = false;
   std::string out = list_to_printer();
   EXPECT_EQ(state.settings.lines_per_page, 59);
   std::vector<std::string> after_breaks;
@@ -146,7 +146,7 @@ TEST_F(ListingPages, LinesPerPageZeroOrOneGiveNoBreaks) {
     state.source_files.source_names.clear();
     add_source("A.C", numbered_lines(1, 3));
     state.settings.lines_per_page = lines;
-    state.settings.post_form_feed = 0;
+    state.settings.post_form_feed = false;
     EXPECT_EQ(list_to_file(), crlf(header("A.C", 1) + numbered_lines(1, 3)));
     EXPECT_EQ(state.settings.lines_per_page, 0);
   }
@@ -154,7 +154,7 @@ TEST_F(ListingPages, LinesPerPageZeroOrOneGiveNoBreaks) {
 
 TEST_F(ListingPages, FileOutputUpperCasedWithProgressAndFormFeeds) {
   add_source("A.C", "int a;\n");
-  state.settings.initial_form_feed = 1;
+  state.settings.initial_form_feed = true;
   state.settings.output_target = "c:/work/out.txt";
   EXPECT_EQ(list(), -1);
   EXPECT_EQ(state.settings.output_target, "C:/WORK/OUT.TXT");
@@ -167,14 +167,14 @@ TEST_F(ListingPages, FileOutputUpperCasedWithProgressAndFormFeeds) {
 TEST_F(ListingPages, FileIsEmptiedFirst) {
   write_host_file("C:\\WORK\\OUT.TXT", "old text that is longer than the listing\r\n");
   add_source("A.C", "x\n");
-  state.settings.post_form_feed = 0;
+  state.settings.post_form_feed = false;
   EXPECT_EQ(list_to_file(), crlf(header("A.C", 1) + "x\n"));
 }
 
 TEST_F(ListingPages, PageHeaderDateIsTheFileTimeInDirColumns) {
   add_source("A.C", "x\n");
   set_host_file_time("C:\\WORK\\A.C", local_time(2026, 3, 7, 12, 0));
-  state.settings.post_form_feed = 0;
+  state.settings.post_form_feed = false;
   EXPECT_EQ(list_to_printer(), crlf(" C:\\WORK\\A.C   3-07-26  12:00p    Page:  1\n\nx\n"));
 }
 
@@ -216,7 +216,7 @@ TEST_F(ListingPages, ContinuationLinesCountOnThePage) {
 
 TEST_F(ListingPages, StyleZeroTabsBecomeBlanksInTheirPlace) {
   add_source("A.C", "\ta\tb\n");
-  state.settings.supply_line_numbers = 1;
+  state.settings.supply_line_numbers = true;
   state.settings.right_margin = 12;
   // The blanks wrap with the text, after the line number.
   EXPECT_EQ(list_to_screen(), crlf("   1      a \n         b\n"));
@@ -234,7 +234,7 @@ TEST_F(ListingPages, StylesOneAndTwoKeepTabsInsideTheLine) {
 TEST_F(ListingPages, LastLineWithoutLineEndIsListed) {
   add_source("A.C", "int a;\r\n}");
   add_source("B.C", "x\n\ty");
-  state.settings.supply_line_numbers = 1;
+  state.settings.supply_line_numbers = true;
   EXPECT_EQ(list_to_screen(), crlf("   1   int a;\n   2   }\n   1   x\n   2      y\n"));
 }
 
@@ -249,7 +249,7 @@ TEST_F(ListingPages, TextAfterALoneCrStaysOnItsLineAfterABlank) {
       {"x\r\r\ny\n", "   1   x \n   2   y\n"},
       {"one\r\ttwo\nthree\n", "   1   one    two\n   2   three\n"},
   };
-  state.settings.supply_line_numbers = 1;
+  state.settings.supply_line_numbers = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
     state.source_files.source_names.clear();

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "run/run_settings.h"
 #include "listing/listing_output.h"
 #include "platform/files.h"
+#include "run/run_settings.h"
 
 // Lines start through end of a source file; a start of 0 ends the list.
 struct ExtractionRange {
@@ -81,5 +81,5 @@ inline int source_line_number(const ListingState& listing) { return listing.phys
 // Whether the current line goes to the output: always without extractions,
 // else only inside a range.
 inline bool line_is_written(const ListingState& listing, const RunSettings& settings) {
-  return settings.extractions == 0 || listing.inside_extraction != 0;
+  return !settings.extractions || listing.inside_extraction != 0;
 }

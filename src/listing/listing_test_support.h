@@ -30,7 +30,7 @@ class ListingTest : public HeadlessTest {
 
   ListingTest() {
     start_in("C:\\WORK");
-    state.settings.print_source_listing = 1;
+    state.settings.print_source_listing = true;
   }
 
   // Writes a source under C:\WORK with the fixture's date and adds it to
@@ -46,7 +46,7 @@ class ListingTest : public HeadlessTest {
   // starts it.
   std::string list_to_screen() {
     state.settings.output_target = "SCREEN";
-    if (state.settings.extractions == 0) type_keys("<Space>");
+    if (!state.settings.extractions) type_keys("<Space>");
     size_t before = pc().console.captured().size();
     EXPECT_EQ(list(), -1);
     return pc().console.captured().substr(before);

@@ -143,7 +143,7 @@ void write_if_written(ListingState& listing, const RunSettings& settings) {
 // Only the indentation of styles 1 and 2 and the outline show the nesting
 // state: style 0 without outlines needs no scan of its lines.
 bool nesting_is_shown(const RunSettings& settings) {
-  return settings.indent_style != 0 || settings.structure_outlining != 0;
+  return settings.indent_style != 0 || settings.structure_outlining;
 }
 
 }  // namespace
@@ -208,7 +208,7 @@ bool controlled_statement_on_line(const std::string& line, size_t position) {
 
 void write_line_indentation(ListingState& listing, const RunSettings& settings) {
   if (settings.indent_style == 0) return;
-  if (settings.structure_outlining != 0) {
+  if (settings.structure_outlining) {
     write_outline_indentation(listing, settings);
     return;
   }

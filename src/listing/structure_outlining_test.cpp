@@ -29,7 +29,7 @@ const OutlineCase kOutlineCases[] = {
 
 class StructureOutlining : public ListingTest {
  protected:
-  StructureOutlining() { state.settings.structure_outlining = 1; }
+  StructureOutlining() { state.settings.structure_outlining = true; }
 };
 
 }  // namespace

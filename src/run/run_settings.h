@@ -11,23 +11,23 @@ enum class SearchMode { Functions, Variables, AllIdentifiers, DefinedNames, Sing
 constexpr int kSettingTextLength = 80;
 
 struct RunSettings {
-  int produce_identifier_list = 0;  // flags hold 0 or 1
-  int print_source_listing = 0;
+  bool produce_identifier_list = false;
+  bool print_source_listing = false;
   std::string output_target = "SCREEN";  // "SCREEN", "PRINTER" or a path name
   int lines_per_page = 60;               // 0-1000, 0 = no page breaks
   int left_margin = 0;                   // 0-80
   int right_margin = 80;                 // 0-500
-  int initial_form_feed = 0;
-  int post_form_feed = 1;
+  bool initial_form_feed = false;
+  bool post_form_feed = true;
   int listing_indent_level = 3;  // 0-10
   int indent_style = 0;          // 0, 1, 2
-  int supply_line_numbers = 0;
-  int extractions = 0;
-  int structure_outlining = 0;
-  int include_line_numbers = 1;
+  bool supply_line_numbers = false;
+  bool extractions = false;
+  bool structure_outlining = false;
+  bool include_line_numbers = true;
   int id_list_indent_level = 5;  // 0-80
   std::string search_for = "ALL IDENTIFIERS";
-  int case_sensitive_sort = 0;
+  bool case_sensitive_sort = false;
   SearchMode search_mode = SearchMode::AllIdentifiers;  // derived once the form is done
 };
 

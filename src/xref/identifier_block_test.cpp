@@ -248,7 +248,7 @@ TEST(IdentifierBlocks, NoPageBreaksWithoutLinesPerPageOrWithoutLineNumbers) {
                                   "     7 8 \n"));
   EXPECT_EQ(page.line, 5);
 
-  settings.include_line_numbers = 0;
+  settings.include_line_numbers = false;
   CapturedOutput names_only;
   PageCount short_page{1, 1};
   write_identifier_blocks(names_only.file(), table, settings, two_sources(), &short_page);

@@ -43,7 +43,7 @@ class ListViewer : public HeadlessTest {
 
   // Names name000, name001, ... without line numbers: one line each.
   void fill_names(int count) {
-    state_.settings.include_line_numbers = 0;
+    state_.settings.include_line_numbers = false;
     for (int i = 0; i < count; ++i) put_identifier(state_.table, kTableSlots - count + i, name_of(i), K::Variable, {});
   }
 
@@ -200,7 +200,7 @@ TEST_F(ListViewer, ScrollKeysEndAndHome) {
 
 TEST_F(ListViewer, WithoutLineNumbersAndWithALeftMarginOfFour) {
   state_.settings.left_margin = 4;
-  state_.settings.include_line_numbers = 0;
+  state_.settings.include_line_numbers = false;
   put_identifier(state_.table, 3999, "count", K::Variable, {});
   put_identifier(state_.table, 4000, "main", K::Function, {});
   when_keys_run_out([&] {
@@ -269,7 +269,7 @@ TEST_F(ListViewer, TenThousandLinesAreBrowsed) {
 TEST_F(ListViewer, MillionLineListIsBrowsedInBoundedMemory) {
   constexpr int kLines = 1000000;
   size_t before = heap_live_bytes();
-  state_.settings.include_line_numbers = 0;
+  state_.settings.include_line_numbers = false;
   IdentifierTable& table = state_.table;
   table.grown = true;
   table.grown_entries.resize(kLines);

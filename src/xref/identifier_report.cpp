@@ -63,7 +63,7 @@ std::unique_ptr<platform::OutputFile> open_printer(const std::string& output_tar
 // it left open, or the file of that name.
 std::unique_ptr<platform::OutputFile> open_file(ProgramState& state) {
   const std::string& output_target = state.settings.output_target;
-  bool append = state.settings.print_source_listing != 0;
+  bool append = state.settings.print_source_listing;
   auto out = std::move(state.listing_file);
   if (!out) {
     out = platform::machine().dos.open_write(platform::read_slashes_as_backslashes(output_target),

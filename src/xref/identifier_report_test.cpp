@@ -72,7 +72,7 @@ TEST(ReportText, ShortPagesBreakInsideAnIdentifiersOccurrences) {
 TEST(ReportText, ShortPagesBreakAfterABlock) {
   ProgramState state = two_file_run();
   state.settings.lines_per_page = 6;
-  state.settings.post_form_feed = 0;
+  state.settings.post_form_feed = false;
   // The header fills lines 1-4 and count's block 5-6, so the page is full;
   // the next page's third block fills it again.
   EXPECT_EQ(report_of(state).substr(crlf(header(80)).size()), crlf("count : Variable\n"
@@ -141,7 +141,7 @@ TEST(ReportText, WithoutLineNumbersNamesOnlyAndNoPageBreaks) {
   ProgramState state;
   state.source_files.source_names = {"C:\\WORK\\MAIN.C", "C:\\WORK\\UTIL.C"};
   state.scan.total_lines = 42;
-  state.settings.include_line_numbers = 0;
+  state.settings.include_line_numbers = false;
   state.settings.lines_per_page = 2;
   put_identifier(state.table, 3997, "count", K::Variable, {});
   put_identifier(state.table, 3998, "helper", K::Function, {});
@@ -175,8 +175,8 @@ TEST(ReportText, FilesZeroOneZeroWithInitialFormFeedOnly) {
   state.scan.total_lines = 42;
   state.settings.search_for = "total";
   state.settings.search_mode = SearchMode::SingleName;
-  state.settings.initial_form_feed = 1;
-  state.settings.post_form_feed = 0;
+  state.settings.initial_form_feed = true;
+  state.settings.post_form_feed = false;
   put_identifier(state.table, 4000, "total", K::Variable, {{0, 2}, {1, 3}, {0, 7}});
   EXPECT_EQ(report_of(state), crlf("\f" + header(80, "Searched for ** total **") +
                                    "total : Variable\n"
@@ -205,7 +205,7 @@ TEST(ReportText, EmptyTableWritesTheHeaderOfEachSearch) {
     state.settings.search_mode = c.mode;
     state.settings.search_for = c.search_for;
     state.settings.right_margin = c.right_margin;
-    state.settings.initial_form_feed = 1;
+    state.settings.initial_form_feed = true;
     EXPECT_EQ(report_of(state), crlf("\f" + header(c.right_margin, c.search_line) + "\f")) << c.search_line;
   }
 }
@@ -214,7 +214,7 @@ TEST(ReportText, CountsBeyondSixteenBits) {
   ProgramState state;
   state.source_files.source_names.assign(600, "C:\\A.C");
   state.scan.total_lines = 123456;
-  state.settings.post_form_feed = 0;
+  state.settings.post_form_feed = false;
   EXPECT_EQ(report_of(state), crlf("600 input files -- 123456 total lines of code\n"
                                    "Searched for all identifiers\n" +
                                    std::string(79, '-') + "\n\n"));
@@ -282,7 +282,7 @@ TEST_F(ReportRun, FileReportIsTheWholeReportAndEmptiesAnOldFile) {
 TEST_F(ReportRun, ReportAfterAListingIsAppendedAfterThreeEmptyLines) {
   const std::string listing = "   1 int main(void)\r\n   2 {\r\n   3 }\r\n\f";
   write_host_file("C:\\WORK\\ALL.LST", listing);
-  state_.settings.print_source_listing = 1;
+  state_.settings.print_source_listing = true;
   state_.settings.lines_per_page = 6;
   state_.settings.right_margin = 30;
   EXPECT_EQ(report_to("all.lst"), -1);
@@ -377,7 +377,7 @@ TEST_F(ReportRun, ScannedSourceGivesTheWholeReport) {
     ProgramState state;
     state.saved_directory = "\\WORK";
     state.source_files.source_names = {"C:\\WORK\\MAIN.C"};
-    state.settings.produce_identifier_list = 1;
+    state.settings.produce_identifier_list = true;
     state.settings.output_target = "XREF.TXT";
     EXPECT_EQ(run_to_exit([&] { scan_source_files(state); }), 0);
     EXPECT_EQ(read_host_file("C:\\WORK\\XREF.TXT"), expected) << (bytes == source ? "LF" : "CR LF");

@@ -27,4 +27,3 @@ std::string next_list_file_name(const std::string& name) {
   int n = std::atoi(name.c_str() + 3) + 1;
   return n > kFirstListNumber && n < kListNumberEnd ? list_file_name(n) : "";
 }
-
