@@ -627,8 +627,9 @@ TEST_F(WholeScanTest, TableThatGrowsReportsEveryNameInSortOrder) {
   EXPECT_GT(colliding, 1000) << "names whose 16-bit hashes collide";
 
   std::vector<std::string> sorted;
+  sorted.reserve(expected_places.size());
   for (const auto& [name, places] : expected_places) sorted.push_back(name);
-  auto key = [](std::string name) {
+  auto key = [](const std::string& name) {
     std::string upper = name;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return std::pair(upper, name);

@@ -13,6 +13,7 @@ CommandLine read(std::vector<std::string> words) {
   kept = std::move(words);
   kept.insert(kept.begin(), "quorlin");
   std::vector<char*> argv;
+  argv.reserve(kept.size());
   for (std::string& word : kept) argv.push_back(word.data());
   return read_command_line(static_cast<int>(argv.size()), argv.data());
 }

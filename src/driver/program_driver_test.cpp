@@ -28,6 +28,7 @@ class DriverTest : public HeadlessTest {
   int run(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), "QUORLIN");
     std::vector<char*> argv;
+    argv.reserve(arguments.size());
     for (std::string& a : arguments) argv.push_back(a.data());
     return run_to_exit([&] { run_program(state, static_cast<int>(argv.size()), argv.data()); });
   }

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "analysis/identifier_table.h"
+#include "platform/files.h"
 #include "run/preset_extractions.h"
 #include "run/run_settings.h"
 #include "run/scan_state.h"
 #include "run/source_file_list.h"
-#include "platform/files.h"
 #include "screen/window_kit.h"
 
 struct ProgramState {

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "run/run_settings.h"
 #include "listing/listing_state.h"
+#include "run/run_settings.h"
 
 // "do" is listed but never starts a pending body.
 constexpr std::array<std::string_view, 6> kControlKeywords = {"if", "else", "while", "do", "switch", "for"};

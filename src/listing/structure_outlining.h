@@ -3,8 +3,8 @@
 // and before the indentation.
 #pragma once
 
-#include "run/run_settings.h"
 #include "listing/listing_state.h"
+#include "run/run_settings.h"
 
 // Whether line opens a block: a "{" with no "}" after it on the line
 // (single-quoted characters skipped). Sets block_opened at any "{".

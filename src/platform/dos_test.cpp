@@ -300,6 +300,7 @@ TEST(DosNames, CaseTwinsAfterTheFirstAnswerToAnAliasOfTheLongNameSeries) {
 
 TEST(DosNames, AliasNumbersPastNineShortenTheStem) {
   std::vector<std::string> names;
+  names.reserve(10);
   for (int i = 0; i < 10; ++i) names.push_back("samestem" + std::to_string(i) + ".c");
   auto shorts = short_names(names);
   EXPECT_EQ(shorts[0], "SAMEST~1.C");
@@ -615,7 +616,7 @@ TEST_F(DosTest, PrinterFileIsAppendedToAndPrnGoesToIt) {
   EXPECT_FALSE(host_file_exists("C:\\PRN"));
   EXPECT_FALSE(dos().open_read("PRN", LineEnds::Raw));
 
-  for (std::string unwritable : {std::string("/nonexistent-dir/printer"), temp_root()}) {
+  for (const std::string& unwritable : {std::string("/nonexistent-dir/printer"), temp_root()}) {
     pc().printer = platform::Printer(unwritable);
     EXPECT_EQ(pc().printer.status(), platform::kPrinterIoError) << unwritable;
     EXPECT_FALSE(pc().printer.open(Translation::Text)) << unwritable;

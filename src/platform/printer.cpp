@@ -111,6 +111,7 @@ std::FILE* start_print_command(const std::vector<std::string>& words, const Work
     return nullptr;
   }
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
   argv.push_back(nullptr);
   pid_t child = ::fork();

@@ -11,6 +11,7 @@ namespace {
 // Every line of a loaded view as shown.
 std::vector<std::string> lines_of(TextView& v) {
   std::vector<std::string> out;
+  out.reserve(v.line_count());
   for (int i = 0; i < v.line_count(); ++i) out.push_back(view_line(v, i));
   return out;
 }

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "analysis/identifier_table.h"
+#include "platform/files.h"
 #include "run/run_settings.h"
 #include "run/source_file_list.h"
-#include "platform/files.h"
 
 // Page breaks of the report are this single byte.
 constexpr char kFormFeed = '\x0C';

@@ -4,16 +4,16 @@
 #include <memory>
 #include <string>
 
-#include "run/program_endings.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
+#include "run/program_endings.h"
 #include "screen/line_editor.h"
 #include "screen/text_screen.h"
 #include "screen/text_view.h"
 #include "screen/window_kit.h"
 #include "xref/identifier_block.h"
-#include "xref/list_file_names.h"
 #include "xref/identifier_report.h"
+#include "xref/list_file_names.h"
 
 namespace {
 

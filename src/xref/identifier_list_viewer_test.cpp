@@ -187,7 +187,9 @@ TEST_F(ListViewer, ScrollKeysEndAndHome) {
   // The line shown first, then the keys pressed.
   const std::pair<int, const char*> steps[] = {{0, "<Down>"}, {1, "<PgDn>"},  {22, "<PgUp>"}, {1, "<End>"},
                                                {39, "<Up>"},  {38, "<Home>"}, {0, "<Up>"},    {0, "<F10>"}};
-  for (auto [first, keys] : steps) {
+  for (const auto& step : steps) {
+    const int first = step.first;
+    const char* const keys = step.second;
     when_keys_run_out([this, first, keys] {
       EXPECT_EQ(trim_right(text_at(1, 2, kAreaWidth)), name_of(first) + " : Variable") << "before " << keys;
       EXPECT_EQ(trim_right(text_at(21, 2, kAreaWidth)), name_of(first + 20) + " : Variable") << "before " << keys;
