@@ -79,7 +79,7 @@ constexpr ReservedSet kReservedSet;
 // reserved word's key, but not its length.
 bool is_reserved_key(ReservedKey key, size_t length) {
   size_t slot = slot_of(key, kReservedSet.multiplier);
-  return (kReservedSet.keys[slot] == key) & (kReservedSet.lengths[slot] == length);
+  return static_cast<int>(kReservedSet.keys[slot] == key) & static_cast<int>(kReservedSet.lengths[slot] == length);
 }
 
 // The "(" test: blanks after the word are skipped (read straight from the

@@ -144,8 +144,8 @@ std::string normalised_root(const std::string& host_dir, const std::string& work
 
 }  // namespace
 
-Dos::Dos(std::map<char, std::string> drives, const std::string& host_working_directory) {
-  for (auto& [letter, host_dir] : drives)
+Dos::Dos(const std::map<char, std::string>& drives, const std::string& host_working_directory) {
+  for (const auto& [letter, host_dir] : drives)
     if (is_letter(letter) && !host_dir.empty())
       drives_[upper_letter(letter)].host_root = normalised_root(host_dir, host_working_directory);
   if (!drives_.count('C')) drives_['C'].host_root = "/";

@@ -56,7 +56,7 @@ class Dos {
   // Drives from QUORLIN_DRIVE_<letter> settings (letter -> host directory);
   // C: is "/" unless mapped. The start drive and its current directory come
   // from the host working directory.
-  Dos(std::map<char, std::string> drives, const std::string& host_working_directory);
+  Dos(const std::map<char, std::string>& drives, const std::string& host_working_directory);
 
   // Reads the QUORLIN_DRIVE_* variables of the host environment.
   static std::map<char, std::string> drives_from_environment();
@@ -201,7 +201,8 @@ class Dos {
   struct HandedCheck {
     HandedCheck() = default;
     HandedCheck(const HandedCheck&) {}
-    HandedCheck& operator=(const HandedCheck&) { return *this; }
+    // Nothing is copied, so assigning a Dos to itself is harmless too.
+    HandedCheck& operator=(const HandedCheck&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
     const WorkCheck* check = nullptr;
   };
   HandedCheck check_;
