@@ -17,31 +17,8 @@ runs=${3:-5}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-missing=()
-command -v ctags >/dev/null || missing+=(universal-ctags)
-command -v cscope >/dev/null || missing+=(cscope)
-[ -e /usr/src/linux-source-6.1.tar.xz ] || missing+=(linux-source-6.1)
-command -v /usr/bin/time >/dev/null || missing+=(time)
-if [ ${#missing[@]} -gt 0 ]; then
-  DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}" >/dev/null
-fi
-
 folders=(init ipc kernel lib mm block security fs)
-
-# quorlin_command ROOT LIST: one whole run on drive C: = ROOT, started in its
-# root on the DOS list file LIST, the report to XREF.TXT; its exit status is
-# 2 when it stopped waiting for a key (an error screen).
-printf ' <Down><Down>xref.txt<Enter><F10>' >"$work/keys"
-quorlin_command() {
-  echo env QUORLIN_DISPLAY=none QUORLIN_DRIVE_C="$1" QUORLIN_KEYS="$work/keys" "$quorlin" "$2"
-}
-quorlin_run() {
-  rm -f "$1/XREF.TXT"  # else quorlin asks whether to overwrite it
-  (cd "$1" && $(quorlin_command "$1" "$2") >/dev/null 2>"$work/quorlin.err" </dev/null)
-}
-
-# dos_list HOST_LIST: the same relative names as DOS paths from the root.
-dos_list() { sed 's|^|\\|; s|/|\\|g' "$1"; }
+source "$(dirname "$0")/linux_tree.sh"
 
 # measure NAME DIR COMMAND...: RUNS runs in DIR; prints the medians of
 # user + system seconds and of the peak resident kilobytes.
@@ -88,16 +65,9 @@ compare "generated corpus" "$corpus" "$work/corpus.host" files.lst
 
 # The real tree.
 tree="$work/linux"
-mkdir -p "$tree"
-tar -xJf /usr/src/linux-source-6.1.tar.xz -C "$tree" --strip-components=1 \
-  $(printf 'linux-source-6.1/%s ' "${folders[@]}")
+extract_linux_tree "$tree" "${folders[@]}"
 (cd "$tree" && find "${folders[@]}" -name '*.[ch]' | sort) >"$work/linux.all"
-# Each file alone: kept when the scan completes (no lexical error screen).
-while read -r file; do
-  printf '\\%s\n' "${file//\//\\}" >"$tree/one.lst"
-  if quorlin_run "$tree" one.lst; then echo "$file"; fi
-done <"$work/linux.all" >"$work/linux.host"
-rm -f "$tree/XREF.TXT" "$tree/one.lst"
+complete_files "$tree" <"$work/linux.all" >"$work/linux.host"
 echo "== real tree: $(($(wc -l <"$work/linux.all") - $(wc -l <"$work/linux.host"))) of $(wc -l <"$work/linux.all")" \
   "files left out (the scan stops on them with a lexical error screen)"
 dos_list "$work/linux.host" >"$tree/files.lst"
