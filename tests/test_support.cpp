@@ -9,10 +9,8 @@
 #include <sstream>
 
 #include "platform/key_script.h"
-#include "screen/screen_state.h"
 
 HeadlessTest::HeadlessTest() {
-  reset_screen_state();
   auto m = fresh_machine(platform::Adapter::Colour);
   machine_ = m.get();
   scope_ = std::make_unique<platform::MachineScope>(std::move(m));
@@ -55,13 +53,14 @@ std::unique_ptr<platform::Machine> HeadlessTest::fresh_machine(platform::Adapter
 
 void HeadlessTest::use_monochrome() { replace_machine(platform::Adapter::Monochrome, pc().console.mode()); }
 
+void HeadlessTest::use_fresh_machine() { replace_machine(pc().video.adapter(), pc().console.mode()); }
+
 void HeadlessTest::use_screen_console() { replace_machine(pc().video.adapter(), platform::Console::Mode::Screen); }
 
 void HeadlessTest::replace_machine(platform::Adapter adapter, platform::Console::Mode console) {
   platform::Dos dos = pc().dos;
   platform::Printer printer = pc().printer;
   scope_.reset();
-  reset_screen_state();
   auto m = fresh_machine(adapter, console);
   m->dos = dos;
   m->printer = printer;

@@ -21,6 +21,9 @@ class HeadlessTest : public ::testing::Test {
 
   platform::Machine& pc() { return *machine_; }
   void use_monochrome();
+  // A fresh machine, and so a fresh screen, with the same adapter, console,
+  // drives and printer.
+  void use_fresh_machine();
   // Standard output goes through the teletype onto the screen, as when it
   // is the terminal, instead of being captured.
   void use_screen_console();

@@ -4,6 +4,7 @@
 // headless one of their own.
 #pragma once
 
+#include <any>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -52,6 +53,10 @@ class Machine {
   // DOS with drive C: on the host root until the host entry point or a
   // test maps the drives.
   Dos dos{{}, "/"};
+  // The screen layer's own state (its current attribute, insert mode...),
+  // kept here so that a fresh machine starts with a fresh screen. The
+  // platform never looks inside it.
+  std::any screen_state;
 };
 
 // The installed machine.

@@ -296,7 +296,7 @@ TEST(ScreenSpan, OffsetsAndLength) {
 TEST_F(LineEditor, NoFieldWritesOutsideItsSpan) {
   for (int column : {30, 39, 60, 70, 75, 77, 78, 79}) {
     for (int max_length = 1; max_length <= 80; ++max_length) {
-      reset_screen_state();
+      use_fresh_machine();
       for (int r = 0; r < 25; ++r) print_at(r, 0, std::string(80, static_cast<char>('A' + r)), 0x07);
       auto before = pc().video.cells();
       int last = column + max_length - 1 <= 78 ? column + max_length - 1 : std::max(column, 78);

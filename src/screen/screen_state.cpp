@@ -1,9 +1,9 @@
 #include "screen/screen_state.h"
 
-namespace {
-ScreenState state;
+#include "platform/machine.h"
+
+ScreenState& screen_state() {
+  std::any& kept = platform::machine().screen_state;
+  if (auto* state = std::any_cast<ScreenState>(&kept)) return *state;
+  return kept.emplace<ScreenState>();
 }
-
-ScreenState& screen_state() { return state; }
-
-void reset_screen_state() { state = ScreenState{}; }

@@ -1,6 +1,6 @@
-// The screen layer's program-wide state: the current attribute, the line
-// editor's insert mode with its indicator, and the window kit's start-up
-// flag. One record, so that every test can start from a fresh screen.
+// The screen layer's state: the current attribute, the line editor's insert
+// mode with its indicator, and the window kit's start-up flag. One record,
+// kept by the installed machine: a fresh machine is a fresh screen.
 #pragma once
 
 #include <cstdint>
@@ -36,5 +36,5 @@ struct ScreenState {
   int saved_cursor_column = 0;
 };
 
+// The installed machine's screen state, fresh on its first use.
 ScreenState& screen_state();
-void reset_screen_state();
