@@ -1,8 +1,8 @@
 #include "analysis/lexical_error_screens.h"
 
-#include <cstdio>
 #include <string>
 
+#include "platform/text_format.h"
 #include "run/program_endings.h"
 #include "screen/text_screen.h"
 
@@ -12,16 +12,8 @@ const std::string& current_file_name(const ProgramState& state) {
   return state.source_files.source_names[state.scan.file_index];
 }
 
-template <typename... Args>
-std::string format(const char* pattern, Args... args) {
-  int length = std::snprintf(nullptr, 0, pattern, args...);
-  std::string text(length, '\0');
-  std::snprintf(text.data(), text.size() + 1, pattern, args...);
-  return text;
-}
-
 [[noreturn]] void wait_and_exit(ProgramState& state) {
-  press_space_prompt(15, 0x79);
+  press_space_prompt(15, attr::kLightBlueOnGrey);
   show_cursor();
   restore_directory_and_end(state.saved_directory);
 }
@@ -29,26 +21,27 @@ std::string format(const char* pattern, Args... args) {
 }  // namespace
 
 void show_literal_error(ProgramState& state, char quote, uint32_t line) {
-  clear_screen(0x17);
+  clear_screen(attr::kWhiteOnBlue);
   print_at(10, 10,
            quote == '"' ? "ERROR --- Unmatched double quotation mark" : "ERROR --- Unmatched single quotation mark",
            kCurrentAttr);
-  print_at(11, 10, format("File:  %s   Line number:  %u", current_file_name(state).c_str(), line), kCurrentAttr);
+  print_at(11, 10, platform::format("File:  %s   Line number:  %u", current_file_name(state).c_str(), line),
+           kCurrentAttr);
   wait_and_exit(state);
 }
 
 void show_comment_error(ProgramState& state, CommentError kind, uint32_t first_line) {
-  clear_screen(0x17);
+  clear_screen(attr::kWhiteOnBlue);
   const char* name = current_file_name(state).c_str();
   if (kind == CommentError::EndNotFound) {
     print_at(10, 10, "ERROR --- Unable to find end of comment", kCurrentAttr);
-    print_at(11, 10, format("File:  %s  Line number:  %u", name, first_line), kCurrentAttr);
+    print_at(11, 10, platform::format("File:  %s  Line number:  %u", name, first_line), kCurrentAttr);
   } else {
     print_at(10, 6, "ERROR --- Illegal nesting of comments", kCurrentAttr);
-    print_at(11, 6, format("File: %s", name), kCurrentAttr);
+    print_at(11, 6, platform::format("File: %s", name), kCurrentAttr);
     print_at(12, 6,
-             format("Line number of first comment:  %u  Line number of nested comment:  %u", first_line,
-                    state.scan.current_line),
+             platform::format("Line number of first comment:  %u  Line number of nested comment:  %u", first_line,
+                              state.scan.current_line),
              kCurrentAttr);
   }
   wait_and_exit(state);

@@ -37,7 +37,7 @@ void print_advice(const std::array<const char*, N>& lines) {
 }  // namespace
 
 void show_memory_error(SearchMode search_mode) {
-  clear_screen(0x17);
+  clear_screen(attr::kWhiteOnBlue);
   print_centred_boxed(5, "   ***** M E M O R Y  E R R O R *****   ", 80, kDoubleBox, kCurrentAttr);
   switch (search_mode) {
     case SearchMode::AllIdentifiers: print_advice(kAllIdentifiersAdvice); break;

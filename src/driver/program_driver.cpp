@@ -28,7 +28,7 @@ bool is_header_name(const std::string& name) {
 }
 
 [[noreturn]] void end_with_no_files(int argc, char** argv) {
-  clear_screen(0x17);
+  clear_screen(attr::kWhiteOnBlue);
   std::string message = argc > 1 ? std::string(argv[1]) + " -- No Files Found" : "No Files Entered";
   print_centred(10, message, 80, kCurrentAttr);
   move_cursor(0, 0);

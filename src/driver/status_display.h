@@ -14,5 +14,5 @@ void open_status_display(ProgramState& state);
 void show_sorting_screen(ProgramState& state);
 
 // The three values of the status line, at the end of every file: files
-// finished, identifier_count and total_lines, with commas, attribute 0x30.
+// finished, identifier_count and total_lines, with commas, black on cyan.
 void update_status_line(const ProgramState& state);

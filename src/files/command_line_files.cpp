@@ -7,7 +7,7 @@
 namespace {
 
 [[noreturn]] void stop_with_message(const std::string& message) {
-  blank_span(0, 0, 24, 79, 7);
+  blank_span(0, 0, 24, 79, attr::kGreyOnBlack);
   print_centred(10, message, 80, kCurrentAttr);
   move_cursor(0, 0);
   platform::end_program(0);

@@ -1,10 +1,10 @@
 #include "files/directory_viewer.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "files/path_rules.h"
 #include "platform/machine.h"
+#include "platform/text_format.h"
 #include "screen/line_editor.h"
 #include "screen/text_screen.h"
 #include "screen/window_kit.h"
@@ -22,9 +22,6 @@ constexpr int kFirstEntryRow = 4;
 constexpr int kColumnRows = 18;
 constexpr int kFirstColumn = 1;
 constexpr int kSecondColumn = 40;
-constexpr ScreenAttr kKeyLineAttr = 0x38;
-constexpr ScreenAttr kBorderAttr = 0x14;
-constexpr ScreenAttr kFieldAttr = 0x79;
 constexpr int kDirectoryLength = 64;
 constexpr int kPatternLength = 80;
 constexpr const char* kArrowPrompt = "---\x10 ";
@@ -162,12 +159,11 @@ void show_column(Viewer& v, int column, size_t count) {
   v.paging.page_counts[v.paging.page] += count;
 }
 
-void redraw_bottom_border() { draw_hline(23, 5, 75, 205, kBorderAttr); }
+void redraw_bottom_border() { draw_hline(23, 5, 75, glyph::kDoubleLines.horizontal, attr::kRedOnBlue); }
 
 void show_page(Viewer& v) {
-  char counts[96];
-  std::snprintf(counts, sizeof counts, "   %d file(s)  %llu bytes free", static_cast<int>(v.entries.size()),
-                static_cast<unsigned long long>(v.free_space));
+  std::string counts = platform::format("   %d file(s)  %llu bytes free", static_cast<int>(v.entries.size()),
+                                        static_cast<unsigned long long>(v.free_space));
   // A shorter title after F1 must not leave the end of the longer one.
   clear_region(1, 1, 1, 78, clear_attribute());
   window_print_at(0, 1, "Directory of  " + v.title_path + counts, v.main_window);
@@ -182,7 +178,7 @@ void show_page(Viewer& v) {
   const char* key_line = " PGUP:PREVIOUS PAGE  ESC:FINISHED  F1:CHANGE DIRECTORY ";
   if (p.remaining > 0 && p.page == 0) key_line = " PGDN:MORE  ESC:FINISHED  F1:CHANGE DIRECTORY ";
   if (p.remaining > 0 && p.page > 0) key_line = " PGDN:MORE  PGUP:PREVIOUS PAGE  ESC:FINISHED  F1:CHANGE DIRECTORY ";
-  print_centred(23, key_line, 80, kKeyLineAttr);
+  print_centred(23, key_line, 80, attr::kDarkGreyOnCyan);
 }
 
 void clear_entries() { clear_region(4, 1, 22, 78, clear_attribute()); }
@@ -253,7 +249,7 @@ void list_chosen_directory(Viewer& v, TextWindow& dialogue, const std::string& t
     read_key();
   } else {
     int length = 0;
-    edit_field(pattern, length, 14, 18, kPatternLength, 'F', kFieldAttr);
+    edit_field(pattern, length, 14, 18, kPatternLength, 'F', attr::kLightBlueOnGrey);
     pattern = platform::read_slashes_as_backslashes(pattern);
   }
 
@@ -282,7 +278,7 @@ void change_listed_directory(Viewer& v) {
   show_cursor();
   std::string typed;
   int length = 0;
-  edit_field(typed, length, 11, 18, kDirectoryLength, 'F', kFieldAttr);
+  edit_field(typed, length, 11, 18, kDirectoryLength, 'F', attr::kLightBlueOnGrey);
   clear_window(dialogue);
   list_chosen_directory(v, dialogue, typed);
   close_window(dialogue);
@@ -334,7 +330,7 @@ void view_directory(ProgramState& state) {
   v.main_window = viewer_window(0, 0, 24, 80);
   TextWindow working = viewer_window(9, 26, 7, 25);
   open_window(working);
-  window_print_at(2, -1, "*** WORKING ***", working);
+  window_print_at(2, kCentred, "*** WORKING ***", working);
   v.entries = read_directory_listing("*.*");
   close_window(working);
   open_window(v.main_window);

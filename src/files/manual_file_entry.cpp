@@ -1,12 +1,12 @@
 #include "files/manual_file_entry.h"
 
-#include <cstdio>
 #include <string>
 
 #include "files/directory_viewer.h"
 #include "files/path_rules.h"
 #include "form/help_screens.h"
 #include "platform/machine.h"
+#include "platform/text_format.h"
 #include "screen/line_editor.h"
 #include "screen/window_kit.h"
 
@@ -14,20 +14,15 @@ namespace {
 
 constexpr int kEntryLines = 44;
 constexpr int kEntryLength = 80;
-constexpr ScreenAttr kFieldAttr = 0x79;
-constexpr ScreenAttr kSeparatorAttr = 0x14;
-constexpr ScreenAttr kKeyLineAttr = 0x17;
 
 void draw_entry_screen(TextWindow& window) {
-  clear_screen(0x17);
+  clear_screen(attr::kWhiteOnBlue);
   define_window(window, 1, 1, 23, 79);
   open_window(window);
   print_at(2, 3, "Enter all source files below.  Pressing <F2> displays a help screen", screen_colour());
   print_at(3, 3, "explaining the various methods possible for entering source files.", screen_colour());
-  draw_hline(5, 1, 79, 205, kSeparatorAttr);
-  put_char_at(5, 1, 204, kSeparatorAttr);
-  put_char_at(5, 79, 185, kSeparatorAttr);
-  print_centred(23, " ESC/F10:RETURN TO DOS  F1:INPUT COMPLETED  F5:VIEW DIRECTORY ", 80, kKeyLineAttr);
+  draw_box_separator(5, 1, 79, attr::kRedOnBlue);
+  print_centred(23, " ESC/F10:RETURN TO DOS  F1:INPUT COMPLETED  F5:VIEW DIRECTORY ", 80, attr::kWhiteOnBlue);
 }
 
 // Where an entry line's prompt stands: lines 1-16 at rows 7-22 of column 3,
@@ -53,11 +48,9 @@ bool accept_entry(ProgramState& state, const std::string& typed) {
       show_entry_error(2);
       return false;
     }
-    char count[32];
-    std::snprintf(count, sizeof count, " ( %d files )", added);
     int row, column;
     read_cursor(row, column);
-    print_at_tty(row, column, count, kCurrentAttr);
+    print_at_tty(row, column, platform::format(" ( %d files )", added), kCurrentAttr);
     return true;
   }
   if (!platform::machine().dos.can_open_read(name)) {
@@ -73,9 +66,7 @@ bool accept_entry(ProgramState& state, const std::string& typed) {
 bool take_entry_line(ProgramState& state, int number, const EntryPosition& at) {
   std::string text;
   for (;;) {
-    char prompt[16];
-    std::snprintf(prompt, sizeof prompt, "#%2d -- ", number);
-    print_at(at.row, at.column, prompt, kCurrentAttr);
+    print_at(at.row, at.column, platform::format("#%2d -- ", number), kCurrentAttr);
     int row, column;
     read_cursor(row, column);
 
@@ -83,7 +74,7 @@ bool take_entry_line(ProgramState& state, int number, const EntryPosition& at) {
     KeyCode key = peek_key();
     if (key == key::kEsc || key == key::kF10) {
       read_key();
-      clear_screen(7);
+      clear_screen(attr::kGreyOnBlack);
       move_cursor(0, 0);
       platform::end_program(0);
     }
@@ -102,7 +93,7 @@ bool take_entry_line(ProgramState& state, int number, const EntryPosition& at) {
 
     // Whichever key ends the field, the text is taken as typed.
     int length = 0;
-    edit_field(text, length, row, column, kEntryLength, 'F', kFieldAttr);
+    edit_field(text, length, row, column, kEntryLength, 'F', attr::kLightBlueOnGrey);
     if (accept_entry(state, text)) return true;
   }
 }
@@ -121,15 +112,7 @@ int enter_files_manually(ProgramState& state) {
 }
 
 void show_entry_error(int kind) {
-  TextWindow w;
-  define_popup_window(w, 6, 16, 8, 50);
-  open_window(w);
-  platform::machine().video.teletype(7);
-  hide_cursor();
-  window_print_at(1, -1, " *** E R R O R *** ", w);
-  window_print_at(3, -1, kind == 1 ? "FILE DOES NOT EXIST OR CANNOT BE OPENED." : "SUBDIRECTORY DOES NOT EXIST.", w);
-  window_print_at(4, -1, "PRESS ANY KEY TO CONTINUE...", w);
-  read_key();
-  close_window(w);
-  show_cursor();
+  ring_bell();
+  show_error_popup(kind == 1 ? "FILE DOES NOT EXIST OR CANNOT BE OPENED." : "SUBDIRECTORY DOES NOT EXIST.",
+                   "PRESS ANY KEY TO CONTINUE...", MessageLines::Centred);
 }

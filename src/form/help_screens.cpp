@@ -196,7 +196,7 @@ void show_file_entry_help() {
   open_help_window(w, 1, 0, 23, 80);
   hide_cursor();
   write_page(kNoticePage, w);
-  press_space_prompt(22, 0x1B);
+  press_space_prompt(22, attr::kLightCyanOnBlue);
   hide_cursor();
   clear_window(w);
   write_page(kEntryHelpPage1, w);

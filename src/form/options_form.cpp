@@ -83,21 +83,19 @@ bool is_separator_row(int row) { return row == 10 || row == 16; }
 
 // Values written after a change use the form attribute; the frame, labels
 // and initial values use the attribute the screen was cleared with.
-ScreenAttr form_attribute() { return colour_adapter_present() ? 0x17 : 0x07; }
+ScreenAttr form_attribute() { return screen_colour(); }
 
 void draw_form() {
-  clear_screen(0x17);
+  clear_screen(attr::kWhiteOnBlue);
   draw_box(0, 0, 24, 79, kDoubleBox, kCurrentAttr);
   for (int row : {10, 16}) {
-    draw_hline(row, 0, 79, 205, form_attribute());
-    put_char_at(row, 0, 204, form_attribute());
-    put_char_at(row, 79, 185, form_attribute());
+    draw_box_separator(row, 0, 79, form_attribute());
   }
   for (const FormField& f : kFields) {
     print_at(f.row, 2, f.label, kCurrentAttr);
     print_at(f.row, 38, f.initial_text, kCurrentAttr);
   }
-  print_centred(24, " F1:HELP  PGUP:TOP  PGDN:BOTTOM   F10:FINISHED   ESC:QUIT ", 80, 0x38);
+  print_centred(24, " F1:HELP  PGUP:TOP  PGDN:BOTTOM   F10:FINISHED   ESC:QUIT ", 80, attr::kDarkGreyOnCyan);
 }
 
 void show_toggle(const FormField& f, bool value) {
@@ -245,7 +243,7 @@ int previous_row(int row) { return is_separator_row(row - 1) ? row - 2 : row - 1
 
 [[noreturn]] void quit_from_form() {
   discard_waiting_key();
-  clear_screen(0x07);
+  clear_screen(attr::kGreyOnBlack);
   move_cursor(0, 0);
   show_cursor();
   platform::end_program(0);
@@ -264,26 +262,20 @@ bool has_non_digit(const std::string& text) {
 }
 
 KeyCode output_file_box(int kind) {
+  if (kind == 2) {
+    return show_error_popup("Subdirectory does not exist.  Press any key", "to continue...",
+                            MessageLines::FromLeftEdge);
+  }
   TextWindow w;
   define_popup_window(w, 6, 16, 8, 50);
   w.output_flags |= kCursorFollows;
   open_window(w);
-  KeyCode answer = key::kNone;
-  if (kind == 2) {
-    window_print_at(1, -1, " *** E R R O R *** ", w);
-    window_print_at(3, 0, "Subdirectory does not exist.  Press any key", w);
-    window_print_at(4, 0, "to continue...", w);
-    hide_cursor();
-    answer = read_key();
-    show_cursor();
-  } else {
-    window_print_at(1, -1, " *** W A R N I N G *** ", w);
-    const char* message =
-        kind == 0 ? "You will be overwriting an existing C file." : "This file exists and will be overwritten.";
-    window_print_at(3, 0, message, w);
-    window_print_at(4, 0, "Do you wish to continue (Y/N)? ", w);
-    answer = read_key();
-  }
+  window_print_at(1, kCentred, " *** W A R N I N G *** ", w);
+  const char* message =
+      kind == 0 ? "You will be overwriting an existing C file." : "This file exists and will be overwritten.";
+  window_print_at(3, 0, message, w);
+  window_print_at(4, 0, "Do you wish to continue (Y/N)? ", w);
+  KeyCode answer = read_key();
   close_window(w);
   return answer;
 }

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr ScreenAttr kExtractionAttr = 23;
-constexpr ScreenAttr kEntryAttr = 0x79;
 constexpr int kEntryLength = 15;
 
 // Digits up to the first non-digit; none gives 0. Too many digits give the
@@ -39,7 +37,7 @@ const std::string& file_name(const ListingState& listing, const ProgramState& st
 void begin_extraction(ListingState& listing, const ProgramState& state, const ExtractionRange& range) {
   const bool screen = listing.output_kind == OutputChannel::Screen;
   if (!screen) {
-    clear_screen(kExtractionAttr);
+    clear_screen(attr::kWhiteOnBlue);
     move_cursor(0, 0);
   }
   listing.output.write("/* Begin extraction of << " + file_name(listing, state) + " >> lines " +
@@ -58,8 +56,8 @@ void begin_extraction(ListingState& listing, const ProgramState& state, const Ex
 void end_extraction(ListingState& listing) {
   listing.output.write("/* end extraction */\n\n");
   if (listing.output_kind == OutputChannel::Screen) {
-    clear_region(24, 0, 24, 79, colour_adapter_present() ? 23 : 7);
-    press_space_prompt(24, kExtractionAttr);
+    clear_region(24, 0, 24, 79, screen_colour());
+    press_space_prompt(24, attr::kWhiteOnBlue);
   }
 }
 
@@ -86,7 +84,7 @@ void ask_extractions(ListingState& listing, const ProgramState& state) {
     take_preset_extractions(listing, state);
     return;
   }
-  clear_screen(kExtractionAttr);
+  clear_screen(attr::kWhiteOnBlue);
   show_cursor();
   print_at(2, 3, "Source file: " + file_name(listing, state) + " ", kCurrentAttr);
   for (int k = 0; k < kExtractionCount; ++k) {
@@ -94,9 +92,9 @@ void ask_extractions(ListingState& listing, const ProgramState& state) {
     print_at(5 + k, 3, "Extraction #" + std::to_string(k + 1) + ": ", kCurrentAttr);
     std::string entry;
     int length = 0;
-    edit_field(entry, length, 5 + k, 19, kEntryLength, 'F', kEntryAttr);
+    edit_field(entry, length, 5 + k, 19, kEntryLength, 'F', attr::kLightBlueOnGrey);
     if (entry.empty()) {
-      clear_screen(kExtractionAttr);
+      clear_screen(attr::kWhiteOnBlue);
       return;
     }
     listing.ranges[k] = parse_extraction_entry(entry);

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr ScreenAttr kListingAttr = 23;
 constexpr size_t kLineDone = std::string::npos;
 
 // The first byte of [p, end) that is c, or end.
@@ -40,12 +39,12 @@ void open_listing_output(ListingState& listing, RunSettings& settings) {
   switch (listing.output_kind) {
     case OutputChannel::Screen:
       if (!settings.extractions && !platform::batch_run()) {
-        clear_screen(kListingAttr);
+        clear_screen(attr::kWhiteOnBlue);
         hide_cursor();
         print_centred(10, "Press <SPACE BAR> to begin listing", 80, kCurrentAttr);
         while (read_key() != key::kSpace) {
         }
-        clear_screen(kListingAttr);
+        clear_screen(attr::kWhiteOnBlue);
         show_cursor();
       }
       return;
@@ -84,7 +83,7 @@ void show_progress(const ListingState& listing, const RunSettings& settings, con
   } else {
     return;
   }
-  clear_region(9, 0, 12, 79, kListingAttr);
+  clear_region(9, 0, 12, 79, attr::kWhiteOnBlue);
   print_centred(9, text, 80, kCurrentAttr);
   hide_cursor();
 }
@@ -190,7 +189,7 @@ void run_source_listing(ProgramState& state) {
   ListingState listing;
   open_listing_output(listing, settings);
   if (settings.lines_per_page != 0) --settings.lines_per_page;
-  clear_screen(kListingAttr);
+  clear_screen(attr::kWhiteOnBlue);
   move_cursor(0, 0);
   if (settings.initial_form_feed) listing.output.write("\f");
   start_next_listing_file(listing, state);

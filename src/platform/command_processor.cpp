@@ -4,9 +4,9 @@
 #include "platform/command_processor.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/dos_names.h"
+#include "platform/text_format.h"
 
 namespace platform {
 namespace {
@@ -33,10 +33,8 @@ std::string dir_date_time(std::time_t time) {
   std::tm local{};
   localtime_r(&time, &local);
   int hour = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
-  char text[32];
-  std::snprintf(text, sizeof text, "%2d-%02d-%02d %3d:%02d%c", local.tm_mon + 1, local.tm_mday, local.tm_year % 100,
-                hour, local.tm_min, local.tm_hour < 12 ? 'a' : 'p');
-  return text;
+  return format("%2d-%02d-%02d %3d:%02d%c", local.tm_mon + 1, local.tm_mday, local.tm_year % 100, hour, local.tm_min,
+                local.tm_hour < 12 ? 'a' : 'p');
 }
 
 std::string dir_line(const FoundEntry& entry) {
@@ -44,11 +42,9 @@ std::string dir_line(const FoundEntry& entry) {
   size_t dot = short_name.find('.');
   std::string_view name = short_name.substr(0, dot);
   std::string_view extension = dot == std::string_view::npos ? "" : short_name.substr(dot + 1);
-  char size[16];
-  if (entry.is_directory)
-    std::snprintf(size, sizeof size, "%-9s", "<DIR>");
-  else
-    std::snprintf(size, sizeof size, "%9llu", static_cast<unsigned long long>(std::min(entry.size, kLargestShownSize)));
+  std::string size = entry.is_directory
+                         ? format("%-9s", "<DIR>")
+                         : format("%9llu", static_cast<unsigned long long>(std::min(entry.size, kLargestShownSize)));
   return padded(name, 8) + " " + padded(extension, 3) + " " + size + " " + dir_date_time(entry.modified);
 }
 
@@ -69,10 +65,8 @@ std::string Dos::dir_output(std::string_view pattern_text) const {
   std::string text =
       "\r\n Volume in drive " + std::string(1, drive) + " has no label\r\n Directory of  " + directory + "\r\n\r\n";
   for (const FoundEntry& entry : entries) text += dir_line(entry) + "\r\n";
-  char summary[64];
-  std::snprintf(summary, sizeof summary, "%9d File(s) %9llu bytes free\r\n", static_cast<int>(entries.size()),
-                static_cast<unsigned long long>(free_space(drive)));
-  return text + summary;
+  return text + format("%9d File(s) %9llu bytes free\r\n", static_cast<int>(entries.size()),
+                       static_cast<unsigned long long>(free_space(drive)));
 }
 
 bool Dos::run_command(std::string_view command_line) {

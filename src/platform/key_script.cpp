@@ -10,6 +10,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/text_format.h"
+
 namespace platform {
 namespace {
 
@@ -50,9 +52,7 @@ std::string line_and_column(std::string_view text, size_t offset) {
 }
 
 std::string seconds_text(std::chrono::milliseconds time) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", static_cast<double>(time.count()) / 1000.0);
-  return text;
+  return format("%g", static_cast<double>(time.count()) / 1000.0);
 }
 
 std::string size_text(size_t bytes) {

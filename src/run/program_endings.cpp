@@ -10,13 +10,13 @@ void restore_directory(const std::string& saved_directory) {
 
 void restore_directory_and_end(const std::string& saved_directory) {
   restore_directory(saved_directory);
-  clear_screen(7);
+  clear_screen(attr::kGreyOnBlack);
   move_cursor(0, 0);
   platform::end_program(0);
 }
 
 void end_with_closing_message(const std::string& message) {
-  clear_screen(0x17);
+  clear_screen(attr::kWhiteOnBlue);
   print_centred(10, message, 80, kCurrentAttr);
   move_cursor(0, 0);
   platform::end_program(0);

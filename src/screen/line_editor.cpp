@@ -109,7 +109,7 @@ void toggle_insert_mode() {
   s.insert_mode = !s.insert_mode;
   if (s.insert_mode) {
     ScreenSpan under = indicator_cells();
-    print_at_tty(kIndicatorRow, kIndicatorColumn, kIndicator, 0x30);
+    print_at_tty(kIndicatorRow, kIndicatorColumn, kIndicator, attr::kBlackOnCyan);
     s.insert_indicator = InsertIndicator{std::move(under), indicator_cells()};
   } else if (s.insert_indicator) {
     remove_insert_indicator(*s.insert_indicator);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/video.h"
+#include "screen/screen_vocabulary.h"
 
 struct ScreenSpan {
   int offset = 0;       // byte offset of the first cell: row * 160 + column * 2
@@ -23,14 +24,14 @@ struct InsertIndicator {
 };
 
 struct ScreenState {
-  uint8_t current_attribute = 7;
+  uint8_t current_attribute = attr::kGreyOnBlack;
   bool insert_mode = false;
   std::optional<InsertIndicator> insert_indicator;  // while insert mode is on
   bool window_kit_ready = false;
   // The display colours of the window kit's two palette entries, settled by
   // init_window_kit for the adapter present.
-  uint8_t window_text_colour = 0x17;
-  uint8_t window_border_colour = 0x14;
+  uint8_t window_text_colour = attr::kWhiteOnBlue;
+  uint8_t window_border_colour = attr::kRedOnBlue;
   // Where save_cursor parked the cursor from.
   int saved_cursor_row = 0;
   int saved_cursor_column = 0;

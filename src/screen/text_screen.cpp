@@ -1,9 +1,8 @@
 #include "screen/text_screen.h"
 
-#include <cstdio>
-
 #include "platform/batch_mode.h"
 #include "platform/machine.h"
+#include "platform/text_format.h"
 #include "screen/screen_state.h"
 
 namespace {
@@ -13,54 +12,46 @@ using platform::kRows;
 
 platform::Video& video() { return platform::machine().video; }
 
-bool in_monochrome_set(int attr) { return attr == 1 || attr == 7 || attr == 0x70 || attr == 0x78; }
-
 // The attribute a -1 request writes with. On monochrome a current attribute
 // outside the set first becomes normal.
 uint8_t current_for_request() {
   uint8_t& current = screen_state().current_attribute;
-  if (!display_is_colour() && current != 1 && current != 0x70 && current != 0x78) current = 7;
+  current = shown_attribute(current, attr::kGreyOnBlack);
   return current;
+}
+
+// The attribute a write request settles on: the current one for -1, else the
+// request as the display shows it, with monochrome_fallback outside the set.
+uint8_t settled_attribute(ScreenAttr request, uint8_t monochrome_fallback) {
+  if (request == kCurrentAttr) return current_for_request();
+  return shown_attribute(static_cast<uint8_t>(request), monochrome_fallback);
 }
 
 // Settles the attribute of a text or character write and makes it current
 // for the duration of the write; the destructor restores the previous one.
 class WriteAttribute {
  public:
-  explicit WriteAttribute(ScreenAttr request) : request_(request), previous_(screen_state().current_attribute) {
-    if (request == kCurrentAttr) {
-      used_ = current_for_request();
-    } else if (display_is_colour()) {
-      used_ = static_cast<uint8_t>(request);
-    } else {
-      used_ = in_monochrome_set(request) ? static_cast<uint8_t>(request) : 0x70;
-    }
+  explicit WriteAttribute(ScreenAttr request)
+      : request_(request),
+        previous_(screen_state().current_attribute),
+        used_(settled_attribute(request, attr::kBlackOnGrey)) {
     screen_state().current_attribute = used_;
   }
   ~WriteAttribute() {
     if (request_ == kCurrentAttr) return;
-    uint8_t restored = previous_;
-    if (!display_is_colour() && !in_monochrome_set(restored)) restored = 7;
-    screen_state().current_attribute = restored;
+    screen_state().current_attribute = shown_attribute(previous_, attr::kGreyOnBlack);
   }
   uint8_t used() const { return used_; }
 
  private:
   ScreenAttr request_;
   uint8_t previous_;
-  uint8_t used_ = 7;
+  uint8_t used_;
 };
 
 // blank_span and clear_screen: the attribute used becomes current.
 uint8_t settle_blanking_attribute(ScreenAttr request) {
-  uint8_t used;
-  if (request == kCurrentAttr) {
-    used = current_for_request();
-  } else if (display_is_colour()) {
-    used = static_cast<uint8_t>(request);
-  } else {
-    used = in_monochrome_set(request) ? static_cast<uint8_t>(request) : 7;
-  }
+  uint8_t used = settled_attribute(request, attr::kGreyOnBlack);
   screen_state().current_attribute = used;
   return used;
 }
@@ -77,19 +68,11 @@ void write_tty(std::string_view text) {
   }
 }
 
-struct BoxChars {
-  uint8_t horizontal, vertical, top_left, top_right, bottom_left, bottom_right;
-};
-
-constexpr BoxChars kBoxChars[] = {
-    {205, 186, 201, 187, 200, 188},
-    {196, 179, 218, 191, 192, 217},
-    {177, 177, 177, 177, 177, 177},
-};
+constexpr glyph::BoxGlyphs kBoxGlyphs[] = {glyph::kDoubleLines, glyph::kSingleLines, glyph::kShade};
 
 template <typename PutChar>
 void draw_outline(int top, int left, int bottom, int right, BoxStyle style, PutChar put) {
-  const BoxChars& b = kBoxChars[style];
+  const glyph::BoxGlyphs& b = kBoxGlyphs[style];
   for (int column = left; column < right; ++column) {
     put(top, column, b.horizontal);
     put(bottom, column, b.horizontal);
@@ -112,7 +95,11 @@ bool display_is_colour() { return video().adapter() == platform::Adapter::Colour
 
 bool colour_adapter_present() { return video().adapter() == platform::Adapter::Colour; }
 
-ScreenAttr screen_colour() { return colour_adapter_present() ? 23 : 7; }
+ScreenAttr screen_colour() { return colour_adapter_present() ? attr::kWhiteOnBlue : attr::kGreyOnBlack; }
+
+uint8_t shown_attribute(uint8_t attribute, uint8_t monochrome_fallback) {
+  return display_is_colour() || attr::shows_on_monochrome(attribute) ? attribute : monochrome_fallback;
+}
 
 void print_at(int row, int column, std::string_view text, ScreenAttr attr) {
   WriteAttribute a(attr);
@@ -169,14 +156,9 @@ void clear_screen(ScreenAttr attr) {
 }
 
 void clear_region(int top, int left, int bottom, int right, ScreenAttr attr) {
-  uint8_t used;
-  if (attr == kCurrentAttr) {
-    used = screen_state().current_attribute;
-  } else if (colour_adapter_present()) {
-    used = static_cast<uint8_t>(attr);
-  } else {
-    used = in_monochrome_set(attr) ? static_cast<uint8_t>(attr) : 0x70;
-  }
+  // The current attribute as it stands, even on monochrome.
+  uint8_t used = attr == kCurrentAttr ? screen_state().current_attribute
+                                      : shown_attribute(static_cast<uint8_t>(attr), attr::kBlackOnGrey);
   video().scroll_up(0, top, left, bottom, right, used);
 }
 
@@ -186,6 +168,12 @@ void draw_box(int top, int left, int bottom, int right, BoxStyle style, ScreenAt
 
 void draw_box_tty(int top, int left, int bottom, int right, BoxStyle style, ScreenAttr attr) {
   draw_outline(top, left, bottom, right, style, [attr](int r, int c, uint8_t ch) { put_char_tty(r, c, ch, attr); });
+}
+
+void draw_box_separator(int row, int left, int right, ScreenAttr attr) {
+  draw_hline(row, left, right, glyph::kDoubleLines.horizontal, attr);
+  put_char_at(row, left, glyph::kDoubleLeftTee, attr);
+  put_char_at(row, right, glyph::kDoubleRightTee, attr);
 }
 
 void draw_hline(int row, int first_column, int end_column, uint8_t character, ScreenAttr attr) {
@@ -257,6 +245,8 @@ void discard_waiting_key() {
   if (peek_key() != key::kNone) read_key();
 }
 
+void ring_bell() { video().teletype('\a'); }
+
 char upper_letter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 void upper_case(std::string& text) {
@@ -277,9 +267,7 @@ int printer_status() {
 }
 
 std::string format_count(double value, int width, int decimals) {
-  char digits[400];
-  std::snprintf(digits, sizeof digits, "%.*f", decimals, value);
-  std::string text = digits;
+  std::string text = platform::format("%.*f", decimals, value);
   if (value >= 1 || value <= -1) {
     // Commas between groups of three digits of the integer part.
     size_t first_digit = text[0] == '-' ? 1 : 0;

@@ -13,9 +13,7 @@
 #include <string>
 #include <string_view>
 
-// A text attribute byte, or -1 for the current attribute.
-using ScreenAttr = int16_t;
-constexpr ScreenAttr kCurrentAttr = -1;
+#include "screen/screen_vocabulary.h"
 
 // A key's character, or 0x80 plus its BIOS scan code for a key without one;
 // 0 for Ctrl-2, -2 for a read of character 0 with scan code 0, -1 from
@@ -51,8 +49,11 @@ enum BoxStyle : int { kDoubleBox = 0, kSingleBox = 1, kShadedBox = 2 };
 // The two display tests, asked afresh at every call.
 bool display_is_colour();
 bool colour_adapter_present();
-// The recurring choice: 23 (white on blue) with a colour adapter, else 7.
+// The recurring choice: white on blue with a colour adapter, else normal.
 ScreenAttr screen_colour();
+// The attribute a written attribute byte shows in on the present display:
+// itself on colour; on monochrome, outside the monochrome set, the fallback.
+uint8_t shown_attribute(uint8_t attribute, uint8_t monochrome_fallback);
 
 void print_at(int row, int column, std::string_view text, ScreenAttr attr);
 void print_centred(int row, std::string_view text, int width, ScreenAttr attr);
@@ -70,6 +71,9 @@ void clear_region(int top, int left, int bottom, int right, ScreenAttr attr);
 
 void draw_box(int top, int left, int bottom, int right, BoxStyle style, ScreenAttr attr);
 void draw_box_tty(int top, int left, int bottom, int right, BoxStyle style, ScreenAttr attr);
+// A double line across a double box from its left side to its right one,
+// joined to both.
+void draw_box_separator(int row, int left, int right, ScreenAttr attr);
 // put_char_at on every column from first_column up to, not including,
 // end_column.
 void draw_hline(int row, int first_column, int end_column, uint8_t character, ScreenAttr attr);
@@ -89,6 +93,8 @@ KeyCode peek_key();
 void wait_for_key();
 // Removes the waiting key, if any (a key already acted on, or typed ahead).
 void discard_waiting_key();
+// Sounds the bell (the terminal rings it, or flashes the screen).
+void ring_bell();
 
 // In place; only the ASCII letters change.
 void upper_case(std::string& text);

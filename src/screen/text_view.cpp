@@ -150,7 +150,7 @@ void browse_window(KeyCode exit_key, TextWindow& w) {
       case key::kEnd: top = last_top; break;
       case key::kLeft: column = std::max(column - 1, 0); break;
       case key::kRight: column = std::min(column + 1, last_column); break;
-      default: platform::machine().video.teletype(7); break;
+      default: ring_bell(); break;
     }
   }
   close_window(w);

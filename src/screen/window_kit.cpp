@@ -1,10 +1,10 @@
 #include "screen/window_kit.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "platform/machine.h"
+#include "platform/text_format.h"
 #include "screen/screen_state.h"
 
 namespace {
@@ -14,9 +14,6 @@ using platform::kColumns;
 using platform::kRows;
 
 platform::Video& video() { return platform::machine().video; }
-
-constexpr uint8_t kHorizontal = 205, kVertical = 186;
-constexpr uint8_t kTopLeft = 201, kTopRight = 187, kBottomLeft = 200, kBottomRight = 188;
 
 void store(int row, int column, uint8_t character, uint8_t attribute) {
   if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return;
@@ -42,18 +39,19 @@ void blank_rectangle(int top, int left, int bottom, int right, uint8_t attribute
 
 void draw_border(const TextWindow& w) {
   uint8_t attribute = window_attribute(w.border_attr);
+  const glyph::BoxGlyphs& b = glyph::kDoubleLines;
   for (int column = w.left + 1; column < w.right; ++column) {
-    store(w.top, column, kHorizontal, attribute);
-    store(w.bottom, column, kHorizontal, attribute);
+    store(w.top, column, b.horizontal, attribute);
+    store(w.bottom, column, b.horizontal, attribute);
   }
   for (int row = w.top + 1; row < w.bottom; ++row) {
-    store(row, w.left, kVertical, attribute);
-    store(row, w.right, kVertical, attribute);
+    store(row, w.left, b.vertical, attribute);
+    store(row, w.right, b.vertical, attribute);
   }
-  store(w.top, w.left, kTopLeft, attribute);
-  store(w.top, w.right, kTopRight, attribute);
-  store(w.bottom, w.left, kBottomLeft, attribute);
-  store(w.bottom, w.right, kBottomRight, attribute);
+  store(w.top, w.left, b.top_left, attribute);
+  store(w.top, w.right, b.top_right, attribute);
+  store(w.bottom, w.left, b.bottom_left, attribute);
+  store(w.bottom, w.right, b.bottom_right, attribute);
 }
 
 // With output_flags bit 8 the hardware cursor stands on the window cursor;
@@ -129,17 +127,15 @@ uint8_t window_attribute(uint8_t palette_entry) {
   const ScreenState& s = screen_state();
   if (palette_entry == kWindowTextPalette) return s.window_text_colour;
   if (palette_entry == kWindowBorderPalette) return s.window_border_colour;
-  if (video().adapter() == platform::Adapter::Colour) return palette_entry;
-  bool in_set = palette_entry == 1 || palette_entry == 7 || palette_entry == 0x70 || palette_entry == 0x78;
-  return in_set ? palette_entry : 7;
+  return shown_attribute(palette_entry, attr::kGreyOnBlack);
 }
 
 void init_window_kit() {
   ScreenState& s = screen_state();
   if (s.window_kit_ready) return;
   bool colour = video().adapter() == platform::Adapter::Colour;
-  s.window_text_colour = colour ? 0x17 : 0x07;
-  s.window_border_colour = colour ? 0x14 : 0x70;
+  s.window_text_colour = colour ? attr::kWhiteOnBlue : attr::kGreyOnBlack;
+  s.window_border_colour = colour ? attr::kRedOnBlue : attr::kBlackOnGrey;
   s.window_kit_ready = true;
 }
 
@@ -188,7 +184,7 @@ void close_window(TextWindow& w) {
     }
     w.saved_screen.clear();
   } else {
-    blank_rectangle(w.top, w.left, w.bottom, w.right, 7);
+    blank_rectangle(w.top, w.left, w.bottom, w.right, attr::kGreyOnBlack);
   }
   w.is_open = false;
 }
@@ -210,9 +206,9 @@ void window_print_at(int row, int column, std::string_view text, TextWindow& w) 
   if (row < 0 || row >= w.area_height()) return;
   int width = w.area_width();
   int length = static_cast<int>(text.size());
-  if (column == -1) {
+  if (column == kCentred) {
     column = (width - length) / 2;
-  } else if (column == -2) {
+  } else if (column == kRightAligned) {
     column = width - length;
   }
   column = std::max(column, 0);
@@ -231,18 +227,24 @@ void window_write(std::string_view text, TextWindow& w) {
 void window_printf(TextWindow& w, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  int length = std::vsnprintf(nullptr, 0, format, args);
+  std::string text = platform::vformat(format, args);
   va_end(args);
-  std::string text;
-  if (length > 0) {
-    text.resize(static_cast<size_t>(length) + 1);
-    std::vsnprintf(text.data(), text.size(), format, again);
-    text.resize(static_cast<size_t>(length));
-  }
-  va_end(again);
   window_write(text, w);
+}
+
+KeyCode show_error_popup(std::string_view first_line, std::string_view second_line, MessageLines lines) {
+  TextWindow w;
+  define_popup_window(w, 6, 16, 8, 50);
+  open_window(w);
+  hide_cursor();
+  int column = lines == MessageLines::Centred ? kCentred : 0;
+  window_print_at(1, kCentred, " *** E R R O R *** ", w);
+  window_print_at(3, column, first_line, w);
+  window_print_at(4, column, second_line, w);
+  KeyCode key = read_key();
+  close_window(w);
+  show_cursor();
+  return key;
 }
 
 void save_cursor() {

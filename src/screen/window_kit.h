@@ -14,8 +14,8 @@
 struct TextView;
 
 // Palette entries the kit shows in the display's own colours.
-constexpr uint8_t kWindowTextPalette = 0x20;    // 0x17 on colour, 0x07 on monochrome
-constexpr uint8_t kWindowBorderPalette = 0x10;  // 0x14 on colour, 0x70 on monochrome
+constexpr uint8_t kWindowTextPalette = 0x20;    // white on blue on colour, normal on monochrome
+constexpr uint8_t kWindowBorderPalette = 0x10;  // red on blue on colour, reverse on monochrome
 
 // output_flags bits.
 constexpr int kWordWrap = 1;
@@ -62,9 +62,11 @@ void close_window(TextWindow& w);
 void clear_window(TextWindow& w);
 // Clamped to the text area.
 void set_window_cursor(int row, int column, TextWindow& w);
-// Column -1 centres, (area width - length) / 2; -2 aligns right; another
-// negative column becomes 0. The text is cut at the area's right edge and
+// Column kCentred centres, (area width - length) / 2; kRightAligned aligns
+// right; another negative column becomes 0. The text is cut at the area's right edge and
 // the window cursor goes after it.
+constexpr int kCentred = -1;
+constexpr int kRightAligned = -2;
 void window_print_at(int row, int column, std::string_view text, TextWindow& w);
 // At the window cursor: a line feed or the right edge ends the row (with
 // word wrap, at the last blank of the row; a blank arriving at the edge is
@@ -74,6 +76,14 @@ void window_print_at(int row, int column, std::string_view text, TextWindow& w);
 void window_write(std::string_view text, TextWindow& w);
 // Formats the format string only; the result is written as window_write.
 void window_printf(TextWindow& w, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// How an error pop-up sets out its message.
+enum class MessageLines { Centred, FromLeftEdge };
+// The kit's error pop-up, 8 rows of 50 columns from row 6, column 16:
+// " *** E R R O R *** " centred on the first row, the message on the third
+// and fourth. Waits for a key with the cursor hidden, puts the screen back
+// and returns the key.
+KeyCode show_error_popup(std::string_view first_line, std::string_view second_line, MessageLines lines);
 
 // Park the cursor on row 25, off the screen, and put it back.
 void save_cursor();

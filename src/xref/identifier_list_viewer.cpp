@@ -20,9 +20,6 @@ namespace {
 // The view holds only where each line starts: any length is shown.
 constexpr int kListLineLimit = std::numeric_limits<int>::max();
 constexpr int kListLineWidth = 79;
-constexpr ScreenAttr kScreenAttr = 0x17;
-constexpr ScreenAttr kHelpAttr = 0x30;
-constexpr ScreenAttr kNameFieldAttr = 0x79;
 constexpr int kNameLength = 80;
 
 platform::Dos& dos() { return platform::machine().dos; }
@@ -96,21 +93,21 @@ void release_collected_data(ProgramState& state) {
   print_at(18, 5, "----> ", kCurrentAttr);
   std::string name;
   int length = 0;
-  edit_field(name, length, 18, 11, kNameLength, 'F', kNameFieldAttr);
+  edit_field(name, length, 18, 11, kNameLength, 'F', attr::kLightBlueOnGrey);
   list.keep();
   if (!name.empty()) {
     // A failed rename leaves the list under its temporary name.
     dos().rename_file(list.name(), platform::read_slashes_as_backslashes(name));
     restore_directory_and_end(state.saved_directory);
   }
-  clear_region(9, 1, 19, 78, kScreenAttr);
+  clear_region(9, 1, 19, 78, attr::kWhiteOnBlue);
   print_centred(9, "The file has been named < " + list.name() + " >", 80, kCurrentAttr);
-  press_space_prompt(24, kNameFieldAttr);
+  press_space_prompt(24, attr::kLightBlueOnGrey);
   restore_directory_and_end(state.saved_directory);
 }
 
 [[noreturn]] void offer_to_keep_list(ProgramState& state, ListFile& list) {
-  clear_screen(kScreenAttr);
+  clear_screen(attr::kWhiteOnBlue);
   print_at(9, 5, "Your system does not have enough memory to display all of the identifiers", kCurrentAttr);
   print_at(10, 5, "found.  However, they can be written to your disk. Do you wish to do so?", kCurrentAttr);
   print_at(12, 5, "Enter ( Y/N ): ", kCurrentAttr);
@@ -128,11 +125,11 @@ void release_collected_data(ProgramState& state) {
 }
 
 [[noreturn]] void browse_list(ProgramState& state, ListFile& list, TextWindow& window) {
-  clear_screen(kScreenAttr);
+  clear_screen(attr::kWhiteOnBlue);
   show_cursor();
-  clear_region(23, 0, 24, colour_adapter_present() ? 79 : 78, kHelpAttr);
-  print_at(23, 0, "Press the <\x19/\x18> or <PgUp/PgDn> keys to scroll.", kHelpAttr);
-  print_at(24, 0, "Press <F10> to QUIT, <HOME> for top or <END> for bottom.", kHelpAttr);
+  clear_region(23, 0, 24, colour_adapter_present() ? 79 : 78, attr::kBlackOnCyan);
+  print_at(23, 0, "Press the <\x19/\x18> or <PgUp/PgDn> keys to scroll.", attr::kBlackOnCyan);
+  print_at(24, 0, "Press <F10> to QUIT, <HOME> for top or <END> for bottom.", attr::kBlackOnCyan);
   browse_window(key::kF10, window);
   list.remove();
   restore_directory_and_end(state.saved_directory);

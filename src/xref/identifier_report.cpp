@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr ScreenAttr kScreenAttr = 0x17;
-
 std::string search_line(const RunSettings& settings) {
   switch (settings.search_mode) {
     case SearchMode::Functions: return "Searched for functions only";
@@ -37,15 +35,15 @@ void write_header(platform::OutputFile& out, const ProgramState& state) {
 // Returns once the printer is ready; Esc ends the program.
 void wait_for_printer() {
   while (printer_status() != 0) {
-    clear_screen(kScreenAttr);
+    clear_screen(attr::kWhiteOnBlue);
     print_centred(10, " PRINTER IS NOT READY.  PRESS ANY KEY WHEN READY OR < ESC > TO QUIT.", 80, kCurrentAttr);
     if (read_key() == key::kEsc) {
-      clear_screen(kScreenAttr);
+      clear_screen(attr::kWhiteOnBlue);
       move_cursor(0, 0);
       platform::end_program(0);
     }
   }
-  clear_screen(kScreenAttr);
+  clear_screen(attr::kWhiteOnBlue);
   print_centred(10, "Printing...", 80, kCurrentAttr);
 }
 
@@ -89,7 +87,7 @@ void write_identifier_report(ProgramState& state) {
   write_report_text(*out, state);
   out->close();
   if (out->failed()) end_cannot_write_output(state.settings.output_target);
-  clear_screen(kScreenAttr);
+  clear_screen(attr::kWhiteOnBlue);
   print_centred_boxed(10, " *** FINISHED *** ", 80, kDoubleBox, kCurrentAttr);
   move_cursor(0, 0);
   show_cursor();

@@ -1,0 +1,12 @@
+// printf formatting into a string of the length the result takes.
+#pragma once
+
+#include <cstdarg>
+#include <string>
+
+namespace platform {
+
+std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+std::string vformat(const char* pattern, va_list args) __attribute__((format(printf, 1, 0)));
+
+}  // namespace platform
