@@ -47,13 +47,15 @@ ListDrive& drive() {
   return list;
 }
 
+// A list that does not load would leave nothing to measure.
+void load_list(TextView& view) {
+  if (!init_text_view(view, "C:\\QZT10000.DAT", kLines + 1, 79) || !load_text_view(view)) std::abort();
+}
+
 TextView& loaded_view() {
   drive();
   static TextView view;
-  if (view.line_count() == 0) {
-    init_text_view(view, "C:\\QZT10000.DAT", kLines + 1, 79);
-    load_text_view(view);
-  }
+  if (view.line_count() == 0) load_list(view);
   return view;
 }
 
@@ -63,8 +65,7 @@ void BM_LoadList(benchmark::State& bench) {
   for (auto _ : bench) {
     TextView view;
     size_t before = heap_live_bytes();
-    init_text_view(view, "C:\\QZT10000.DAT", kLines + 1, 79);
-    load_text_view(view);
+    load_list(view);
     held = heap_live_bytes() - before;
     benchmark::DoNotOptimize(view.line_count());
   }

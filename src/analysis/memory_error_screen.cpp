@@ -38,7 +38,7 @@ void print_advice(const std::array<const char*, N>& lines) {
 
 void show_memory_error(SearchMode search_mode) {
   clear_screen(attr::kWhiteOnBlue);
-  print_centred_boxed(5, "   ***** M E M O R Y  E R R O R *****   ", 80, kDoubleBox, kCurrentAttr);
+  print_centred_boxed(5, "   ***** M E M O R Y  E R R O R *****   ", 80, BoxStyle::Double, kCurrentAttr);
   switch (search_mode) {
     case SearchMode::AllIdentifiers: print_advice(kAllIdentifiersAdvice); break;
     case SearchMode::Functions: print_advice(kFunctionsAdvice); break;

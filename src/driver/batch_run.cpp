@@ -46,7 +46,8 @@ void check_before_writing(const ProgramState& state, bool force) {
   }
   const std::string& target = state.settings.output_target;
   if (output_channel(target) == OutputChannel::Printer) {
-    if (printer_status() != 0) fail("the printer is not ready (QUORLIN_PRINTER names where printed output goes)");
+    if (printer_status() != PrinterStatus::Ready)
+      fail("the printer is not ready (QUORLIN_PRINTER names where printed output goes)");
     return;
   }
   if (output_channel(target) != OutputChannel::File || target == platform::kStandardOutputTarget) return;

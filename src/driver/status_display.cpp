@@ -19,7 +19,7 @@ void show_sorting_screen(ProgramState& state) {
   close_window(state.status_window);
   bool colour = colour_adapter_present();
   clear_region(0, 0, 22, 79, colour ? attr::kWhiteOnBlue : attr::kGreyOnBlack);
-  print_centred_boxed(10, " --- SORTING --- ", 80, kDoubleBox, colour ? kCurrentAttr : attr::kGreyOnBlack);
+  print_centred_boxed(10, " --- SORTING --- ", 80, BoxStyle::Double, colour ? kCurrentAttr : attr::kGreyOnBlack);
 }
 
 void update_status_line(const ProgramState& state) {

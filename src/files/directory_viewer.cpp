@@ -249,7 +249,7 @@ void list_chosen_directory(Viewer& v, TextWindow& dialogue, const std::string& t
     read_key();
   } else {
     int length = 0;
-    edit_field(pattern, length, 14, 18, kPatternLength, 'F', attr::kLightBlueOnGrey);
+    edit_field(pattern, length, 14, 18, kPatternLength, WhenFull::Stay, attr::kLightBlueOnGrey);
     pattern = platform::read_slashes_as_backslashes(pattern);
   }
 
@@ -278,7 +278,7 @@ void change_listed_directory(Viewer& v) {
   show_cursor();
   std::string typed;
   int length = 0;
-  edit_field(typed, length, 11, 18, kDirectoryLength, 'F', attr::kLightBlueOnGrey);
+  edit_field(typed, length, 11, 18, kDirectoryLength, WhenFull::Stay, attr::kLightBlueOnGrey);
   clear_window(dialogue);
   list_chosen_directory(v, dialogue, typed);
   close_window(dialogue);

@@ -93,7 +93,7 @@ bool take_entry_line(ProgramState& state, int number, const EntryPosition& at) {
 
     // Whichever key ends the field, the text is taken as typed.
     int length = 0;
-    edit_field(text, length, row, column, kEntryLength, 'F', attr::kLightBlueOnGrey);
+    edit_field(text, length, row, column, kEntryLength, WhenFull::Stay, attr::kLightBlueOnGrey);
     if (accept_entry(state, text)) return true;
   }
 }

@@ -87,7 +87,7 @@ ScreenAttr form_attribute() { return screen_colour(); }
 
 void draw_form() {
   clear_screen(attr::kWhiteOnBlue);
-  draw_box(0, 0, 24, 79, kDoubleBox, kCurrentAttr);
+  draw_box(0, 0, 24, 79, BoxStyle::Double, kCurrentAttr);
   for (int row : {10, 16}) {
     draw_box_separator(row, 0, 79, form_attribute());
   }
@@ -156,7 +156,7 @@ KeyCode number_field(RunSettings& settings, const FormField& f) {
   int& value = settings.*f.number;
   std::string text = int_to_text(value);
   int length = 0;
-  KeyCode ending = edit_field(text, length, f.row, kValueColumn, kNumberLength, 'F', form_attribute());
+  KeyCode ending = edit_field(text, length, f.row, kValueColumn, kNumberLength, WhenFull::Stay, form_attribute());
   if (std::optional<int> accepted = accepted_number(f, text)) {
     value = *accepted;
   } else {
@@ -202,7 +202,8 @@ KeyCode output_file_field(RunSettings& settings, KeyCode acting, bool& rejected)
     return acting;
   }
   int length = 0;
-  KeyCode ending = edit_field(target, length, kOutputFileRow, kValueColumn, kNameLength, 'F', form_attribute());
+  KeyCode ending =
+      edit_field(target, length, kOutputFileRow, kValueColumn, kNameLength, WhenFull::Stay, form_attribute());
   target = platform::read_slashes_as_backslashes(target);
   if (output_name_accepted(target)) {
     upper_case(target);
@@ -235,7 +236,7 @@ KeyCode search_for_field(RunSettings& settings, const FormField& f, KeyCode acti
     return acting;
   }
   int length = 0;
-  return edit_field(text, length, f.row, kValueColumn, kNameLength, 'F', form_attribute());
+  return edit_field(text, length, f.row, kValueColumn, kNameLength, WhenFull::Stay, form_attribute());
 }
 
 int next_row(int row) { return is_separator_row(row + 1) ? row + 2 : row + 1; }
@@ -268,7 +269,7 @@ KeyCode output_file_box(int kind) {
   }
   TextWindow w;
   define_popup_window(w, 6, 16, 8, 50);
-  w.output_flags |= kCursorFollows;
+  w.cursor_follows = true;
   open_window(w);
   window_print_at(1, kCentred, " *** W A R N I N G *** ", w);
   const char* message =

@@ -92,7 +92,7 @@ void ask_extractions(ListingState& listing, const ProgramState& state) {
     print_at(5 + k, 3, "Extraction #" + std::to_string(k + 1) + ": ", kCurrentAttr);
     std::string entry;
     int length = 0;
-    edit_field(entry, length, 5 + k, 19, kEntryLength, 'F', attr::kLightBlueOnGrey);
+    edit_field(entry, length, 5 + k, 19, kEntryLength, WhenFull::Stay, attr::kLightBlueOnGrey);
     if (entry.empty()) {
       clear_screen(attr::kWhiteOnBlue);
       return;

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
-std::string vformat(const char* pattern, va_list args) __attribute__((format(printf, 1, 0)));
+[[nodiscard]] std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+[[nodiscard]] std::string vformat(const char* pattern, va_list args) __attribute__((format(printf, 1, 0)));
 
 }  // namespace platform

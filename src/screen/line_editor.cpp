@@ -126,7 +126,7 @@ std::string_view shown_field_text(std::string_view text, int column, int max_len
   return width > 0 ? text.substr(0, width) : text;
 }
 
-KeyCode edit_field(std::string& text, int& length, int row, int column, int max_length, char return_when_full,
+KeyCode edit_field(std::string& text, int& length, int row, int column, int max_length, WhenFull when_full,
                    ScreenAttr attribute) {
   FieldCells cells(text, row, column, max_length, attribute);
   int position = 0;
@@ -135,7 +135,7 @@ KeyCode edit_field(std::string& text, int& length, int row, int column, int max_
   cells.place(position);
   for (;;) {
     text.resize(length);
-    if (position == max_length && return_when_full == 'T') return static_cast<KeyCode>(position);
+    if (position == max_length && when_full == WhenFull::Return) return static_cast<KeyCode>(position);
     if (position == max_length) hide_cursor();
     KeyCode key = static_cast<KeyCode>(read_key() & 0xFF);
     switch (key) {

@@ -18,11 +18,11 @@ class LineEditor : public HeadlessTest {
   std::string text;
   int length = -1;
 
-  KeyCode edit(const std::string& value, int max_length, std::string_view keys, char return_when_full = 'F') {
+  KeyCode edit(const std::string& value, int max_length, std::string_view keys, WhenFull when_full = WhenFull::Stay) {
     text = value;
     print_at(kRow, kColumn, text, kFieldAttr);
     type_keys(keys);
-    return edit_field(text, length, kRow, kColumn, max_length, return_when_full, kFieldAttr);
+    return edit_field(text, length, kRow, kColumn, max_length, when_full, kFieldAttr);
   }
   int cursor_column() { return pc().video.cursor_column(); }
   bool cursor_visible() { return pc().video.cursor_visible(); }
@@ -115,7 +115,7 @@ TEST_F(LineEditor, BackspaceRedrawsFromOneBeforeTheNewPosition) {
   text = "abcd";
   print_at(kRow, kColumn, "abcd", 0x07);
   type_keys("<Right><Right><Right><Backspace><Enter>");
-  edit_field(text, length, kRow, kColumn, 10, 'F', kFieldAttr);
+  edit_field(text, length, kRow, kColumn, 10, WhenFull::Stay, kFieldAttr);
   EXPECT_EQ(text, "abd");
   EXPECT_EQ(text_at(kRow, kColumn, 4), "abd ");
   EXPECT_EQ(attr(kRow, kColumn), 0x07);  // left as it was
@@ -134,7 +134,7 @@ TEST_F(LineEditor, DelRemovesTheCharacterUnderTheCursor) {
   print_at(kRow, kColumn, "abc", 0x07);
   type_keys("<Del>");
   text = "abc";
-  edit_field(text, length, kRow, kColumn, 10, 'F', kFieldAttr);
+  edit_field(text, length, kRow, kColumn, 10, WhenFull::Stay, kFieldAttr);
   EXPECT_EQ(text, "bc");
   EXPECT_EQ(length, 2);
   EXPECT_EQ(text_at(kRow, kColumn, 3), "bc ");
@@ -193,9 +193,9 @@ TEST_F(LineEditor, EachExitKeyReturnsItsCode) {
 }
 
 TEST_F(LineEditor, ReturnsWhenFullWithT) {
-  EXPECT_EQ(edit("", 2, "ab", 'T'), 2);
+  EXPECT_EQ(edit("", 2, "ab", WhenFull::Return), 2);
   EXPECT_EQ(text, "ab");
-  EXPECT_EQ(edit("", 2, "ab<Enter>", 'F'), key::kEnter);
+  EXPECT_EQ(edit("", 2, "ab<Enter>", WhenFull::Stay), key::kEnter);
 }
 
 TEST_F(LineEditor, PercentIsShownAsItself) {
@@ -241,7 +241,7 @@ TEST_F(LineEditor, InsertModeCarriesOverToTheNextField) {
   std::string other = "60";
   int other_length = 0;
   type_keys("1<Enter>");
-  edit_field(other, other_length, kRow + 2, 0, 4, 'F', kFieldAttr);
+  edit_field(other, other_length, kRow + 2, 0, 4, WhenFull::Stay, kFieldAttr);
   EXPECT_EQ(other, "160");
   EXPECT_EQ(text_at(24, 55, 5), " Ins ");
 }
@@ -304,7 +304,7 @@ TEST_F(LineEditor, NoFieldWritesOutsideItsSpan) {
       for (int i = 0; i < max_length + 3; ++i) typed += static_cast<char>('a' + i % 26);
       text = "";
       type_keys(typed + "<Home>xy<Left><Del><Ins><End><Backspace>z<Home>q<Right><Backspace><Ins><End><Enter>");
-      edit_field(text, length, 12, column, max_length, 'F', kFieldAttr);
+      edit_field(text, length, 12, column, max_length, WhenFull::Stay, kFieldAttr);
       SCOPED_TRACE("column " + std::to_string(column) + ", max_length " + std::to_string(max_length));
       EXPECT_EQ(static_cast<int>(text.size()), length);
       if (max_length >= 3) {
@@ -346,7 +346,7 @@ TEST_F(LineEditor, ALongFieldShowsAWindowThatFollowsTheCursor) {
   print_at(4, 0, "|", 0x17);
   print_at(4, 79, "|", 0x17);
   type_keys(typed);
-  EXPECT_EQ(edit_field(text, length, 4, 39, 64, 'F', kFieldAttr), key::kEnter);
+  EXPECT_EQ(edit_field(text, length, 4, 39, 64, WhenFull::Stay, kFieldAttr), key::kEnter);
   EXPECT_EQ(text, typed.substr(0, 47));
   EXPECT_EQ(row(4), "|" + std::string(38, ' ') + typed.substr(8, 39) + " |");
   EXPECT_EQ(row(5), "");
@@ -357,7 +357,7 @@ TEST_F(LineEditor, ALongFieldShrinksItsWindowBackToTheStart) {
   // never shows blanks while text is hidden on its left.
   text = std::string(45, 'k');
   type_keys("<End>" + std::string(10, '\x08') + "<Enter>");
-  edit_field(text, length, 4, 39, 64, 'F', kFieldAttr);
+  edit_field(text, length, 4, 39, 64, WhenFull::Stay, kFieldAttr);
   EXPECT_EQ(text, std::string(35, 'k'));
   EXPECT_EQ(text_at(4, 39, 40), std::string(35, 'k') + std::string(5, ' '));
   EXPECT_EQ(cursor_column(), 39 + 35);
@@ -367,14 +367,14 @@ TEST_F(LineEditor, ALongFieldEditedAgainShowsItsStartFirst) {
   std::string typed;
   for (int i = 0; i < 50; ++i) typed += static_cast<char>('A' + i % 26);
   type_keys(typed + "<Enter>");
-  edit_field(text, length, 4, 39, 64, 'F', kFieldAttr);
+  edit_field(text, length, 4, 39, 64, WhenFull::Stay, kFieldAttr);
   EXPECT_EQ(text_at(4, 39, 40), typed.substr(11) + " ");
   when_keys_run_out([&] {
     EXPECT_EQ(text_at(4, 39, 40), typed.substr(0, 40));
     EXPECT_EQ(cursor_column(), 39);
     type_keys("<Right><Enter>");
   });
-  edit_field(text, length, 4, 39, 64, 'F', kFieldAttr);
+  edit_field(text, length, 4, 39, 64, WhenFull::Stay, kFieldAttr);
   EXPECT_EQ(text_at(4, 39, 40), typed.substr(0, 40));
   EXPECT_EQ(cursor_column(), 40);
 }

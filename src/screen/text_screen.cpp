@@ -68,16 +68,23 @@ void write_tty(std::string_view text) {
   }
 }
 
-constexpr glyph::BoxGlyphs kBoxGlyphs[] = {glyph::kDoubleLines, glyph::kSingleLines, glyph::kShade};
+const glyph::BoxGlyphs& box_glyphs(BoxStyle style) {
+  switch (style) {
+    case BoxStyle::Double: return glyph::kDoubleLines;
+    case BoxStyle::Single: return glyph::kSingleLines;
+    case BoxStyle::Shaded: break;
+  }
+  return glyph::kShade;
+}
 
 template <typename PutChar>
 void draw_outline(int top, int left, int bottom, int right, BoxStyle style, PutChar put) {
-  const glyph::BoxGlyphs& b = kBoxGlyphs[style];
+  const glyph::BoxGlyphs& b = box_glyphs(style);
   for (int column = left; column < right; ++column) {
     put(top, column, b.horizontal);
     put(bottom, column, b.horizontal);
   }
-  if (style != kShadedBox) {
+  if (style != BoxStyle::Shaded) {
     put(top, left, b.top_left);
     put(bottom, left, b.bottom_left);
   }
@@ -259,11 +266,11 @@ void lower_case(std::string& text) {
   }
 }
 
-int printer_status() {
+PrinterStatus printer_status() {
   uint8_t status = platform::machine().printer.status();
-  if (status & platform::kPrinterOutOfPaper) return 1;
-  if (status & platform::kPrinterIoError) return 2;
-  return 0;
+  if (status & platform::kPrinterOutOfPaper) return PrinterStatus::OutOfPaper;
+  if (status & platform::kPrinterIoError) return PrinterStatus::IoError;
+  return PrinterStatus::Ready;
 }
 
 std::string format_count(double value, int width, int decimals) {

@@ -43,17 +43,17 @@ constexpr KeyCode kIns = 0xD2;
 constexpr KeyCode kDel = 0xD3;
 }  // namespace key
 
-// Box line sets: 0 double, 1 single, 2 shaded.
-enum BoxStyle : int { kDoubleBox = 0, kSingleBox = 1, kShadedBox = 2 };
+// Box line sets.
+enum class BoxStyle { Double, Single, Shaded };
 
 // The two display tests, asked afresh at every call.
-bool display_is_colour();
-bool colour_adapter_present();
+[[nodiscard]] bool display_is_colour();
+[[nodiscard]] bool colour_adapter_present();
 // The recurring choice: white on blue with a colour adapter, else normal.
-ScreenAttr screen_colour();
+[[nodiscard]] ScreenAttr screen_colour();
 // The attribute a written attribute byte shows in on the present display:
 // itself on colour; on monochrome, outside the monochrome set, the fallback.
-uint8_t shown_attribute(uint8_t attribute, uint8_t monochrome_fallback);
+[[nodiscard]] uint8_t shown_attribute(uint8_t attribute, uint8_t monochrome_fallback);
 
 void print_at(int row, int column, std::string_view text, ScreenAttr attr);
 void print_centred(int row, std::string_view text, int width, ScreenAttr attr);
@@ -88,7 +88,7 @@ void read_cursor(int& row, int& column);
 // Waits for a key (blocking, no CPU), removes it and returns its KeyCode.
 KeyCode read_key();
 // The waiting key's KeyCode, left in the buffer, or -1 at once.
-KeyCode peek_key();
+[[nodiscard]] KeyCode peek_key();
 // Blocks until a key is waiting; the key stays in the buffer.
 void wait_for_key();
 // Removes the waiting key, if any (a key already acted on, or typed ahead).
@@ -102,9 +102,9 @@ void lower_case(std::string& text);
 // One character as upper_case changes it.
 char upper_letter(char c);
 
-// 1 out of paper, 2 I/O error, 0 ready.
-int printer_status();
+enum class PrinterStatus { Ready, OutOfPaper, IoError };
+[[nodiscard]] PrinterStatus printer_status();
 
 // The value in exactly width characters (wider when the value needs more),
 // with decimals places and commas between groups of three digits.
-std::string format_count(double value, int width, int decimals);
+[[nodiscard]] std::string format_count(double value, int width, int decimals);

@@ -76,7 +76,7 @@ TEST_F(TextScreen, PrintAtTtyLineFeedReturnsToColumnZero) {
 }
 
 TEST_F(TextScreen, SortingBox) {
-  print_centred_boxed(10, " --- SORTING --- ", 80, kDoubleBox, kCurrentAttr);
+  print_centred_boxed(10, " --- SORTING --- ", 80, BoxStyle::Double, kCurrentAttr);
   // Text at columns 32-48, box from column 30 to 51.
   EXPECT_EQ(row(10), std::string(30, ' ') + "║  --- SORTING ---   ║");
   EXPECT_EQ(ch(9, 30), 201);
@@ -87,7 +87,7 @@ TEST_F(TextScreen, SortingBox) {
 }
 
 TEST_F(TextScreen, FullScreenDoubleBox) {
-  draw_box(0, 0, 24, 79, kDoubleBox, kCurrentAttr);
+  draw_box(0, 0, 24, 79, BoxStyle::Double, kCurrentAttr);
   EXPECT_EQ(ch(0, 0), 201);
   EXPECT_EQ(ch(0, 79), 187);
   EXPECT_EQ(ch(24, 0), 200);
@@ -99,11 +99,11 @@ TEST_F(TextScreen, FullScreenDoubleBox) {
 }
 
 TEST_F(TextScreen, ShadedBoxAndSingleBox) {
-  draw_box(1, 1, 3, 5, kShadedBox, 7);
+  draw_box(1, 1, 3, 5, BoxStyle::Shaded, 7);
   EXPECT_EQ(ch(1, 1), 177);
   EXPECT_EQ(ch(3, 5), 177);
   EXPECT_EQ(ch(2, 5), 177);
-  draw_box(5, 1, 7, 5, kSingleBox, 7);
+  draw_box(5, 1, 7, 5, BoxStyle::Single, 7);
   EXPECT_EQ(row(5), " ┌───┐");
   EXPECT_EQ(row(6), " │   │");
   EXPECT_EQ(row(7), " └───┘");
@@ -193,7 +193,7 @@ TEST(CaseConversion, OnlyAsciiLettersChange) {
 }
 
 TEST_F(TextScreen, PrinterStatusFollowsThePrinter) {
-  EXPECT_EQ(printer_status(), 2);  // no printer attached
+  EXPECT_EQ(printer_status(), PrinterStatus::IoError);  // no printer attached
   pc().printer = platform::Printer("|lpr");
-  EXPECT_EQ(printer_status(), 0);
+  EXPECT_EQ(printer_status(), PrinterStatus::Ready);
 }

@@ -90,36 +90,36 @@ void show_text(const BrowsedText& text, int first_line, int first_column, TextWi
 
 }  // namespace
 
-int init_text_view(TextView& v, const std::string& file_name, int line_limit, int line_width) {
+bool init_text_view(TextView& v, const std::string& file_name, int line_limit, int line_width) {
   try {
     v.file_name = file_name;
     v.line_starts.clear();
   } catch (const std::bad_alloc&) {
-    return 0;
+    return false;
   }
   v.file.reset();
   v.widest = 0;
   v.line_limit = line_limit;
   v.line_width = line_width;
-  return 1;
+  return true;
 }
 
-int load_text_view(TextView& v) {
+bool load_text_view(TextView& v) {
   v.line_starts.clear();
   v.widest = 0;
   try {
     v.file = platform::machine().dos.open_read(v.file_name, platform::LineEnds::Raw);
-    if (!v.file) return 0;
+    if (!v.file) return false;
     std::string line;
     for (int64_t start = v.file->tell(); read_shown_line(*v.file, line, v.line_width); start = v.file->tell()) {
-      if (v.line_count() >= v.line_limit) return 0;
+      if (v.line_count() >= v.line_limit) return false;
       v.line_starts.push_back(start);
       v.widest = std::max(v.widest, static_cast<int>(line.size()));
     }
   } catch (const std::bad_alloc&) {
-    return 0;
+    return false;
   }
-  return 1;
+  return true;
 }
 
 std::string view_line(TextView& v, int index) {
@@ -130,7 +130,7 @@ std::string view_line(TextView& v, int index) {
 }
 
 void browse_window(KeyCode exit_key, TextWindow& w) {
-  if (!w.is_open && open_window(w) == 0) return;
+  if (!w.is_open && !open_window(w)) return;
   const BrowsedText text(w.view, w.end_markers);
   const int height = w.area_height();
   const int last_top = std::max(text.count() - height, 0);

@@ -22,15 +22,15 @@ struct TextView {
   int line_count() const { return static_cast<int>(line_starts.size()); }
 };
 
-// 1, or 0 when memory is short.
-int init_text_view(TextView& v, const std::string& file_name, int line_limit, int line_width);
+// false when memory is short.
+[[nodiscard]] bool init_text_view(TextView& v, const std::string& file_name, int line_limit, int line_width);
 // A line ends at a line feed (a carriage return before it dropped); tabs stop
-// every 8 columns; longer lines are cut at the width. 1 when the whole file
-// is taken in; 0 when it cannot be opened, memory runs out or the line limit
-// is reached first.
-int load_text_view(TextView& v);
+// every 8 columns; longer lines are cut at the width. true when the whole
+// file is taken in; false when it cannot be opened, memory runs out or the
+// line limit is reached first.
+[[nodiscard]] bool load_text_view(TextView& v);
 // Line index (from 0) of a loaded view as shown, read from the file.
-std::string view_line(TextView& v, int index);
+[[nodiscard]] std::string view_line(TextView& v, int index);
 // Shows w's view (opening w if needed) until exit_key or F10; Up/Down one
 // line, PgUp/PgDn one window, Home/End first/last line, Left/Right one
 // column sideways; other keys ring the bell. With w.end_markers on, a marker

@@ -41,13 +41,13 @@ class Browsing : public HeadlessTest {
     define_window(w, 0, 0, 8, 20);
     w.text_attr = 32;
     w.border_attr = 16;
-    w.save_under = 1;
+    w.save_under = true;
     w.view = &v;
     w.end_markers = false;
   }
   void load_view(std::string_view bytes) {
     write_host_file("C:\\LIST.DAT", bytes);
-    init_text_view(v, "C:\\LIST.DAT", 100, 79);
+    EXPECT_TRUE(init_text_view(v, "C:\\LIST.DAT", 100, 79));
     EXPECT_EQ(load_text_view(v), 1);
   }
   std::string area_row(int r) { return trim_right(text_at(1 + r, 2, 16)); }
@@ -129,7 +129,7 @@ TEST_F(TextViewLoading, UnopenableFilesGiveZero) {
 
 TEST_F(TextViewLoading, NamesAreResolvedAsDosNames) {
   write_host_file("C:\\qzt10000.dat", "x\n");
-  init_text_view(v, "C:\\QZT10000.DAT", 10, 79);
+  EXPECT_TRUE(init_text_view(v, "C:\\QZT10000.DAT", 10, 79));
   EXPECT_EQ(load_text_view(v), 1);
   EXPECT_EQ(lines_of(v), std::vector<std::string>{"x"});
 }
@@ -222,7 +222,7 @@ TEST_F(Browsing, TheGivenExitKeyAndF10BothClose) {
 }
 
 TEST_F(Browsing, AnOpenWindowIsUsedAsItIs) {
-  w.save_under = 0;
+  w.save_under = false;
   ASSERT_EQ(open_window(w), 1);
   print_at(0, 3, "TITLE", 0x1E);  // the caller's own text on the border
   when_keys_run_out([this] {

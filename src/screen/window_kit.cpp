@@ -54,11 +54,11 @@ void draw_border(const TextWindow& w) {
   store(w.bottom, w.right, b.bottom_right, attribute);
 }
 
-// With output_flags bit 8 the hardware cursor stands on the window cursor;
+// With cursor_follows the hardware cursor stands on the window cursor;
 // a cursor waiting below the last row or past the edge shows on the last
 // row or just right of the area.
 void follow_cursor(const TextWindow& w) {
-  if (!(w.output_flags & kCursorFollows) || !w.is_open) return;
+  if (!w.cursor_follows || !w.is_open) return;
   int row = std::min(w.cursor_row, w.area_height() - 1);
   int column = std::min(w.cursor_column, w.area_width());
   video().set_cursor(w.area_top() + row, w.area_left() + column);
@@ -88,7 +88,7 @@ void new_row(TextWindow& w) {
 // character still has to be written.
 bool end_full_row(TextWindow& w, uint8_t character) {
   std::string tail;
-  if (w.output_flags & kWordWrap) {
+  if (w.word_wrap) {
     if (character == ' ') {
       new_row(w);
       return false;
@@ -152,14 +152,14 @@ void define_popup_window(TextWindow& w, int row, int column, int height, int wid
   define_window(w, row, column, height, width);
   w.text_attr = kWindowTextPalette;
   w.border_attr = kWindowBorderPalette;
-  w.save_under = 1;
+  w.save_under = true;
 }
 
-int open_window(TextWindow& w) {
-  if (w.is_open) return 1;
-  if (w.area_height() < 1 || w.area_width() < 1) return 0;
+bool open_window(TextWindow& w) {
+  if (w.is_open) return true;
+  if (w.area_height() < 1 || w.area_width() < 1) return false;
   w.saved_screen.clear();
-  if (w.save_under == 1) {
+  if (w.save_under) {
     for (int row = w.top; row <= w.bottom; ++row) {
       for (int column = w.left; column <= w.right; ++column) w.saved_screen.push_back(video().cell(row, column));
     }
@@ -170,7 +170,7 @@ int open_window(TextWindow& w) {
   w.cursor_row = 0;
   w.cursor_column = 0;
   follow_cursor(w);
-  return 1;
+  return true;
 }
 
 void close_window(TextWindow& w) {

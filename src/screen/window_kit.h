@@ -17,10 +17,6 @@ struct TextView;
 constexpr uint8_t kWindowTextPalette = 0x20;    // white on blue on colour, normal on monochrome
 constexpr uint8_t kWindowBorderPalette = 0x10;  // red on blue on colour, reverse on monochrome
 
-// output_flags bits.
-constexpr int kWordWrap = 1;
-constexpr int kCursorFollows = 8;  // the hardware cursor follows the window cursor
-
 struct TextWindow {
   int top = 0, left = 0, bottom = 0, right = 0;  // screen rows and columns, border included
   // In the text area. After output the row may stand one below the last and
@@ -28,8 +24,9 @@ struct TextWindow {
   int cursor_row = 0, cursor_column = 0;
   uint8_t text_attr = kWindowTextPalette;
   uint8_t border_attr = kWindowBorderPalette;
-  int output_flags = kWordWrap;
-  int save_under = 0;  // 1: keep the screen below and put it back on close
+  bool word_wrap = true;
+  bool cursor_follows = false;  // the hardware cursor follows the window cursor
+  bool save_under = false;      // keep the screen below and put it back on close
   TextView* view = nullptr;
   bool end_markers = true;  // browse_window's end-of-text marker lines
 
@@ -53,9 +50,9 @@ void define_window(TextWindow& w, int row, int column, int height, int width);
 // define_window for a pop-up: the kit's text and border palette entries and
 // the screen below kept, to be put back when it closes.
 void define_popup_window(TextWindow& w, int row, int column, int height, int width);
-// 1, or 0 when the window leaves no text area: keeps the screen below when
-// save_under is 1, blanks the window and draws the border.
-int open_window(TextWindow& w);
+// false when the window leaves no text area; else keeps the screen below
+// when save_under is set, blanks the window and draws the border.
+bool open_window(TextWindow& w);
 // Puts the kept screen back, or blanks the window with attribute 7.
 void close_window(TextWindow& w);
 // Blanks the interior; cursor (0, 0).
@@ -92,4 +89,4 @@ void restore_cursor();
 // The text attribute a palette entry shows in on the present display; any
 // other value is an attribute itself (on monochrome, outside the monochrome
 // set it shows as 7).
-uint8_t window_attribute(uint8_t palette_entry);
+[[nodiscard]] uint8_t window_attribute(uint8_t palette_entry);

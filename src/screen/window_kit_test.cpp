@@ -12,7 +12,7 @@ namespace {
 class WindowKit : public HeadlessTest {
  protected:
   TextWindow w;
-  void open_test_window(int save_under = 0) {
+  void open_test_window(bool save_under = false) {
     define_window(w, 5, 10, 6, 20);
     w.text_attr = 32;
     w.border_attr = 16;
@@ -100,7 +100,7 @@ TEST_F(WindowKit, OpenFailsWithoutTextArea) {
 TEST_F(WindowKit, SaveUnderPutsTheScreenBackExactly) {
   fill_screen_with_pattern(pc().video);
   auto before = pc().video.cells();
-  open_test_window(1);
+  open_test_window(true);
   window_write("some text that wraps and scrolls\n\n\n\n\nmore", w);
   EXPECT_NE(pc().video.cells(), before);
   close_window(w);
@@ -110,7 +110,7 @@ TEST_F(WindowKit, SaveUnderPutsTheScreenBackExactly) {
 
 TEST_F(WindowKit, CloseWithoutSaveUnderBlanksWithNormalAttribute) {
   fill_screen_with_pattern(pc().video);
-  open_test_window(0);
+  open_test_window(false);
   close_window(w);
   for (int r = 5; r <= 10; ++r) {
     EXPECT_EQ(text_at(r, 10, 20), std::string(20, ' '));
@@ -184,7 +184,7 @@ TEST_F(WindowKit, PiecesJoinIntoOneParagraph) {
 
 TEST_F(WindowKit, WordWrapOffCutsAtTheEdge) {
   open_test_window();
-  w.output_flags = 0;
+  w.word_wrap = false;
   window_write("aaaaaaaaaa bbbbbbbbb", w);
   EXPECT_EQ(area_row(0), "aaaaaaaaaa bbbbb");
   EXPECT_EQ(area_row(1), "bbbb");
@@ -255,7 +255,7 @@ TEST_F(WindowKit, HardwareCursorFollowsOnlyWithFlag) {
   window_print_at(2, 0, "Do you (Y/N)? ", w);
   EXPECT_EQ(pc().video.cursor_row(), 0);
   EXPECT_EQ(pc().video.cursor_column(), 0);
-  w.output_flags |= kCursorFollows;
+  w.cursor_follows = true;
   window_print_at(2, 0, "Do you (Y/N)? ", w);
   EXPECT_EQ(pc().video.cursor_row(), 8);
   EXPECT_EQ(pc().video.cursor_column(), 12 + 14);

@@ -93,7 +93,7 @@ void release_collected_data(ProgramState& state) {
   print_at(18, 5, "----> ", kCurrentAttr);
   std::string name;
   int length = 0;
-  edit_field(name, length, 18, 11, kNameLength, 'F', attr::kLightBlueOnGrey);
+  edit_field(name, length, 18, 11, kNameLength, WhenFull::Stay, attr::kLightBlueOnGrey);
   list.keep();
   if (!name.empty()) {
     // A failed rename leaves the list under its temporary name.
@@ -144,12 +144,12 @@ void show_identifier_list(ProgramState& state) {
   write_list_file(*out, list, state);
   release_collected_data(state);
   TextView view;
-  bool prepared = init_text_view(view, list.name(), kListLineLimit, kListLineWidth) == 1;
+  bool prepared = init_text_view(view, list.name(), kListLineLimit, kListLineWidth);
   TextWindow window;
   define_popup_window(window, 0, 0, 23, 80);
   window.view = &view;
   window.end_markers = false;
-  bool loaded = prepared && load_text_view(view) == 1;
+  bool loaded = prepared && load_text_view(view);
   show_cursor();
   if (!loaded) offer_to_keep_list(state, list);
   browse_list(state, list, window);

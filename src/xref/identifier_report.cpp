@@ -34,7 +34,7 @@ void write_header(platform::OutputFile& out, const ProgramState& state) {
 
 // Returns once the printer is ready; Esc ends the program.
 void wait_for_printer() {
-  while (printer_status() != 0) {
+  while (printer_status() != PrinterStatus::Ready) {
     clear_screen(attr::kWhiteOnBlue);
     print_centred(10, " PRINTER IS NOT READY.  PRESS ANY KEY WHEN READY OR < ESC > TO QUIT.", 80, kCurrentAttr);
     if (read_key() == key::kEsc) {
@@ -70,7 +70,7 @@ std::unique_ptr<platform::OutputFile> open_file(ProgramState& state) {
   }
   if (!out) end_cannot_open_output(output_target);
   if (append) out->write("\n\n\n");
-  print_centred_boxed(10, "Placing variable/function names into " + output_target, 80, kDoubleBox, kCurrentAttr);
+  print_centred_boxed(10, "Placing variable/function names into " + output_target, 80, BoxStyle::Double, kCurrentAttr);
   move_cursor(0, 0);
   return out;
 }
@@ -88,7 +88,7 @@ void write_identifier_report(ProgramState& state) {
   out->close();
   if (out->failed()) end_cannot_write_output(state.settings.output_target);
   clear_screen(attr::kWhiteOnBlue);
-  print_centred_boxed(10, " *** FINISHED *** ", 80, kDoubleBox, kCurrentAttr);
+  print_centred_boxed(10, " *** FINISHED *** ", 80, BoxStyle::Double, kCurrentAttr);
   move_cursor(0, 0);
   show_cursor();
 }

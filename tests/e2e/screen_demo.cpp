@@ -41,7 +41,7 @@ std::string edit_name(const TextWindow& w) {
   move_cursor(row, column);
   show_cursor();
   for (;;) {
-    KeyCode ended_by = edit_field(text, length, row, column, kFieldLength, 'F', 0x70);
+    KeyCode ended_by = edit_field(text, length, row, column, kFieldLength, WhenFull::Stay, 0x70);
     std::string report = std::string("LAST KEY: ") + key_name(ended_by) + "  TEXT: [" + text + "]";
     print_at(22, 0, report + std::string(80 - report.size(), ' '), screen_colour());
     if (ended_by == key::kEnter || ended_by == key::kEsc) return text;
@@ -53,7 +53,7 @@ void browse(const std::string& file_name) {
   TextWindow w;
   define_window(w, 1, 2, 20, 76);
   w.view = &view;
-  w.save_under = 1;
+  w.save_under = true;
   if (!init_text_view(view, file_name, 500, w.area_width()) || !load_text_view(view)) {
     print_at(23, 0, "CANNOT LOAD " + file_name, screen_colour());
     return;
@@ -67,7 +67,7 @@ void demo(int argc, char** argv) {
   print_centred(0, " QUORLIN SCREEN DEMO ", 80, screen_colour());
   TextWindow w;
   define_window(w, 4, 10, 8, 60);
-  w.save_under = 1;
+  w.save_under = true;
   open_window(w);
   window_print_at(0, -1, "ENTER A NAME", w);
   window_print_at(2, 0, "NAME:", w);
