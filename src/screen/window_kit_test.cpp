@@ -299,3 +299,28 @@ TEST_F(WindowKit, InitWindowKitOnceForTheAdapter) {
   EXPECT_EQ(window_attribute(kWindowTextPalette), 0x17);
   EXPECT_EQ(window_attribute(kWindowBorderPalette), 0x14);
 }
+
+// The message centred or from the text area's left edge (columns 18-63);
+// the key that closes the pop-up comes back and the screen below returns.
+TEST_F(WindowKit, ErrorPopupSetsOutItsMessageAndPutsTheScreenBack) {
+  fill_screen_with_pattern(pc().video);
+  auto before = pc().video.cells();
+  when_keys_run_out([this] {
+    EXPECT_EQ(text_at(8, 18 + (46 - 19) / 2, 19), " *** E R R O R *** ");
+    EXPECT_EQ(text_at(10, 18 + (46 - 7) / 2, 7), "ONE TWO");
+    EXPECT_EQ(text_at(11, 18 + (46 - 5) / 2, 5), "THREE");
+    EXPECT_FALSE(pc().video.cursor_visible());
+    type_keys("y");
+  });
+  EXPECT_EQ(show_error_popup("ONE TWO", "THREE", MessageLines::Centred), 'y');
+  EXPECT_EQ(pc().video.cells(), before);
+  EXPECT_TRUE(pc().video.cursor_visible());
+
+  when_keys_run_out([this] {
+    EXPECT_EQ(text_at(10, 18, 8), "ONE TWO ");
+    EXPECT_EQ(text_at(11, 18, 6), "THREE ");
+    type_keys("z");
+  });
+  EXPECT_EQ(show_error_popup("ONE TWO", "THREE", MessageLines::FromLeftEdge), 'z');
+  EXPECT_EQ(pc().video.cells(), before);
+}
