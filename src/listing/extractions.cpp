@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "listing/listing_pages.h"
 #include "platform/batch_mode.h"
 #include "screen/line_editor.h"
 #include "screen/text_screen.h"
@@ -112,12 +111,8 @@ ExtractionRange parse_extraction_entry(const std::string& text) {
   return {entry_number(std::string_view(text).substr(0, separator)), entry_number(rest)};
 }
 
-bool extraction_step(ListingState& listing, const ProgramState& state) {
-  if (!range_left(listing)) {
-    end_listing_file(listing, state);
-    start_next_listing_file(listing, state);
-    return false;
-  }
+ExtractionOutcome extraction_step(ListingState& listing, const ProgramState& state) {
+  if (!range_left(listing)) return ExtractionOutcome::FileDone;
   const ExtractionRange range = listing.ranges[listing.extraction_index];
   const int n = source_line_number(listing);
   if (n == range.start) begin_extraction(listing, state, range);
@@ -126,14 +121,14 @@ bool extraction_step(ListingState& listing, const ProgramState& state) {
   if (listing.inside_extraction != 0 && n > range.end) {
     end_extraction(listing);
     read_again_for_next_range(listing);
-    return false;
+    return ExtractionOutcome::NextRange;
   }
-  return true;
+  return ExtractionOutcome::ListLine;
 }
 
-bool extraction_end_of_file(ListingState& listing) {
-  if (!range_left(listing)) return false;
+ExtractionOutcome extraction_end_of_file(ListingState& listing) {
+  if (!range_left(listing)) return ExtractionOutcome::FileDone;
   if (listing.inside_extraction != 0) end_extraction(listing);
   read_again_for_next_range(listing);
-  return true;
+  return ExtractionOutcome::NextRange;
 }

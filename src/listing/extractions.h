@@ -17,13 +17,18 @@ void ask_extractions(ListingState& listing, const ProgramState& state);
 // one line. A missing number reads as 0.
 ExtractionRange parse_extraction_entry(const std::string& text);
 
+// What the line loop does after an extraction step.
+enum class ExtractionOutcome {
+  ListLine,   // the line goes on through the listing
+  NextRange,  // the range is done: the file is read again from its start
+  FileDone,   // no range is left: the file ends and the next one starts
+};
+
 // For every line read, after it is counted: begins and ends the current
-// range at its lines. False when the pass ends here: the range is done
-// (the file is rewound for the next one) or no range is left (the next
-// file is started).
-bool extraction_step(ListingState& listing, const ProgramState& state);
+// range at its lines.
+[[nodiscard]] ExtractionOutcome extraction_step(ListingState& listing, const ProgramState& state);
 
 // At the end of the file: a range the end cut short gets its end comment,
 // a range never reached is passed over, and the file is read again for the
-// next range. False when no range is left: the file is done.
-bool extraction_end_of_file(ListingState& listing);
+// next range (NextRange); FileDone when no range is left.
+[[nodiscard]] ExtractionOutcome extraction_end_of_file(ListingState& listing);

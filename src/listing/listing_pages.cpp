@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <ctime>
 #include <string_view>
 
 #include "listing/extractions.h"
+#include "listing/find_byte.h"
+#include "listing/line_writer.h"
 #include "listing/reindentation.h"
 #include "listing/structure_outlining.h"
 #include "platform/batch_mode.h"
@@ -18,18 +19,7 @@
 
 namespace {
 
-constexpr size_t kLineDone = std::string::npos;
-
-// The first byte of [p, end) that is c, or end.
-const char* find_byte(const char* p, const char* end, char c) {
-  const void* found = std::memchr(p, c, static_cast<size_t>(end - p));
-  return found ? static_cast<const char*>(found) : end;
-}
-
 platform::Dos& dos() { return platform::machine().dos; }
-
-// "    Page:  %d\n\n"
-std::string page_number_text(int page_number) { return "    Page:  " + std::to_string(page_number) + "\n\n"; }
 
 void open_listing_output(ListingState& listing, RunSettings& settings) {
   upper_case(settings.output_target);
@@ -88,39 +78,6 @@ void show_progress(const ListingState& listing, const RunSettings& settings, con
   hide_cursor();
 }
 
-// Writes line from position on, counting n from 0 for this output line.
-// Stops after the line end, or where n + column reaches a multiple of the
-// right margin: then the position of the next character is returned for a
-// continuation line.
-size_t write_text_from(ListingState& listing, const RunSettings& settings, size_t position) {
-  const std::string& line = listing.line;
-  const char* const text = line.data();
-  const char* const line_end = find_byte(text + position, find_byte(text + position, text + line.size(), '\r'), '\n');
-  const size_t text_end = static_cast<size_t>(line_end - text);
-  const int margin = settings.right_margin;
-  if (margin != 0) {
-    // The n that reaches the next multiple of the margin.
-    const size_t wrap_at = position + static_cast<size_t>(margin - listing.column % margin);
-    if (wrap_at <= text_end) {
-      listing.output.write(std::string_view(line).substr(position, wrap_at - position));
-      return wrap_at;
-    }
-  }
-  listing.output.write(std::string_view(line).substr(position, text_end - position));
-  listing.output.write("\n");
-  return kLineDone;
-}
-
-// Ends the output line at the margin and writes the rest of the text on a
-// continuation line, under the start of the text.
-size_t continue_wrapped_line(ListingState& listing, const RunSettings& settings, size_t position) {
-  listing.output.write("\n");
-  count_output_line(listing, settings);
-  ++listing.wrapped_lines;
-  listing.output.write(std::string(listing.column, ' '));
-  return write_text_from(listing, settings, position);
-}
-
 // "%4d   ": the number right-aligned in 4 columns, then 3 blanks.
 void write_line_number(ListingState& listing) {
   char digits[16];
@@ -160,19 +117,29 @@ void append_line_bytes(std::string& line, std::string_view bytes, int tab_blanks
 
 bool starts_with_brace(const std::string& line) { return !line.empty() && (line[0] == '{' || line[0] == '}'); }
 
+void end_and_start_next_file(ListingState& listing, const ProgramState& state) {
+  end_listing_file(listing, state);
+  start_next_listing_file(listing, state);
+}
+
 // One pass of the line loop: the next line read, counted and written.
 void list_next_line(ListingState& listing, const ProgramState& state) {
   const RunSettings& settings = state.settings;
   read_source_line(listing, settings);
   listing.column = 0;
   if (listing.file_ended) {
-    if (settings.extractions && extraction_end_of_file(listing)) return;
-    end_listing_file(listing, state);
-    start_next_listing_file(listing, state);
+    if (settings.extractions && extraction_end_of_file(listing) == ExtractionOutcome::NextRange) return;
+    end_and_start_next_file(listing, state);
     return;
   }
   count_output_line(listing, settings);
-  if (settings.extractions && !extraction_step(listing, state)) return;
+  if (settings.extractions) {
+    switch (extraction_step(listing, state)) {
+      case ExtractionOutcome::ListLine: break;
+      case ExtractionOutcome::NextRange: return;
+      case ExtractionOutcome::FileDone: end_and_start_next_file(listing, state); return;
+    }
+  }
   if (settings.supply_line_numbers && line_is_written(listing, settings)) write_line_number(listing);
   if (settings.structure_outlining) draw_outline_prefix(listing, settings);
   if (settings.indent_style != 0 && starts_with_brace(listing.line)) {
@@ -266,24 +233,6 @@ void read_source_line(ListingState& listing, const RunSettings& settings) {
     while (line[text] == ' ' || line[text] == '\t') ++text;
     line.erase(0, text);
   }
-}
-
-void count_output_line(ListingState& listing, const RunSettings& settings) {
-  ++listing.physical_lines;
-  if (settings.lines_per_page != 0 && listing.output_kind != OutputChannel::Screen &&
-      listing.physical_lines % settings.lines_per_page == 0 &&
-      listing.output.bytes_written() != listing.written_at_page_start) {
-    ++listing.page_number;
-    listing.output.write("\f" + listing.page_header);
-    listing.output.write(page_number_text(listing.page_number));
-    listing.written_at_page_start = listing.output.bytes_written();
-  }
-}
-
-void print_listing_line(ListingState& listing, const RunSettings& settings) {
-  write_line_indentation(listing, settings);
-  size_t next = write_text_from(listing, settings, 0);
-  while (next != kLineDone) next = continue_wrapped_line(listing, settings, next);
 }
 
 std::string file_date_text(const platform::InputFile& source) { return platform::dir_date_time(source.modified()); }

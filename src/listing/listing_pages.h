@@ -32,16 +32,6 @@ void end_listing_file(ListingState& listing, const ProgramState& state);
 // with file_ended set.
 void read_source_line(ListingState& listing, const RunSettings& settings);
 
-// Counts one output line; starts a new page (form feed, header, page
-// number) before it when one is due on the printer or a file, unless the
-// page would hold nothing (nothing written since the last break or header,
-// or since the file's start): then neither break nor page number follows.
-void count_output_line(ListingState& listing, const RunSettings& settings);
-
-// Writes the indentation and the text of line from its start, wrapping at
-// the right margin (0: no wrapping); the continuations start under the text.
-void print_listing_line(ListingState& listing, const RunSettings& settings);
-
 // The date and time of the open source file as the dir listing shows them
 // ("12-20-26   1:53a"), from the host's answer to its opening.
 std::string file_date_text(const platform::InputFile& source);

@@ -1,6 +1,6 @@
 #include "listing/reindentation.h"
 
-#include "listing/listing_pages.h"
+#include "listing/line_writer.h"
 #include "listing/structure_outlining.h"
 
 namespace {
@@ -137,7 +137,9 @@ bool starts_pending_body(std::string_view word) {
 }
 
 void write_if_written(ListingState& listing, const RunSettings& settings) {
-  if (line_is_written(listing, settings)) print_listing_line(listing, settings);
+  if (!line_is_written(listing, settings)) return;
+  write_line_indentation(listing, settings);
+  write_line_text(listing, settings);
 }
 
 // Only the indentation of styles 1 and 2 and the outline show the nesting
