@@ -82,7 +82,8 @@ void run_batch(ProgramState& state, const CommandLine& line) {
   resolve_extraction_files(state);
   check_before_writing(state, line.force);
 
-  if (state.settings.print_source_listing) run_source_listing(state);
+  if (state.settings.print_source_listing)
+    state.listing_file = run_source_listing(state.settings, state.source_files, state.preset_extractions);
   if (!state.settings.produce_identifier_list) {
     restore_directory(state.saved_directory);
     return;

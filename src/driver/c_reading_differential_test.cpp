@@ -92,7 +92,11 @@ class CReadingDifferential : public HeadlessTest {
     state.settings.supply_line_numbers = layout.supply_line_numbers;
     state.settings.structure_outlining = layout.structure_outlining;
     state.settings.right_margin = right_margin;
-    EXPECT_EQ(run_to_exit([&] { run_source_listing(state); }), -1) << screen();
+    EXPECT_EQ(run_to_exit([&] {
+                state.listing_file = run_source_listing(state.settings, state.source_files, state.preset_extractions);
+              }),
+              -1)
+        << screen();
     return read_host_file("C:\\WORK\\LIST.TXT");
   }
 };

@@ -29,24 +29,24 @@ bool range_left(const ListingState& listing) {
   return listing.extraction_index < kExtractionCount && listing.ranges[listing.extraction_index].start != 0;
 }
 
-const std::string& file_name(const ListingState& listing, const ProgramState& state) {
-  return state.source_files.source_names[listing.file_number];
+const std::string& file_name(const ListingState& listing, const ListingInputs& run) {
+  return run.source_files.source_names[listing.file_number];
 }
 
-void begin_extraction(ListingState& listing, const ProgramState& state, const ExtractionRange& range) {
+void begin_extraction(ListingState& listing, const ListingInputs& run, const ExtractionRange& range) {
   const bool screen = listing.output_kind == OutputChannel::Screen;
   if (!screen) {
     clear_screen(attr::kWhiteOnBlue);
     move_cursor(0, 0);
   }
-  listing.output.write("/* Begin extraction of << " + file_name(listing, state) + " >> lines " +
+  listing.output.write("/* Begin extraction of << " + file_name(listing, run) + " >> lines " +
                        std::to_string(range.start) + " through " + std::to_string(range.end) + " */\n\n");
   if (screen) listing.output.write("\n");
   listing.inside_extraction = 1;
   if (!screen) {
     print_at(listing.message_row, 3,
              "Extracting lines:  " + std::to_string(range.start) + " through " + std::to_string(range.end) + " to " +
-                 state.settings.output_target,
+                 run.settings.output_target,
              kCurrentAttr);
     ++listing.message_row;
   }
@@ -69,8 +69,8 @@ void read_again_for_next_range(ListingState& listing) {
 }
 
 // A batch run's entries for the file, as if typed at its prompt.
-void take_preset_extractions(ListingState& listing, const ProgramState& state) {
-  const std::vector<std::string>& entries = state.preset_extractions.entries_for(file_name(listing, state));
+void take_preset_extractions(ListingState& listing, const ListingInputs& run) {
+  const std::vector<std::string>& entries = run.preset_extractions.entries_for(file_name(listing, run));
   for (int k = 0; k < kExtractionCount; ++k) {
     listing.ranges[k] = k < static_cast<int>(entries.size()) ? parse_extraction_entry(entries[k]) : ExtractionRange{};
   }
@@ -78,14 +78,14 @@ void take_preset_extractions(ListingState& listing, const ProgramState& state) {
 
 }  // namespace
 
-void ask_extractions(ListingState& listing, const ProgramState& state) {
+void ask_extractions(ListingState& listing, const ListingInputs& run) {
   if (platform::batch_run()) {
-    take_preset_extractions(listing, state);
+    take_preset_extractions(listing, run);
     return;
   }
   clear_screen(attr::kWhiteOnBlue);
   show_cursor();
-  print_at(2, 3, "Source file: " + file_name(listing, state) + " ", kCurrentAttr);
+  print_at(2, 3, "Source file: " + file_name(listing, run) + " ", kCurrentAttr);
   for (int k = 0; k < kExtractionCount; ++k) {
     listing.ranges[k] = ExtractionRange{};
     print_at(5 + k, 3, "Extraction #" + std::to_string(k + 1) + ": ", kCurrentAttr);
@@ -111,11 +111,11 @@ ExtractionRange parse_extraction_entry(const std::string& text) {
   return {entry_number(std::string_view(text).substr(0, separator)), entry_number(rest)};
 }
 
-ExtractionOutcome extraction_step(ListingState& listing, const ProgramState& state) {
+ExtractionOutcome extraction_step(ListingState& listing, const ListingInputs& run) {
   if (!range_left(listing)) return ExtractionOutcome::FileDone;
   const ExtractionRange range = listing.ranges[listing.extraction_index];
   const int n = source_line_number(listing);
-  if (n == range.start) begin_extraction(listing, state, range);
+  if (n == range.start) begin_extraction(listing, run, range);
   // Only a range that has begun ends, so a range whose end lies below its
   // start still gets both comments.
   if (listing.inside_extraction != 0 && n > range.end) {

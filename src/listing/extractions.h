@@ -5,12 +5,11 @@
 
 #include <string>
 
-#include "driver/program_state.h"
 #include "listing/listing_state.h"
 
 // Asks for the ranges of the file just opened on the extraction screen; an
 // empty entry ends the questions.
-void ask_extractions(ListingState& listing, const ProgramState& state);
+void ask_extractions(ListingState& listing, const ListingInputs& run);
 
 // "10-20", "10:20" and "10 20": the digits before the first ":", "-" or
 // blank, and after it (blanks skipped). Without a separator the entry names
@@ -26,7 +25,7 @@ enum class ExtractionOutcome {
 
 // For every line read, after it is counted: begins and ends the current
 // range at its lines.
-[[nodiscard]] ExtractionOutcome extraction_step(ListingState& listing, const ProgramState& state);
+[[nodiscard]] ExtractionOutcome extraction_step(ListingState& listing, const ListingInputs& run);
 
 // At the end of the file: a range the end cut short gets its end comment,
 // a range never reached is passed over, and the file is read again for the

@@ -117,27 +117,65 @@ void append_line_bytes(std::string& line, std::string_view bytes, int tab_blanks
 
 bool starts_with_brace(const std::string& line) { return !line.empty() && (line[0] == '{' || line[0] == '}'); }
 
-void end_and_start_next_file(ListingState& listing, const ProgramState& state) {
-  end_listing_file(listing, state);
-  start_next_listing_file(listing, state);
+// Opens the next source file, writes its page header (printer; a file
+// without extractions), resets the per-file state, asks for its ranges
+// (extractions) and shows the progress; sets all_done after the last file.
+void start_next_listing_file(ListingState& listing, const ListingInputs& run) {
+  const RunSettings& settings = run.settings;
+  ++listing.file_number;
+  if (listing.file_number >= run.source_files.source_count()) {
+    listing.all_done = 1;
+    return;
+  }
+  const std::string& name = run.source_files.source_names[listing.file_number];
+  listing.source = dos().open_read(name, platform::LineEnds::BareLfAsCrLf);
+  if (!listing.source) end_cannot_open_source(name);
+  listing.written_at_file_start = listing.output.bytes_written();
+  if (listing.output_kind == OutputChannel::Printer ||
+      (listing.output_kind == OutputChannel::File && !settings.extractions)) {
+    write_file_header(listing, name);
+  }
+  listing.written_at_page_start = listing.output.bytes_written();
+  start_of_file_state(listing);
+  listing.extraction_index = 0;
+  listing.message_row = 6;
+  if (settings.extractions) {
+    ask_extractions(listing, run);
+  } else {
+    show_progress(listing, settings, name);
+  }
+}
+
+// Closes the source at its end and writes the post form feed when chosen
+// (not on the screen) and something of the file was written.
+void end_listing_file(ListingState& listing, const ListingInputs& run) {
+  listing.source.reset();
+  if (run.settings.post_form_feed && listing.output_kind != OutputChannel::Screen &&
+      listing.output.bytes_written() != listing.written_at_file_start)
+    listing.output.write("\f");
+}
+
+void end_and_start_next_file(ListingState& listing, const ListingInputs& run) {
+  end_listing_file(listing, run);
+  start_next_listing_file(listing, run);
 }
 
 // One pass of the line loop: the next line read, counted and written.
-void list_next_line(ListingState& listing, const ProgramState& state) {
-  const RunSettings& settings = state.settings;
+void list_next_line(ListingState& listing, const ListingInputs& run) {
+  const RunSettings& settings = run.settings;
   read_source_line(listing, settings);
   listing.column = 0;
   if (listing.file_ended) {
     if (settings.extractions && extraction_end_of_file(listing) == ExtractionOutcome::NextRange) return;
-    end_and_start_next_file(listing, state);
+    end_and_start_next_file(listing, run);
     return;
   }
   count_output_line(listing, settings);
   if (settings.extractions) {
-    switch (extraction_step(listing, state)) {
+    switch (extraction_step(listing, run)) {
       case ExtractionOutcome::ListLine: break;
       case ExtractionOutcome::NextRange: return;
-      case ExtractionOutcome::FileDone: end_and_start_next_file(listing, state); return;
+      case ExtractionOutcome::FileDone: end_and_start_next_file(listing, run); return;
     }
   }
   if (settings.supply_line_numbers && line_is_written(listing, settings)) write_line_number(listing);
@@ -151,55 +189,25 @@ void list_next_line(ListingState& listing, const ProgramState& state) {
 
 }  // namespace
 
-void run_source_listing(ProgramState& state) {
-  RunSettings& settings = state.settings;
+std::unique_ptr<platform::OutputFile> run_source_listing(RunSettings& settings, const SourceFileList& source_files,
+                                                         const PresetExtractions& preset_extractions) {
   ListingState listing;
   open_listing_output(listing, settings);
   if (settings.lines_per_page != 0) --settings.lines_per_page;
   clear_screen(attr::kWhiteOnBlue);
   move_cursor(0, 0);
   if (settings.initial_form_feed) listing.output.write("\f");
-  start_next_listing_file(listing, state);
-  while (listing.all_done == 0) list_next_line(listing, state);
+  const ListingInputs run{settings, source_files, preset_extractions};
+  start_next_listing_file(listing, run);
+  while (listing.all_done == 0) list_next_line(listing, run);
+  std::unique_ptr<platform::OutputFile> report_file;
   if (listing.output_kind == OutputChannel::File && settings.produce_identifier_list) {
-    state.listing_file = listing.output.take_file();
+    report_file = listing.output.take_file();
   } else if (!listing.output.close()) {
     end_cannot_write_output(settings.output_target);
   }
   show_cursor();
-}
-
-void start_next_listing_file(ListingState& listing, const ProgramState& state) {
-  const RunSettings& settings = state.settings;
-  ++listing.file_number;
-  if (listing.file_number >= state.source_files.source_count()) {
-    listing.all_done = 1;
-    return;
-  }
-  const std::string& name = state.source_files.source_names[listing.file_number];
-  listing.source = dos().open_read(name, platform::LineEnds::BareLfAsCrLf);
-  if (!listing.source) end_cannot_open_source(name);
-  listing.written_at_file_start = listing.output.bytes_written();
-  if (listing.output_kind == OutputChannel::Printer ||
-      (listing.output_kind == OutputChannel::File && !settings.extractions)) {
-    write_file_header(listing, name);
-  }
-  listing.written_at_page_start = listing.output.bytes_written();
-  start_of_file_state(listing);
-  listing.extraction_index = 0;
-  listing.message_row = 6;
-  if (settings.extractions) {
-    ask_extractions(listing, state);
-  } else {
-    show_progress(listing, settings, name);
-  }
-}
-
-void end_listing_file(ListingState& listing, const ProgramState& state) {
-  listing.source.reset();
-  if (state.settings.post_form_feed && listing.output_kind != OutputChannel::Screen &&
-      listing.output.bytes_written() != listing.written_at_file_start)
-    listing.output.write("\f");
+  return report_file;
 }
 
 void read_source_line(ListingState& listing, const RunSettings& settings) {

@@ -4,26 +4,24 @@
 // and, with EXTRACTIONS on, only the chosen line ranges.
 #pragma once
 
+#include <memory>
 #include <string>
 
-#include "driver/program_state.h"
 #include "listing/listing_state.h"
+#include "platform/files.h"
+#include "run/preset_extractions.h"
+#include "run/run_settings.h"
+#include "run/source_file_list.h"
 
-// The whole listing. Upper-cases output_target and lowers a non-zero
-// lines_per_page by one for the rest of the run. Returns with the output
-// closed and the cursor shown; a file that the identifier report follows
-// is left open in listing_file. Ends the program when the output or a
+// The whole listing of source_files, with preset_extractions in a batch
+// run. Upper-cases output_target and lowers a non-zero lines_per_page by
+// one for the rest of the run. Returns with the cursor shown and the output
+// closed, except a file that the identifier report follows: that one is
+// returned open (null otherwise). Ends the program when the output or a
 // source file cannot be opened.
-void run_source_listing(ProgramState& state);
-
-// Opens the next source file, writes its page header (printer; a file
-// without extractions), resets the per-file state, asks for its ranges
-// (extractions) and shows the progress; sets all_done after the last file.
-void start_next_listing_file(ListingState& listing, const ProgramState& state);
-
-// Closes the source at its end and writes the post form feed when chosen
-// (not on the screen) and something of the file was written.
-void end_listing_file(ListingState& listing, const ProgramState& state);
+[[nodiscard]] std::unique_ptr<platform::OutputFile> run_source_listing(RunSettings& settings,
+                                                                       const SourceFileList& source_files,
+                                                                       const PresetExtractions& preset_extractions);
 
 // Reads the next line of the source into line, ending in CR LF (a last line
 // without a line end gets one); a CR inside the line becomes a blank; in

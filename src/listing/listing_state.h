@@ -11,7 +11,17 @@
 
 #include "listing/listing_output.h"
 #include "platform/files.h"
+#include "run/preset_extractions.h"
 #include "run/run_settings.h"
+#include "run/source_file_list.h"
+
+// What the listing reads of the run: the options, the files in order and a
+// batch run's extraction entries.
+struct ListingInputs {
+  const RunSettings& settings;
+  const SourceFileList& source_files;
+  const PresetExtractions& preset_extractions;
+};
 
 // Lines start through end of a source file; a start of 0 ends the list.
 struct ExtractionRange {

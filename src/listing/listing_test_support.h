@@ -68,6 +68,7 @@ class ListingTest : public HeadlessTest {
 
   // Runs the listing; -1 when it returns, else the exit status.
   int list() {
-    return run_to_exit([&] { run_source_listing(state); });
+    return run_to_exit(
+        [&] { state.listing_file = run_source_listing(state.settings, state.source_files, state.preset_extractions); });
   }
 };
