@@ -93,6 +93,8 @@ void run_batch(ProgramState& state, const CommandLine& line) {
   if (output_channel(state.settings.output_target) == OutputChannel::Screen) {
     write_list_to_standard_output(state);
   } else {
-    write_identifier_report(state);
+    write_identifier_report({state.settings, state.table, state.source_files, state.scan.total_lines,
+                             state.saved_directory, state.list_file_name},
+                            std::move(state.listing_file));
   }
 }

@@ -37,7 +37,9 @@ bool is_header_name(const std::string& name) {
 
 [[noreturn]] void sort_and_report(ProgramState& state) {
   sort_identifiers(state);
-  write_identifier_report(state);
+  write_identifier_report({state.settings, state.table, state.source_files, state.scan.total_lines,
+                           state.saved_directory, state.list_file_name},
+                          std::move(state.listing_file));
   platform::end_program(0);
 }
 

@@ -12,7 +12,6 @@
 #include "screen/text_view.h"
 #include "screen/window_kit.h"
 #include "xref/identifier_block.h"
-#include "xref/identifier_report.h"
 #include "xref/list_file_names.h"
 
 namespace {
@@ -58,22 +57,22 @@ class ListFile {
 // Created new, so that the list never goes through a file or link that is
 // already there. When another run has taken list_file_name since it was
 // chosen, the next free name of its series is taken instead.
-std::unique_ptr<platform::OutputFile> create_list_file(ProgramState& state) {
-  const std::string first_choice = state.list_file_name;
+std::unique_ptr<platform::OutputFile> create_list_file(const ReportInputs& run) {
+  const std::string first_choice = run.list_file_name;
   for (;;) {
-    auto out = dos().create_new(state.list_file_name, platform::Translation::Text);
+    auto out = dos().create_new(run.list_file_name, platform::Translation::Text);
     if (out) return out;
-    std::string next = next_list_file_name(state.list_file_name);
-    if (!dos().file_exists(state.list_file_name) || next.empty()) break;
-    state.list_file_name = next;
+    std::string next = next_list_file_name(run.list_file_name);
+    if (!dos().file_exists(run.list_file_name) || next.empty()) break;
+    run.list_file_name = next;
   }
-  state.list_file_name = first_choice;
-  end_without_list_file("Couldn't create " + state.list_file_name);
+  run.list_file_name = first_choice;
+  end_without_list_file("Couldn't create " + run.list_file_name);
 }
 
 // A list that cannot be written whole is not shown.
-void write_list_file(platform::OutputFile& out, ListFile& list, const ProgramState& state) {
-  write_identifier_blocks(out, state.table, state.settings, state.source_files, nullptr);
+void write_list_file(platform::OutputFile& out, ListFile& list, const ReportInputs& run) {
+  write_identifier_blocks(out, run.table, run.settings, run.source_files, nullptr);
   out.close();
   if (out.failed()) {
     list.remove();
@@ -82,13 +81,13 @@ void write_list_file(platform::OutputFile& out, ListFile& list, const ProgramSta
 }
 
 // The memory goes to the text view.
-void release_collected_data(ProgramState& state) {
-  clear_identifier_table(state.table);
-  state.source_files.source_names.clear();
-  state.source_files.source_names.shrink_to_fit();
+void release_collected_data(const ReportInputs& run) {
+  clear_identifier_table(run.table);
+  run.source_files.source_names.clear();
+  run.source_files.source_names.shrink_to_fit();
 }
 
-[[noreturn]] void keep_list_on_disk(ProgramState& state, ListFile& list) {
+[[noreturn]] void keep_list_on_disk(const std::string& saved_directory, ListFile& list) {
   print_at(17, 5, "Please enter a file name or press <ENTER> and one will be supplied", kCurrentAttr);
   print_at(18, 5, "----> ", kCurrentAttr);
   std::string name;
@@ -98,15 +97,15 @@ void release_collected_data(ProgramState& state) {
   if (!name.empty()) {
     // A failed rename leaves the list under its temporary name.
     dos().rename_file(list.name(), platform::read_slashes_as_backslashes(name));
-    restore_directory_and_end(state.saved_directory);
+    restore_directory_and_end(saved_directory);
   }
   clear_region(9, 1, 19, 78, attr::kWhiteOnBlue);
   print_centred(9, "The file has been named < " + list.name() + " >", 80, kCurrentAttr);
   press_space_prompt(24, attr::kLightBlueOnGrey);
-  restore_directory_and_end(state.saved_directory);
+  restore_directory_and_end(saved_directory);
 }
 
-[[noreturn]] void offer_to_keep_list(ProgramState& state, ListFile& list) {
+[[noreturn]] void offer_to_keep_list(const std::string& saved_directory, ListFile& list) {
   clear_screen(attr::kWhiteOnBlue);
   print_at(9, 5, "Your system does not have enough memory to display all of the identifiers", kCurrentAttr);
   print_at(10, 5, "found.  However, they can be written to your disk. Do you wish to do so?", kCurrentAttr);
@@ -115,16 +114,16 @@ void release_collected_data(ProgramState& state) {
   read_cursor(answer_row, answer_column);
   for (;;) {
     KeyCode answer = read_key();
-    if (answer == 'Y' || answer == 'y') keep_list_on_disk(state, list);
+    if (answer == 'Y' || answer == 'y') keep_list_on_disk(saved_directory, list);
     if (answer == 'N' || answer == 'n') {
       list.remove();
-      restore_directory_and_end(state.saved_directory);
+      restore_directory_and_end(saved_directory);
     }
     move_cursor(answer_row, answer_column);
   }
 }
 
-[[noreturn]] void browse_list(ProgramState& state, ListFile& list, TextWindow& window) {
+[[noreturn]] void browse_list(const std::string& saved_directory, ListFile& list, TextWindow& window) {
   clear_screen(attr::kWhiteOnBlue);
   show_cursor();
   clear_region(23, 0, 24, colour_adapter_present() ? 79 : 78, attr::kBlackOnCyan);
@@ -132,17 +131,17 @@ void release_collected_data(ProgramState& state) {
   print_at(24, 0, "Press <F10> to QUIT, <HOME> for top or <END> for bottom.", attr::kBlackOnCyan);
   browse_window(key::kF10, window);
   list.remove();
-  restore_directory_and_end(state.saved_directory);
+  restore_directory_and_end(saved_directory);
 }
 
 }  // namespace
 
-void show_identifier_list(ProgramState& state) {
-  restore_directory(state.saved_directory);
-  auto out = create_list_file(state);
-  ListFile list(state.list_file_name);
-  write_list_file(*out, list, state);
-  release_collected_data(state);
+void show_identifier_list(const ReportInputs& run) {
+  restore_directory(run.saved_directory);
+  auto out = create_list_file(run);
+  ListFile list(run.list_file_name);
+  write_list_file(*out, list, run);
+  release_collected_data(run);
   TextView view;
   bool prepared = init_text_view(view, list.name(), kListLineLimit, kListLineWidth);
   TextWindow window;
@@ -151,6 +150,6 @@ void show_identifier_list(ProgramState& state) {
   window.end_markers = false;
   bool loaded = prepared && load_text_view(view);
   show_cursor();
-  if (!loaded) offer_to_keep_list(state, list);
-  browse_list(state, list, window);
+  if (!loaded) offer_to_keep_list(run.saved_directory, list);
+  browse_list(run.saved_directory, list, window);
 }

@@ -3,7 +3,7 @@
 // be shown whole, offered to be kept on disk.
 #pragma once
 
-#include "driver/program_state.h"
+#include "xref/report_inputs.h"
 
 // Writes the identifier blocks (no header, no page breaks) to
 // list_file_name, created new in saved_directory (the next free name of
@@ -12,4 +12,4 @@
 // or runs the low-memory dialogue when it does not load whole. Deletes the
 // list unless the user keeps it, and ends the program in saved_directory.
 // When the list file cannot be created it ends at once, touching nothing.
-[[noreturn]] void show_identifier_list(ProgramState& state);
+[[noreturn]] void show_identifier_list(const ReportInputs& run);

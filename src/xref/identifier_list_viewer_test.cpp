@@ -38,7 +38,7 @@ class ListViewer : public HeadlessTest {
   }
 
   int show() {
-    return run_to_exit([&] { show_identifier_list(state_); });
+    return run_to_exit([&] { show_identifier_list(report_inputs(state_)); });
   }
 
   // Names name000, name001, ... without line numbers: one line each.
@@ -163,21 +163,21 @@ TEST_F(ListViewer, BrowsesTheListInTheStartDirectoryAndF10DeletesIt) {
 TEST_F(ListViewer, RunStoppedWhileBrowsingLeavesNoListBehind) {
   fill_names(3);
   type_keys("<Down>");  // then the script runs out while the window waits
-  EXPECT_THROW(show_identifier_list(state_), platform::KeyScriptEnded);
+  EXPECT_THROW(show_identifier_list(report_inputs(state_)), platform::KeyScriptEnded);
   EXPECT_FALSE(host_file_exists(kListFile));
 }
 
 TEST_F(ListViewer, RunStoppedInTheDialogueLeavesNoListBehind) {
   fill_list_that_cannot_be_loaded();
   type_keys("y");  // stopped while the name is being typed
-  EXPECT_THROW(show_identifier_list(state_), platform::KeyScriptEnded);
+  EXPECT_THROW(show_identifier_list(report_inputs(state_)), platform::KeyScriptEnded);
   EXPECT_FALSE(host_file_exists(kListFile));
 }
 
 TEST_F(ListViewer, ListKeptUnderItsTemporaryNameSurvivesAStopAtItsPrompt) {
   fill_list_that_cannot_be_loaded();
   type_keys("y<Enter>");  // stopped at the press-space prompt that follows
-  EXPECT_THROW(show_identifier_list(state_), platform::KeyScriptEnded);
+  EXPECT_THROW(show_identifier_list(report_inputs(state_)), platform::KeyScriptEnded);
   EXPECT_EQ(row(9), std::string(20, ' ') + "The file has been named < QZT10000.DAT >");
   expect_list_of_10001_lines(kListFile);
 }

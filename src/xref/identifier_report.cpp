@@ -24,11 +24,12 @@ std::string search_line(const RunSettings& settings) {
 }
 
 // The counts line, the search line, the rule and an empty line.
-void write_header(platform::OutputFile& out, const ProgramState& state) {
-  out.write(std::to_string(state.source_files.source_count()) + " input files -- " +
-            std::to_string(state.scan.total_lines) + " total lines of code\n");
-  out.write(search_line(state.settings) + "\n");
-  int hyphens = state.settings.right_margin > 1 ? state.settings.right_margin - 1 : 0;
+void write_header(platform::OutputFile& out, const RunSettings& settings, const SourceFileList& source_files,
+                  uint32_t total_lines) {
+  out.write(std::to_string(source_files.source_count()) + " input files -- " + std::to_string(total_lines) +
+            " total lines of code\n");
+  out.write(search_line(settings) + "\n");
+  int hyphens = settings.right_margin > 1 ? settings.right_margin - 1 : 0;
   out.write(std::string(hyphens, '-') + "\n\n");
 }
 
@@ -59,10 +60,11 @@ std::unique_ptr<platform::OutputFile> open_printer(const std::string& output_tar
 
 // After a listing the report is appended to the listing's file: the one
 // it left open, or the file of that name.
-std::unique_ptr<platform::OutputFile> open_file(ProgramState& state) {
-  const std::string& output_target = state.settings.output_target;
-  bool append = state.settings.print_source_listing;
-  auto out = std::move(state.listing_file);
+std::unique_ptr<platform::OutputFile> open_file(const RunSettings& settings,
+                                                std::unique_ptr<platform::OutputFile> listing_file) {
+  const std::string& output_target = settings.output_target;
+  bool append = settings.print_source_listing;
+  auto out = std::move(listing_file);
   if (!out) {
     out = platform::machine().dos.open_write(platform::read_slashes_as_backslashes(output_target),
                                              append ? platform::WriteMode::Append : platform::WriteMode::Create,
@@ -77,27 +79,28 @@ std::unique_ptr<platform::OutputFile> open_file(ProgramState& state) {
 
 }  // namespace
 
-void write_identifier_report(ProgramState& state) {
+void write_identifier_report(const ReportInputs& run, std::unique_ptr<platform::OutputFile> listing_file) {
+  const RunSettings& settings = run.settings;
   std::unique_ptr<platform::OutputFile> out;
-  switch (output_channel(state.settings.output_target)) {
-    case OutputChannel::Screen: show_identifier_list(state);
-    case OutputChannel::Printer: out = open_printer(state.settings.output_target); break;
-    case OutputChannel::File: out = open_file(state); break;
+  switch (output_channel(settings.output_target)) {
+    case OutputChannel::Screen: show_identifier_list(run);
+    case OutputChannel::Printer: out = open_printer(settings.output_target); break;
+    case OutputChannel::File: out = open_file(settings, std::move(listing_file)); break;
   }
-  write_report_text(*out, state);
+  write_report_text(*out, run.table, settings, run.source_files, run.total_lines);
   out->close();
-  if (out->failed()) end_cannot_write_output(state.settings.output_target);
+  if (out->failed()) end_cannot_write_output(settings.output_target);
   clear_screen(attr::kWhiteOnBlue);
   print_centred_boxed(10, " *** FINISHED *** ", 80, BoxStyle::Double, kCurrentAttr);
   move_cursor(0, 0);
   show_cursor();
 }
 
-void write_report_text(platform::OutputFile& out, const ProgramState& state) {
-  const RunSettings& settings = state.settings;
+void write_report_text(platform::OutputFile& out, const IdentifierTable& table, const RunSettings& settings,
+                       const SourceFileList& source_files, uint32_t total_lines) {
   if (settings.initial_form_feed) out.put(kFormFeed);
-  write_header(out, state);
+  write_header(out, settings, source_files, total_lines);
   PageCount page{settings.lines_per_page, 5};
-  write_identifier_blocks(out, state.table, settings, state.source_files, &page);
+  write_identifier_blocks(out, table, settings, source_files, &page);
   if (settings.post_form_feed) out.put(kFormFeed);
 }

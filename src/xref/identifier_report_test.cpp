@@ -33,7 +33,7 @@ std::string header(int right_margin, const std::string& search_line = "Searched 
 
 std::string report_of(const ProgramState& state) {
   CapturedOutput out;
-  write_report_text(out.file(), state);
+  write_report_text(out.file(), state.table, state.settings, state.source_files, state.scan.total_lines);
   return out.bytes();
 }
 
@@ -244,7 +244,7 @@ class ReportRun : public HeadlessTest {
 
   int report_to(const std::string& output_target) {
     state_.settings.output_target = output_target;
-    return run_to_exit([&] { write_identifier_report(state_); });
+    return run_to_exit([&] { write_identifier_report(report_inputs(state_), std::move(state_.listing_file)); });
   }
 
   void expect_end_screen() {
@@ -307,7 +307,8 @@ TEST_F(ReportRun, LowerCaseScreenAndPrinterAndSlashedPathsNameFiles) {
   for (const char* target : {"screen", "printer", "out/xref.txt"}) {
     ProgramState state = two_file_run();
     state.settings.output_target = target;
-    EXPECT_EQ(run_to_exit([&] { write_identifier_report(state); }), -1) << target;
+    EXPECT_EQ(run_to_exit([&] { write_identifier_report(report_inputs(state), std::move(state.listing_file)); }), -1)
+        << target;
   }
   EXPECT_EQ(read_host_file("C:\\WORK\\screen"), kDefaultReport);
   EXPECT_EQ(read_host_file("C:\\WORK\\printer"), kDefaultReport);
@@ -321,7 +322,8 @@ TEST_F(ReportRun, OutputThatCannotBeOpenedEndsWithTheMessage) {
   for (const char* target : {"SUB", "C:\\WORK", "NODIR\\100%s.TXT", "PLAIN.TXT\\X.TXT", "Q:\\X.TXT", ""}) {
     ProgramState state = two_file_run();
     state.settings.output_target = target;
-    EXPECT_EQ(run_to_exit([&] { write_identifier_report(state); }), 0) << target;
+    EXPECT_EQ(run_to_exit([&] { write_identifier_report(report_inputs(state), std::move(state.listing_file)); }), 0)
+        << target;
     expect_closing_message("Couldn't open " + std::string(target) + " as the output file");
   }
   EXPECT_TRUE(std::filesystem::is_directory(host_file_path("C:\\WORK\\SUB")));

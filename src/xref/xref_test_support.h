@@ -9,8 +9,16 @@
 #include <vector>
 
 #include "analysis/identifier_table.h"
+#include "driver/program_state.h"
 #include "platform/files.h"
 #include "test_support.h"
+#include "xref/report_inputs.h"
+
+// What the report and the list read of the run's records.
+inline ReportInputs report_inputs(ProgramState& state) {
+  return {state.settings,         state.table,           state.source_files,
+          state.scan.total_lines, state.saved_directory, state.list_file_name};
+}
 
 // One recorded place: a file index and a line, negative for a definition.
 struct Place {
