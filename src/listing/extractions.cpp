@@ -42,7 +42,7 @@ void begin_extraction(ListingState& listing, const ListingInputs& run, const Ext
   listing.output.write("/* Begin extraction of << " + file_name(listing, run) + " >> lines " +
                        std::to_string(range.start) + " through " + std::to_string(range.end) + " */\n\n");
   if (screen) listing.output.write("\n");
-  listing.inside_extraction = 1;
+  listing.inside_extraction = true;
   if (!screen) {
     print_at(listing.message_row, 3,
              "Extracting lines:  " + std::to_string(range.start) + " through " + std::to_string(range.end) + " to " +
@@ -118,7 +118,7 @@ ExtractionOutcome extraction_step(ListingState& listing, const ListingInputs& ru
   if (n == range.start) begin_extraction(listing, run, range);
   // Only a range that has begun ends, so a range whose end lies below its
   // start still gets both comments.
-  if (listing.inside_extraction != 0 && n > range.end) {
+  if (listing.inside_extraction && n > range.end) {
     end_extraction(listing);
     read_again_for_next_range(listing);
     return ExtractionOutcome::NextRange;
@@ -128,7 +128,7 @@ ExtractionOutcome extraction_step(ListingState& listing, const ListingInputs& ru
 
 ExtractionOutcome extraction_end_of_file(ListingState& listing) {
   if (!range_left(listing)) return ExtractionOutcome::FileDone;
-  if (listing.inside_extraction != 0) end_extraction(listing);
+  if (listing.inside_extraction) end_extraction(listing);
   read_again_for_next_range(listing);
   return ExtractionOutcome::NextRange;
 }

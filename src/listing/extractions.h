@@ -14,7 +14,7 @@ void ask_extractions(ListingState& listing, const ListingInputs& run);
 // "10-20", "10:20" and "10 20": the digits before the first ":", "-" or
 // blank, and after it (blanks skipped). Without a separator the entry names
 // one line. A missing number reads as 0.
-ExtractionRange parse_extraction_entry(const std::string& text);
+[[nodiscard]] ExtractionRange parse_extraction_entry(const std::string& text);
 
 // What the line loop does after an extraction step.
 enum class ExtractionOutcome {

@@ -9,7 +9,7 @@
 #include "run/run_settings.h"
 
 // "    Page:  N" and an empty line, after each page header.
-std::string page_number_text(int page_number);
+[[nodiscard]] std::string page_number_text(int page_number);
 
 // Counts one output line; starts a new page (form feed, header, page
 // number) before it when one is due on the printer or a file, unless the

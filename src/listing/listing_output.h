@@ -23,13 +23,13 @@ class ListingOutput {
 
   void write(std::string_view text);
   // The bytes written so far, each "\n" counted once.
-  uint64_t bytes_written() const { return bytes_written_; }
+  [[nodiscard]] uint64_t bytes_written() const { return bytes_written_; }
   // Flushes standard output, or closes the printer job or the file; false
   // when a write or the close failed.
-  bool close();
+  [[nodiscard]] bool close();
   // The file, still open, for more output after the listing (null for
   // standard output).
-  std::unique_ptr<platform::OutputFile> take_file();
+  [[nodiscard]] std::unique_ptr<platform::OutputFile> take_file();
 
  private:
   void write_block();

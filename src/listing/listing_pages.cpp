@@ -124,7 +124,7 @@ void start_next_listing_file(ListingState& listing, const ListingInputs& run) {
   const RunSettings& settings = run.settings;
   ++listing.file_number;
   if (listing.file_number >= run.source_files.source_count()) {
-    listing.all_done = 1;
+    listing.all_done = true;
     return;
   }
   const std::string& name = run.source_files.source_names[listing.file_number];
@@ -199,7 +199,7 @@ std::unique_ptr<platform::OutputFile> run_source_listing(RunSettings& settings, 
   if (settings.initial_form_feed) listing.output.write("\f");
   const ListingInputs run{settings, source_files, preset_extractions};
   start_next_listing_file(listing, run);
-  while (listing.all_done == 0) list_next_line(listing, run);
+  while (!listing.all_done) list_next_line(listing, run);
   std::unique_ptr<platform::OutputFile> report_file;
   if (listing.output_kind == OutputChannel::File && settings.produce_identifier_list) {
     report_file = listing.output.take_file();
@@ -231,7 +231,7 @@ void read_source_line(ListingState& listing, const RunSettings& settings) {
     if (line_feed != std::string_view::npos) break;
   }
   if (!read_any) {
-    listing.file_ended = 1;
+    listing.file_ended = true;
     return;
   }
   // The last line of a file without a line end is listed like the others.

@@ -32,4 +32,4 @@ void read_source_line(ListingState& listing, const RunSettings& settings);
 
 // The date and time of the open source file as the dir listing shows them
 // ("12-20-26   1:53a"), from the host's answer to its opening.
-std::string file_date_text(const platform::InputFile& source);
+[[nodiscard]] std::string file_date_text(const platform::InputFile& source);

@@ -33,8 +33,8 @@ struct ExtractionRange {
 constexpr int kExtractionCount = 10;
 
 struct ListingState {
-  int file_number = -1;                         // index in the SourceFileList; -1 before the first
-  int all_done = 0;                             // flags hold 0 or 1
+  int file_number = -1;  // index in the SourceFileList; -1 before the first
+  bool all_done = false;
   std::unique_ptr<platform::InputFile> source;  // null once closed
   ListingOutput output;
   OutputChannel output_kind = OutputChannel::Screen;
@@ -45,7 +45,7 @@ struct ListingState {
   // source line number is their difference.
   int physical_lines = 0;
   int wrapped_lines = 0;
-  int file_ended = 0;
+  bool file_ended = false;
   // bytes_written of the output when the current file started (before its
   // header) and after the last page break or header (or at the file's start
   // when it has none): a page break follows only a page that holds
@@ -57,39 +57,41 @@ struct ListingState {
   std::string line;  // the current source line, ending in CR LF
 
   // Re-indentation.
-  int nesting_level = 0;  // may go below 0 on unbalanced braces
-  int pending_body = 0;   // the line after a control statement is one level deeper
+  int nesting_level = 0;      // may go below 0 on unbalanced braces
+  bool pending_body = false;  // the line after a control statement is one level deeper
   size_t scan_position = 0;
 
   // Structure outlining.
-  int block_opened = 0;
-  int block_closed = 0;
+  bool block_opened = false;
+  bool block_closed = false;
 
   // Extractions.
   std::array<ExtractionRange, kExtractionCount> ranges{};
   int extraction_index = 0;
-  int inside_extraction = 0;
+  bool inside_extraction = false;
   int message_row = 6;
 };
 
 // The state a file's lines start from: at its first line, outside every
 // block and every extraction range.
 inline void start_of_file_state(ListingState& listing) {
-  listing.file_ended = 0;
+  listing.file_ended = false;
   listing.physical_lines = 0;
   listing.wrapped_lines = 0;
   listing.nesting_level = 0;
-  listing.pending_body = 0;
-  listing.block_opened = 0;
-  listing.block_closed = 0;
-  listing.inside_extraction = 0;
+  listing.pending_body = false;
+  listing.block_opened = false;
+  listing.block_closed = false;
+  listing.inside_extraction = false;
 }
 
 // The source line number of the current line, from 1.
-inline int source_line_number(const ListingState& listing) { return listing.physical_lines - listing.wrapped_lines; }
+[[nodiscard]] inline int source_line_number(const ListingState& listing) {
+  return listing.physical_lines - listing.wrapped_lines;
+}
 
 // Whether the current line goes to the output: always without extractions,
 // else only inside a range.
-inline bool line_is_written(const ListingState& listing, const RunSettings& settings) {
-  return !settings.extractions || listing.inside_extraction != 0;
+[[nodiscard]] inline bool line_is_written(const ListingState& listing, const RunSettings& settings) {
+  return !settings.extractions || listing.inside_extraction;
 }

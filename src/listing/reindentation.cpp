@@ -86,8 +86,8 @@ int next_scan_character(ListingState& listing, const ScannedLine& line, size_t& 
       case '{':
         ++listing.nesting_level;
         // The block takes the place of the single statement.
-        if (listing.pending_body != 0) {
-          listing.pending_body = 0;
+        if (listing.pending_body) {
+          listing.pending_body = false;
           --listing.nesting_level;
         }
         break;
@@ -151,9 +151,9 @@ bool nesting_is_shown(const RunSettings& settings) {
 }  // namespace
 
 void brace_line_step(ListingState& listing, const RunSettings& settings) {
-  if (listing.pending_body != 0) {
+  if (listing.pending_body) {
     --listing.nesting_level;
-    listing.pending_body = 0;
+    listing.pending_body = false;
   }
   const bool opening = listing.line[0] == '{';
   if (settings.indent_style == 1) {
@@ -170,8 +170,8 @@ void brace_line_step(ListingState& listing, const RunSettings& settings) {
 void plain_line_step(ListingState& listing, const RunSettings& settings) {
   write_if_written(listing, settings);
   if (!nesting_is_shown(settings)) return;
-  if (listing.pending_body != 0) --listing.nesting_level;
-  listing.pending_body = 0;
+  if (listing.pending_body) --listing.nesting_level;
+  listing.pending_body = false;
   scan_line_keywords(listing);
 }
 
@@ -186,9 +186,9 @@ void scan_line_keywords(ListingState& listing) {
     size_t ended_at = 0;
     const size_t length = next_word(listing, line, word, ended_at);
     if (length == 0) return;
-    if (length <= kWordRoom && starts_pending_body(std::string_view(word, length)) && listing.pending_body == 0 &&
+    if (length <= kWordRoom && starts_pending_body(std::string_view(word, length)) && !listing.pending_body &&
         !controlled_statement_on_line(listing.line, ended_at)) {
-      listing.pending_body = 1;
+      listing.pending_body = true;
       ++listing.nesting_level;
     }
   }

@@ -34,7 +34,7 @@ void scan_line_keywords(ListingState& listing);
 // position (the character that ended the keyword) the parentheses balance
 // back to 0 after a ")", and the first character after it other than a
 // blank or a tab is not a line end or "/".
-bool controlled_statement_on_line(const std::string& line, size_t position);
+[[nodiscard]] bool controlled_statement_on_line(const std::string& line, size_t position);
 
 // The indentation before the text, counted in column: none in style 0;
 // nesting_level x listing_indent_level blanks in styles 1 and 2 (none at

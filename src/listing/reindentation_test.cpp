@@ -81,9 +81,9 @@ TEST(ControlledStatement, OnTheLineOnlyWhenSomethingFollowsTheClosingParenthesis
 TEST(KeywordScan, BracesAndPendingBodies) {
   struct Case {
     const char* line;
-    int pending_before;
+    bool pending_before;
     int level_after;
-    int pending_after;
+    bool pending_after;
   };
   const Case cases[] = {
       {"if (a)\r\n", 0, 1, 1},

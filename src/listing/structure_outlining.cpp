@@ -31,14 +31,14 @@ void write_counted(ListingState& listing, const std::string& text) {
 bool line_opens_block(ListingState& listing) {
   size_t open = find_brace(listing.line, 0, '{');
   if (open == std::string::npos) return false;
-  listing.block_opened = 1;
+  listing.block_opened = true;
   return find_brace(listing.line, open + 1, '}') == std::string::npos;
 }
 
 bool line_closes_block(ListingState& listing) {
   if (find_brace(listing.line, 0, '}') == std::string::npos) return false;
-  if (listing.block_opened != 0) {
-    listing.block_opened = 0;
+  if (listing.block_opened) {
+    listing.block_opened = false;
     return false;
   }
   return true;
@@ -50,7 +50,7 @@ void draw_outline_prefix(ListingState& listing, const RunSettings& settings) {
   const bool braces = listing.line.find('{') != std::string::npos || listing.line.find('}') != std::string::npos;
   const int indent = settings.listing_indent_level;
   if (listing.nesting_level >= 1) {
-    int bars = listing.pending_body != 0 ? listing.nesting_level - 1 : listing.nesting_level;
+    int bars = listing.pending_body ? listing.nesting_level - 1 : listing.nesting_level;
     if (braces && !line_opens_block(listing) && line_closes_block(listing)) --bars;
     // A bar and its blanks fill one level; at indentation level 0 the bar
     // stands alone.
@@ -59,33 +59,33 @@ void draw_outline_prefix(ListingState& listing, const RunSettings& settings) {
   }
   if (!braces) return;
   if (line_opens_block(listing)) {
-    listing.block_opened = 1;
+    listing.block_opened = true;
     write_counted(listing, "+--");
     if (listing.line[0] == '{' && settings.indent_style == 2) {
       write_counted(listing, std::string(indent, '-'));
-      if (listing.pending_body != 0) {
-        listing.pending_body = 0;
+      if (listing.pending_body) {
+        listing.pending_body = false;
         --listing.nesting_level;
       }
     }
   }
-  if (line_closes_block(listing) && listing.block_opened == 0) {
-    listing.block_closed = 1;
+  if (line_closes_block(listing) && !listing.block_opened) {
+    listing.block_closed = true;
     write_counted(listing, "+--");
   }
 }
 
 void write_outline_indentation(ListingState& listing, const RunSettings& settings) {
   const int indent = settings.listing_indent_level;
-  if (listing.block_opened != 0) {
+  if (listing.block_opened) {
     // The corner stands in the indentation's place.
-    listing.block_opened = 0;
-  } else if (listing.block_closed != 0 && settings.indent_style == 2) {
+    listing.block_opened = false;
+  } else if (listing.block_closed && settings.indent_style == 2) {
     write_counted(listing, std::string(indent, '-'));
-  } else if (!(listing.block_closed != 0 && settings.indent_style == 1)) {
+  } else if (!(listing.block_closed && settings.indent_style == 1)) {
     int units = listing.nesting_level >= 2 ? 1 : listing.nesting_level;
-    if (listing.pending_body != 0) ++units;
+    if (listing.pending_body) ++units;
     if (units > 0) write_counted(listing, std::string(static_cast<size_t>(units) * indent, ' '));
   }
-  listing.block_closed = 0;
+  listing.block_closed = false;
 }

@@ -8,12 +8,12 @@
 
 // Whether line opens a block: a "{" with no "}" after it on the line
 // (single-quoted characters skipped). Sets block_opened at any "{".
-bool line_opens_block(ListingState& listing);
+[[nodiscard]] bool line_opens_block(ListingState& listing);
 
 // Whether line closes a block: its first "}" (single-quoted characters
 // skipped) when block_opened is clear; when it is set, clears it and
 // answers no (the brace closes the block the line opened).
-bool line_closes_block(ListingState& listing);
+[[nodiscard]] bool line_closes_block(ListingState& listing);
 
 // The bars and the corner of the current line, counted in column; nothing
 // for a line outside the extraction ranges.

@@ -25,12 +25,13 @@ platform::Dos& dos() { return platform::machine().dos; }
 
 // The list file on disk from its creation while it is written, browsed or
 // its fate decided; removed when the run is stopped from outside (a
-// signal, a key script used up) before that decision.
+// signal, a key script used up) before that decision. A list that cannot
+// be deleted is left on the disk: the run ends either way.
 class ListFile {
  public:
   explicit ListFile(const std::string& name) : name_(name) {}
   ~ListFile() {
-    if (undecided_) dos().delete_file(name_);
+    if (undecided_) static_cast<void>(dos().delete_file(name_));
   }
   ListFile(const ListFile&) = delete;
   ListFile& operator=(const ListFile&) = delete;
@@ -41,7 +42,7 @@ class ListFile {
     undecided_ = false;
   }
   void remove() {
-    dos().delete_file(name_);
+    static_cast<void>(dos().delete_file(name_));
     undecided_ = false;
   }
 
@@ -96,7 +97,7 @@ void release_collected_data(const ReportInputs& run) {
   list.keep();
   if (!name.empty()) {
     // A failed rename leaves the list under its temporary name.
-    dos().rename_file(list.name(), platform::read_slashes_as_backslashes(name));
+    static_cast<void>(dos().rename_file(list.name(), platform::read_slashes_as_backslashes(name)));
     restore_directory_and_end(saved_directory);
   }
   clear_region(9, 1, 19, 78, attr::kWhiteOnBlue);

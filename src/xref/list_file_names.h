@@ -6,6 +6,6 @@
 
 // The first of QZT10000.DAT to QZT10999.DAT that does not exist in the
 // current directory; QZT10999.DAT when all of them exist.
-std::string choose_list_file_name();
+[[nodiscard]] std::string choose_list_file_name();
 // The name after name in that series; empty after QZT10999.DAT.
-std::string next_list_file_name(const std::string& name);
+[[nodiscard]] std::string next_list_file_name(const std::string& name);
