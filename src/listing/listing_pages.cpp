@@ -148,15 +148,15 @@ void start_next_listing_file(ListingState& listing, const ListingInputs& run) {
 
 // Closes the source at its end and writes the post form feed when chosen
 // (not on the screen) and something of the file was written.
-void end_listing_file(ListingState& listing, const ListingInputs& run) {
+void end_listing_file(ListingState& listing, const RunSettings& settings) {
   listing.source.reset();
-  if (run.settings.post_form_feed && listing.output_kind != OutputChannel::Screen &&
+  if (settings.post_form_feed && listing.output_kind != OutputChannel::Screen &&
       listing.output.bytes_written() != listing.written_at_file_start)
     listing.output.write("\f");
 }
 
 void end_and_start_next_file(ListingState& listing, const ListingInputs& run) {
-  end_listing_file(listing, run);
+  end_listing_file(listing, run.settings);
   start_next_listing_file(listing, run);
 }
 
