@@ -8,6 +8,7 @@
 #include "listing/extractions.h"
 #include "listing/find_byte.h"
 #include "listing/line_writer.h"
+#include "listing/listing_state.h"
 #include "listing/reindentation.h"
 #include "listing/structure_outlining.h"
 #include "platform/batch_mode.h"
@@ -57,6 +58,10 @@ void open_listing_output(ListingState& listing, RunSettings& settings) {
   print_at_tty(row, column, "Can't open " + name, kCurrentAttr);
   platform::end_program(0);
 }
+
+// The date and time of the open source file as the dir listing shows them
+// ("12-20-26   1:53a"), from the host's answer to its opening.
+std::string file_date_text(const platform::InputFile& source) { return platform::dir_date_time(source.modified()); }
 
 void write_file_header(ListingState& listing, const std::string& name) {
   listing.page_header = " " + name + "  " + file_date_text(*listing.source);
@@ -112,6 +117,44 @@ void append_line_bytes(std::string& line, std::string_view bytes, int tab_blanks
       cr = find_byte(stop + 1, end, '\r');
     }
     p = stop + 1;
+  }
+}
+
+// Reads the next line of the source into line, ending in CR LF (a last line
+// without a line end gets one); a CR inside the line becomes a blank; in
+// style 0 each tab becomes listing_indent_level blanks, in styles 1 and 2
+// the leading blanks and tabs are removed. Empty at the end of the file,
+// with file_ended set.
+void read_source_line(ListingState& listing, const RunSettings& settings) {
+  std::string& line = listing.line;
+  line.clear();
+  platform::InputFile& source = *listing.source;
+  const int tab_blanks = settings.indent_style == 0 ? settings.listing_indent_level : -1;
+  bool read_any = false;
+  for (;;) {
+    std::string_view bytes = source.buffered();
+    if (bytes.empty()) {
+      if (source.read_byte() == platform::kEndOfFile) break;
+      source.unread_byte();
+      continue;
+    }
+    read_any = true;
+    const size_t line_feed = bytes.find('\n');
+    const size_t taken = line_feed == std::string_view::npos ? bytes.size() : line_feed + 1;
+    append_line_bytes(line, bytes.substr(0, taken), tab_blanks);
+    source.skip_buffered(taken);
+    if (line_feed != std::string_view::npos) break;
+  }
+  if (!read_any) {
+    listing.file_ended = true;
+    return;
+  }
+  // The last line of a file without a line end is listed like the others.
+  if (line.empty() || line.back() != '\n') line += line.empty() || line.back() != '\r' ? "\r\n" : "\n";
+  if (settings.indent_style != 0) {
+    size_t text = 0;
+    while (line[text] == ' ' || line[text] == '\t') ++text;
+    line.erase(0, text);
   }
 }
 
@@ -209,38 +252,3 @@ std::unique_ptr<platform::OutputFile> run_source_listing(RunSettings& settings, 
   show_cursor();
   return report_file;
 }
-
-void read_source_line(ListingState& listing, const RunSettings& settings) {
-  std::string& line = listing.line;
-  line.clear();
-  platform::InputFile& source = *listing.source;
-  const int tab_blanks = settings.indent_style == 0 ? settings.listing_indent_level : -1;
-  bool read_any = false;
-  for (;;) {
-    std::string_view bytes = source.buffered();
-    if (bytes.empty()) {
-      if (source.read_byte() == platform::kEndOfFile) break;
-      source.unread_byte();
-      continue;
-    }
-    read_any = true;
-    const size_t line_feed = bytes.find('\n');
-    const size_t taken = line_feed == std::string_view::npos ? bytes.size() : line_feed + 1;
-    append_line_bytes(line, bytes.substr(0, taken), tab_blanks);
-    source.skip_buffered(taken);
-    if (line_feed != std::string_view::npos) break;
-  }
-  if (!read_any) {
-    listing.file_ended = true;
-    return;
-  }
-  // The last line of a file without a line end is listed like the others.
-  if (line.empty() || line.back() != '\n') line += line.empty() || line.back() != '\r' ? "\r\n" : "\n";
-  if (settings.indent_style != 0) {
-    size_t text = 0;
-    while (line[text] == ' ' || line[text] == '\t') ++text;
-    line.erase(0, text);
-  }
-}
-
-std::string file_date_text(const platform::InputFile& source) { return platform::dir_date_time(source.modified()); }

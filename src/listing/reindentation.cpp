@@ -136,6 +136,21 @@ bool starts_pending_body(std::string_view word) {
   return false;
 }
 
+// The indentation before the text, counted in column: none in style 0;
+// nesting_level x listing_indent_level blanks in styles 1 and 2 (none at
+// level 0 or below), or the outline's rules when outlining is on.
+void write_line_indentation(ListingState& listing, const RunSettings& settings) {
+  if (settings.indent_style == 0) return;
+  if (settings.structure_outlining) {
+    write_outline_indentation(listing, settings);
+    return;
+  }
+  if (listing.nesting_level <= 0) return;
+  int blanks = listing.nesting_level * settings.listing_indent_level;
+  listing.output.write(std::string(blanks, ' '));
+  listing.column += blanks;
+}
+
 void write_if_written(ListingState& listing, const RunSettings& settings) {
   if (!line_is_written(listing, settings)) return;
   write_line_indentation(listing, settings);
@@ -206,16 +221,4 @@ bool controlled_statement_on_line(const std::string& line, size_t position) {
     }
   }
   return false;
-}
-
-void write_line_indentation(ListingState& listing, const RunSettings& settings) {
-  if (settings.indent_style == 0) return;
-  if (settings.structure_outlining) {
-    write_outline_indentation(listing, settings);
-    return;
-  }
-  if (listing.nesting_level <= 0) return;
-  int blanks = listing.nesting_level * settings.listing_indent_level;
-  listing.output.write(std::string(blanks, ' '));
-  listing.column += blanks;
 }

@@ -35,8 +35,3 @@ void scan_line_keywords(ListingState& listing);
 // back to 0 after a ")", and the first character after it other than a
 // blank or a tab is not a line end or "/".
 [[nodiscard]] bool controlled_statement_on_line(const std::string& line, size_t position);
-
-// The indentation before the text, counted in column: none in style 0;
-// nesting_level x listing_indent_level blanks in styles 1 and 2 (none at
-// level 0 or below), or the outline's rules when outlining is on.
-void write_line_indentation(ListingState& listing, const RunSettings& settings);
