@@ -77,11 +77,13 @@ wait_for_phase() {
     case $phase in
       scan) [[ $(readlink /proc/"$pid"/fd/* 2>/dev/null) == *big.c* ]] && return 0 ;;
       # The sort begins once the whole source has been read (the process
-      # has read at least its size; the scan of its last block is quick);
-      # it has ended when the list's file is made.
+      # has read at least its size) and its last block scanned, which a
+      # tenth of a second covers on a loaded machine; it has ended when the
+      # list's file is made.
       sort)
         local read=$(awk '$1 == "rchar:" { print $2 }' /proc/"$pid"/io 2>/dev/null)
         if [ -n "$read" ] && [ "$read" -ge "$source_size" ]; then
+          sleep 0.1
           ! compgen -G "$dir/QZT1*" >/dev/null
           return
         fi
