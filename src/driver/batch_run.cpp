@@ -30,7 +30,7 @@ platform::Dos& dos() { return platform::machine().dos; }
 void resolve_extraction_files(ProgramState& state) {
   const std::vector<std::string>& names = state.source_files.source_names;
   for (auto& [file, entries] : state.preset_extractions.by_file) {
-    std::string stored = make_full_name(state, file);
+    std::string stored = make_full_name(dos(), state.saved_directory, file);
     upper_case(stored);
     if (std::find(names.begin(), names.end(), stored) == names.end())
       refuse("--extract names " + file + ", which is not one of the run's files");
@@ -76,7 +76,8 @@ void run_batch(ProgramState& state, const CommandLine& line) {
   init_window_kit();
   state.saved_directory = current_saved_directory();
   const std::string& argument = line.arguments[1];
-  if (collect_from_argument(state, argument) == 0) fail(argument + " -- No Files Found");
+  if (collect_from_argument(dos(), state.source_files, state.saved_directory, argument) == 0)
+    fail(argument + " -- No Files Found");
   prepare_source_names(state);
   state.preset_extractions = line.extractions;
   resolve_extraction_files(state);

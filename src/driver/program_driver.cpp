@@ -56,7 +56,8 @@ void run_program(ProgramState& state, int argc, char** argv, const RunSettings* 
   init_window_kit();
   state.saved_directory = current_saved_directory();
 
-  int count = argc > 1 ? collect_from_argument(state, argv[1]) : enter_files_manually(state);
+  int count = argc > 1 ? collect_from_argument(dos(), state.source_files, state.saved_directory, argv[1])
+                       : enter_files_manually(dos(), state.source_files, state.saved_directory);
   if (count == 0) end_with_no_files(argc, argv);
 
   prepare_source_names(state);

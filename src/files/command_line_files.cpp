@@ -15,12 +15,12 @@ namespace {
 
 }  // namespace
 
-int collect_from_argument(ProgramState& state, const std::string& argument) {
-  platform::Dos& dos = platform::machine().dos;
+int collect_from_argument(platform::Dos& dos, SourceFileList& files, const std::string& saved_directory,
+                          const std::string& argument) {
   std::string path = platform::read_slashes_as_backslashes(argument);
   if (has_wildcard(path)) {
-    expand_pattern(state, path);
-    return state.source_files.source_count();
+    expand_pattern(dos, files, saved_directory, path);
+    return files.source_count();
   }
 
   // A Linux list file ends its lines in a bare LF; it reads as CR LF.
@@ -36,12 +36,12 @@ int collect_from_argument(ProgramState& state, const std::string& argument) {
     list->read_byte();  // the line feed of the CR LF pair
     std::string entry = platform::read_slashes_as_backslashes(line);
     if (has_wildcard(entry)) {
-      expand_pattern(state, entry);
+      expand_pattern(dos, files, saved_directory, entry);
     } else if (!entry.empty()) {
       if (!dos.can_open_read(entry)) stop_with_message(line + " source file does not exist or could not be opened");
-      state.source_files.source_names.push_back(make_full_name(state, entry));
+      files.source_names.push_back(make_full_name(dos, saved_directory, entry));
     }
     line.clear();
   }
-  return state.source_files.source_count();
+  return files.source_count();
 }

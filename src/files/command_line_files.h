@@ -4,9 +4,12 @@
 
 #include <string>
 
-#include "driver/program_state.h"
+#include "platform/dos.h"
+#include "run/source_file_list.h"
 
 // Fills the source file list from the argument and returns the number of
-// names it holds. Ends the program with its message when the list file or
+// names it holds; names without a directory are stored under
+// saved_directory. Ends the program with its message when the list file or
 // a file it names cannot be opened.
-int collect_from_argument(ProgramState& state, const std::string& argument);
+int collect_from_argument(platform::Dos& dos, SourceFileList& files, const std::string& saved_directory,
+                          const std::string& argument);

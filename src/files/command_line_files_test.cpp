@@ -7,7 +7,8 @@ class CommandLineFiles : public FilesTest {
   // Runs the collection; the exit status when it ended the program, else
   // -1 with the count in count.
   int collect(const std::string& argument, int& count) {
-    return run_to_exit([&] { count = collect_from_argument(state, argument); });
+    return run_to_exit(
+        [&] { count = collect_from_argument(dos(), state.source_files, state.saved_directory, argument); });
   }
 
   // The screen of a message: blank but for the text centred on row 10.

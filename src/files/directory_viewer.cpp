@@ -3,15 +3,12 @@
 #include <algorithm>
 
 #include "files/path_rules.h"
-#include "platform/machine.h"
 #include "platform/text_format.h"
 #include "screen/line_editor.h"
 #include "screen/text_screen.h"
 #include "screen/window_kit.h"
 
 namespace {
-
-platform::Dos& dos() { return platform::machine().dos; }
 
 constexpr int kHeaderLines = 4;
 constexpr size_t kLineRead = 40;                   // an entry line of the dir layout and its line feed
@@ -83,10 +80,10 @@ std::vector<std::string> listing_lines(std::string_view listing) {
 
 // The listing through the listing file. False, with the file left
 // untouched, when the command could not create it.
-bool listing_through_file(std::string_view pattern, std::string& listing) {
-  if (!dos().run_command("dir " + std::string(pattern) + " > " + kListingFileName)) return false;
-  if (auto file = dos().open_read(kListingFileName, platform::LineEnds::Raw)) listing = all_bytes(*file);
-  dos().delete_file(kListingFileName);
+bool listing_through_file(platform::Dos& dos, std::string_view pattern, std::string& listing) {
+  if (!dos.run_command("dir " + std::string(pattern) + " > " + kListingFileName)) return false;
+  if (auto file = dos.open_read(kListingFileName, platform::LineEnds::Raw)) listing = all_bytes(*file);
+  dos.delete_file(kListingFileName);
   return true;
 }
 
@@ -112,7 +109,9 @@ std::vector<DirectoryEntry> tidied(const std::vector<std::string>& lines) {
 
 // No diskette drives here: drive A or B holds a diskette when it is mapped
 // to a host directory.
-bool diskette_drive_ready(char letter) { return dos().host_path(std::string(1, letter) + ":\\").has_value(); }
+bool diskette_drive_ready(const platform::Dos& dos, char letter) {
+  return dos.host_path(std::string(1, letter) + ":\\").has_value();
+}
 
 TextWindow viewer_window(int row, int column, int height, int width) {
   TextWindow w;
@@ -128,9 +127,10 @@ struct Paging {
 };
 
 struct Viewer {
-  explicit Viewer(const ProgramState& s) : state(s) {}
+  Viewer(platform::Dos& d, const std::string& saved) : dos(d), saved_directory(saved) {}
 
-  const ProgramState& state;
+  platform::Dos& dos;
+  const std::string& saved_directory;
   std::vector<DirectoryEntry> entries;
   std::string title_path;
   uint64_t free_space = 0;
@@ -198,15 +198,15 @@ void previous_page(Viewer& v) {
 }
 
 void change_back(const Viewer& v) {
-  change_drive(v.start_drive);
-  dos().change_directory(v.state.saved_directory);
+  change_drive(v.dos, v.start_drive);
+  v.dos.change_directory(v.saved_directory);
 }
 
 // The steps of the F1 dialogue after the directory text is typed; sets an
 // error flag, or the new listing, title path and free space.
 void list_chosen_directory(Viewer& v, TextWindow& dialogue, const std::string& typed) {
   std::string directory = platform::read_slashes_as_backslashes(typed);
-  char drive = dos().current_drive();
+  char drive = v.dos.current_drive();
   if (has_drive(directory)) {
     drive = directory[0];
     directory.erase(0, 2);
@@ -215,19 +215,19 @@ void list_chosen_directory(Viewer& v, TextWindow& dialogue, const std::string& t
 
   if (upper_letter(drive) != v.start_drive) {
     char letter = upper_letter(drive);
-    if ((letter == 'A' || letter == 'B') && !diskette_drive_ready(letter)) {
+    if ((letter == 'A' || letter == 'B') && !diskette_drive_ready(v.dos, letter)) {
       v.drive_not_ready = true;
       return;
     }
-    change_drive(drive);
+    change_drive(v.dos, drive);
     // A drive that is not there leaves the start drive current; its
     // directory would be listed under the other drive's name.
-    if (dos().current_drive() != letter) {
+    if (v.dos.current_drive() != letter) {
       v.drive_not_ready = true;
       return;
     }
   }
-  if (dos().change_directory(directory) == platform::kDosPathNotFound) {
+  if (v.dos.change_directory(directory) == platform::kDosPathNotFound) {
     v.directory_missing = true;
     change_back(v);
     return;
@@ -256,13 +256,13 @@ void list_chosen_directory(Viewer& v, TextWindow& dialogue, const std::string& t
   hide_cursor();
   platform::FindState search;
   platform::FoundEntry found;
-  if (dos().find_first(pattern, platform::SearchMask::Normal, search, found) != platform::kDosOk) {
+  if (v.dos.find_first(pattern, platform::SearchMask::Normal, search, found) != platform::kDosOk) {
     v.no_files = true;
     change_back(v);
     return;
   }
-  v.free_space = dos().free_space();
-  v.entries = read_directory_listing(pattern);
+  v.free_space = v.dos.free_space();
+  v.entries = read_directory_listing(v.dos, pattern);
   change_back(v);
 
   v.title_path = std::string(1, drive) + ":" + directory + (directory.size() > 1 ? "\\" : "") + pattern;
@@ -314,24 +314,24 @@ std::vector<DirectoryEntry> listing_entries(platform::InputFile& listing) {
   return tidied(listing_lines(all_bytes(listing)));
 }
 
-std::vector<DirectoryEntry> read_directory_listing(std::string_view pattern) {
+std::vector<DirectoryEntry> read_directory_listing(platform::Dos& dos, std::string_view pattern) {
   std::string listing;
   // The same text as the command writes, read the same way.
-  if (!listing_through_file(pattern, listing)) listing = dos().dir_output(pattern);
+  if (!listing_through_file(dos, pattern, listing)) listing = dos.dir_output(pattern);
   return tidied(listing_lines(listing));
 }
 
-void view_directory(ProgramState& state) {
-  Viewer v{state};
-  v.free_space = dos().free_space();
-  v.start_drive = dos().current_drive();
-  v.title_path = std::string(1, v.start_drive) + ":" + state.saved_directory + "\\*.*";
+void view_directory(platform::Dos& dos, const std::string& saved_directory) {
+  Viewer v{dos, saved_directory};
+  v.free_space = dos.free_space();
+  v.start_drive = dos.current_drive();
+  v.title_path = std::string(1, v.start_drive) + ":" + saved_directory + "\\*.*";
 
   v.main_window = viewer_window(0, 0, 24, 80);
   TextWindow working = viewer_window(9, 26, 7, 25);
   open_window(working);
   window_print_at(2, kCentred, "*** WORKING ***", working);
-  v.entries = read_directory_listing("*.*");
+  v.entries = read_directory_listing(dos, "*.*");
   close_window(working);
   open_window(v.main_window);
   hide_cursor();

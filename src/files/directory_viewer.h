@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/program_state.h"
+#include "platform/dos.h"
 #include "platform/files.h"
 
 // One display line: a line of the dir listing with the blanks at its
@@ -32,9 +32,9 @@ std::vector<DirectoryEntry> listing_entries(platform::InputFile& listing);
 // after the read. When it cannot be created (a file of that name is already
 // there, or the directory cannot be written), that file is left untouched
 // and the same lines are taken from the command processor directly.
-std::vector<DirectoryEntry> read_directory_listing(std::string_view pattern);
+std::vector<DirectoryEntry> read_directory_listing(platform::Dos& dos, std::string_view pattern);
 
 // The viewer, from F5 on the entry screen until Esc. Lists saved_directory
 // of the current drive with "*.*" first. Returns with the screen below as it
 // was, the cursor shown, and the start drive current with saved_directory.
-void view_directory(ProgramState& state);
+void view_directory(platform::Dos& dos, const std::string& saved_directory);

@@ -56,7 +56,7 @@ class DirectoryViewer : public FilesTest {
   // typed so far used up, and the last must type <Esc>.
   void view(const std::vector<std::function<void()>>& checks) {
     for (const auto& check : checks) when_keys_run_out(check);
-    view_directory(state);
+    view_directory(dos(), state.saved_directory);
   }
 };
 
@@ -96,7 +96,7 @@ TEST_F(DirectoryViewer, ReadListingDeletesItsFileAndKeepsTheLastEntryUnsorted) {
   start("C:\\WORK");
   // Directory order is the host's byte order: B.C, a.c, a0.c.
   for (const char* name : {"B.C", "a.c", "a0.c", "notes.txt"}) write_host_file(std::string("C:\\WORK\\") + name, "x");
-  std::vector<DirectoryEntry> entries = read_directory_listing("*.c");
+  std::vector<DirectoryEntry> entries = read_directory_listing(dos(), "*.c");
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0].substr(0, 12), listed("a", "c"));
   EXPECT_EQ(entries[1].substr(0, 12), listed("b", "c"));
@@ -110,7 +110,7 @@ TEST_F(DirectoryViewer, ExistingListingFileIsLeftAloneAndTheDirectoryStillListed
   start("C:\\WORK");
   write_host_file("C:\\WORK\\qzt00009.219", "mine!!!");
   write_host_file("C:\\WORK\\a.c", "x");
-  std::vector<DirectoryEntry> entries = read_directory_listing("*.*");
+  std::vector<DirectoryEntry> entries = read_directory_listing(dos(), "*.*");
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].substr(0, 21), listed("a", "c") + "        1");
   EXPECT_EQ(entries[1].substr(0, 21), listed("qzt00009", "219") + "        7");
@@ -122,9 +122,9 @@ TEST_F(DirectoryViewer, ListingWithoutItsFileReadsAsThroughIt) {
   write_host_file("C:\\WORK\\a.c", "x");
   write_host_file("C:\\WORK\\\xC3\xA9t\xC3\xA9.c", "xy");  // bytes above 127 reach the text reader
   make_host_directory("C:\\WORK\\sub.c");
-  std::vector<DirectoryEntry> through_file = read_directory_listing("*.c");
+  std::vector<DirectoryEntry> through_file = read_directory_listing(dos(), "*.c");
   write_host_file("C:\\WORK\\qzt00009.219", "mine");
-  std::vector<DirectoryEntry> direct = read_directory_listing("*.c");
+  std::vector<DirectoryEntry> direct = read_directory_listing(dos(), "*.c");
   ASSERT_EQ(direct.size(), 3u);
   EXPECT_EQ(direct, through_file);
   EXPECT_EQ(direct[0].substr(0, 21), listed("a", "c") + "        1");
@@ -197,7 +197,7 @@ TEST_F(DirectoryViewer, EscPutsTheScreenBackExactly) {
   print_at(9, 10, "#10 -- abc", kCurrentAttr);
   auto before = pc().video.cells();
   type_keys("<F1>\\NODIR<Enter><Esc>");
-  view_directory(state);
+  view_directory(dos(), state.saved_directory);
   EXPECT_TRUE(pc().video.cells() == before);
   EXPECT_TRUE(pc().video.cursor_visible());
   EXPECT_EQ(dos().current_drive(), 'C');

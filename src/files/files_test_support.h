@@ -7,11 +7,18 @@
 #include <vector>
 
 #include "driver/program_driver.h"
+#include "run/source_file_list.h"
 #include "test_support.h"
+
+// What the file collection fills and where its names are stored.
+struct CollectedFiles {
+  SourceFileList source_files;
+  std::string saved_directory;
+};
 
 class FilesTest : public HeadlessTest {
  protected:
-  ProgramState state;
+  CollectedFiles state;
   platform::Dos& dos() { return pc().dos; }
   const std::vector<std::string>& names() { return state.source_files.source_names; }
 

@@ -38,12 +38,19 @@ struct EntryPosition {
   }
 };
 
+// What the entry lines fill and the rules they are tested by.
+struct Entry {
+  platform::Dos& dos;
+  SourceFileList& files;
+  const std::string& saved_directory;
+};
+
 // Tests the typed text and adds it to the list; false, after the error
 // pop-up, when it is rejected.
-bool accept_entry(ProgramState& state, const std::string& typed) {
+bool accept_entry(const Entry& entry, const std::string& typed) {
   std::string name = platform::read_slashes_as_backslashes(typed);
   if (has_wildcard(name)) {
-    int added = expand_pattern(state, name);
+    int added = expand_pattern(entry.dos, entry.files, entry.saved_directory, name);
     if (added < 0) {
       show_entry_error(2);
       return false;
@@ -53,17 +60,17 @@ bool accept_entry(ProgramState& state, const std::string& typed) {
     print_at_tty(row, column, platform::format(" ( %d files )", added), kCurrentAttr);
     return true;
   }
-  if (!platform::machine().dos.can_open_read(name)) {
+  if (!entry.dos.can_open_read(name)) {
     show_entry_error(1);
     return false;
   }
-  state.source_files.source_names.push_back(make_full_name(state, name));
+  entry.files.source_names.push_back(make_full_name(entry.dos, entry.saved_directory, name));
   return true;
 }
 
 // One entry line until an entry is accepted (true) or F1 finishes the
 // input (false).
-bool take_entry_line(ProgramState& state, int number, const EntryPosition& at) {
+bool take_entry_line(const Entry& entry, int number, const EntryPosition& at) {
   std::string text;
   for (;;) {
     print_at(at.row, at.column, platform::format("#%2d -- ", number), kCurrentAttr);
@@ -85,7 +92,7 @@ bool take_entry_line(ProgramState& state, int number, const EntryPosition& at) {
     if (key == key::kF5 || key == key::kF2) {
       read_key();
       if (key == key::kF5)
-        view_directory(state);
+        view_directory(entry.dos, entry.saved_directory);
       else
         show_file_entry_help();
       continue;
@@ -94,21 +101,22 @@ bool take_entry_line(ProgramState& state, int number, const EntryPosition& at) {
     // Whichever key ends the field, the text is taken as typed.
     int length = 0;
     edit_field(text, length, row, column, kEntryLength, WhenFull::Stay, attr::kLightBlueOnGrey);
-    if (accept_entry(state, text)) return true;
+    if (accept_entry(entry, text)) return true;
   }
 }
 
 }  // namespace
 
-int enter_files_manually(ProgramState& state) {
+int enter_files_manually(platform::Dos& dos, SourceFileList& files, const std::string& saved_directory) {
+  const Entry entry{dos, files, saved_directory};
   TextWindow window;
   draw_entry_screen(window);
   EntryPosition at;
   for (int number = 1; number <= kEntryLines; ++number) {
     at.advance();
-    if (!take_entry_line(state, number, at)) break;
+    if (!take_entry_line(entry, number, at)) break;
   }
-  return state.source_files.source_count();
+  return files.source_count();
 }
 
 void show_entry_error(int kind) {

@@ -4,13 +4,16 @@
 // file-entry help on F2 and the directory viewer on F5.
 #pragma once
 
-#include "driver/program_state.h"
+#include <string>
+
+#include "platform/dos.h"
+#include "run/source_file_list.h"
 
 // Shows the entry screen and fills the source file list in the order of
-// entry. Returns the number of names it holds when the user presses F1 at a
-// prompt or after the 44th accepted entry line. Esc or F10 at a prompt
-// clears the screen and ends the program with status 0.
-int enter_files_manually(ProgramState& state);
+// entry; names without a directory are stored under saved_directory. Returns the number of names it holds when the user
+// presses F1 at a prompt or after the 44th accepted entry line. Esc or F10 at a prompt clears the screen and ends the
+// program with status 0.
+int enter_files_manually(platform::Dos& dos, SourceFileList& files, const std::string& saved_directory);
 
 // The error pop-up of a rejected entry: kind 1, the file cannot be opened;
 // kind 2, the pattern's directory does not exist. Rings the bell, waits for

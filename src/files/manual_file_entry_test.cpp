@@ -10,7 +10,7 @@ class ManualFileEntry : public FilesTest {
   int enter(std::string_view keys, const std::vector<std::function<void()>>& checks = {}) {
     for (const auto& check : checks) when_keys_run_out(check);
     type_keys(keys);
-    return enter_files_manually(state);
+    return enter_files_manually(dos(), state.source_files, state.saved_directory);
   }
 
   int cursor_row() { return pc().video.cursor_row(); }
@@ -46,7 +46,7 @@ TEST_F(ManualFileEntry, EscOrF10AtAPromptEndsTheProgram) {
   for (const char* key : {"<Esc>", "<F10>"}) {
     SCOPED_TRACE(key);
     type_keys(key);
-    EXPECT_EQ(run_to_exit([&] { enter_files_manually(state); }), 0);
+    EXPECT_EQ(run_to_exit([&] { enter_files_manually(dos(), state.source_files, state.saved_directory); }), 0);
     EXPECT_EQ(screen(), "");
     EXPECT_EQ(attr(12, 40), 7);
     EXPECT_EQ(cursor_row(), 0);
@@ -59,7 +59,7 @@ TEST_F(ManualFileEntry, AnyKeyEndingTheFieldTakesTheText) {
   // F1 at the next prompt finishes.
   for (const char* ending : {"<Enter>", "<F1>", "<Esc>", "<Down>"}) {
     SCOPED_TRACE(ending);
-    state = ProgramState{};
+    state = CollectedFiles{};
     start("C:\\WORK");
     write_host_file("C:\\WORK\\main.c", "int x;");
     int count = enter(std::string("main.c") + ending, {[&] {
@@ -84,7 +84,7 @@ TEST_F(ManualFileEntry, RejectedEntriesShowTheirPopUpAndKeepTheLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    state = ProgramState{};
+    state = CollectedFiles{};
     start("C:\\WORK");
     int bells_before = pc().video.bells();
     int bells = 0;

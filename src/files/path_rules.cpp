@@ -1,11 +1,8 @@
 #include "files/path_rules.h"
 
-#include "platform/machine.h"
 #include "screen/text_screen.h"
 
 namespace {
-
-platform::Dos& dos() { return platform::machine().dos; }
 
 // drive, a colon, the directory, a backslash unless the directory is the
 // root, and the name.
@@ -27,8 +24,9 @@ int find_char(char c, std::string_view text) {
   return at == std::string_view::npos ? -1 : static_cast<int>(at);
 }
 
-void split_path(std::string_view path, char& drive, std::string& directory, std::string& name) {
-  drive = dos().current_drive();
+void split_path(const platform::Dos& dos, std::string_view path, char& drive, std::string& directory,
+                std::string& name) {
+  drive = dos.current_drive();
   const bool drive_given = has_drive(path);
   std::string from_current;
   if (drive_given) {
@@ -36,7 +34,7 @@ void split_path(std::string_view path, char& drive, std::string& directory, std:
     path.remove_prefix(2);
   } else if (path.empty() || path.front() != '\\') {
     // Relative to the current directory, as DOS itself reads it.
-    std::string current = dos().current_directory();
+    std::string current = dos.current_directory();
     from_current = (current.empty() ? "" : "\\" + current) + "\\" + std::string(path);
     path = from_current;
   }
@@ -50,24 +48,25 @@ void split_path(std::string_view path, char& drive, std::string& directory, std:
   name = std::string(path.substr(last + 1));
 }
 
-std::string make_full_name(const ProgramState& state, std::string_view entry) {
+std::string make_full_name(const platform::Dos& dos, const std::string& saved_directory, std::string_view entry) {
   if (!has_drive(entry) && (entry.empty() || entry.front() != '\\'))
-    return std::string(1, dos().current_drive()) + ":" + state.saved_directory + "\\" + std::string(entry);
+    return std::string(1, dos.current_drive()) + ":" + saved_directory + "\\" + std::string(entry);
   char drive;
   std::string directory, name;
-  split_path(entry, drive, directory, name);
+  split_path(dos, entry, drive, directory, name);
   return qualified(drive, directory, name);
 }
 
-void change_drive(char letter) { dos().run_command(std::string(1, letter) + ":"); }
+void change_drive(platform::Dos& dos, char letter) { dos.run_command(std::string(1, letter) + ":"); }
 
-int expand_pattern(ProgramState& state, std::string_view pattern) {
-  char start_drive = dos().current_drive();
+int expand_pattern(platform::Dos& dos, SourceFileList& files, const std::string& saved_directory,
+                   std::string_view pattern) {
+  char start_drive = dos.current_drive();
   bool located = has_drive(pattern) || find_char('\\', pattern) >= 0;
   char drive = start_drive;
   std::string directory, name_pattern(pattern);
   if (located) {
-    split_path(pattern, drive, directory, name_pattern);
+    split_path(dos, pattern, drive, directory, name_pattern);
     // After a drive, a directory without a leading backslash is taken from
     // the root, and the names found are stored with it (C:SRC\*.C gives
     // C:\SRC\A.C).
@@ -76,11 +75,11 @@ int expand_pattern(ProgramState& state, std::string_view pattern) {
       directory = (directory == "\\" ? "" : directory) + "\\" + name_pattern.substr(0, last);
       name_pattern.erase(0, last + 1);
     }
-    change_drive(drive);
+    change_drive(dos, drive);
     // An unmapped drive leaves the drive unchanged: its names would be
     // found on the wrong drive.
-    if (dos().current_drive() != upper_letter(drive) || dos().change_directory(directory) != platform::kDosOk) {
-      change_drive(start_drive);
+    if (dos.current_drive() != upper_letter(drive) || dos.change_directory(directory) != platform::kDosOk) {
+      change_drive(dos, start_drive);
       return -1;
     }
   }
@@ -88,19 +87,19 @@ int expand_pattern(ProgramState& state, std::string_view pattern) {
   int added = 0;
   platform::FindState search;
   platform::FoundEntry entry;
-  auto& names = state.source_files.source_names;
-  for (int result = dos().find_first(name_pattern, platform::SearchMask::All, search, entry);
-       result == platform::kDosOk; result = dos().find_next(search, entry)) {
+  auto& names = files.source_names;
+  for (int result = dos.find_first(name_pattern, platform::SearchMask::All, search, entry); result == platform::kDosOk;
+       result = dos.find_next(search, entry)) {
     // A directory cannot be read as a source file.
     if (entry.is_directory) continue;
     if (located)
       names.push_back(qualified(drive, directory, entry.name));
     else
-      names.push_back(std::string(1, start_drive) + ":" + state.saved_directory + "\\" + entry.name);
+      names.push_back(std::string(1, start_drive) + ":" + saved_directory + "\\" + entry.name);
     ++added;
   }
 
-  change_drive(start_drive);
-  dos().change_directory(state.saved_directory);
+  change_drive(dos, start_drive);
+  dos.change_directory(saved_directory);
   return added;
 }

@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "driver/program_state.h"
+#include "platform/dos.h"
+#include "run/source_file_list.h"
 
 // True when the text holds "*" or "?" anywhere, drive and directory included.
 bool has_wildcard(std::string_view text);
@@ -24,20 +25,22 @@ int find_char(char c, std::string_view text);
 // the current directory: SRC\MAIN.C in \WORK gives directory "\WORK\SRC"
 // and name "MAIN.C". After a drive it is taken from the root: C:SRC\MAIN.C
 // gives directory "\" and name "SRC\MAIN.C".
-void split_path(std::string_view path, char& drive, std::string& directory, std::string& name);
+void split_path(const platform::Dos& dos, std::string_view path, char& drive, std::string& directory,
+                std::string& name);
 
 // The stored name of one file name as typed: with neither drive nor
 // leading backslash, the current drive, saved_directory and the entry
 // (C:\WORK\MAIN.C, C:\WORK\SRC\MAIN.C); otherwise drive, directory and
 // name from split_path. Case is kept.
-std::string make_full_name(const ProgramState& state, std::string_view entry);
+std::string make_full_name(const platform::Dos& dos, const std::string& saved_directory, std::string_view entry);
 
 // Adds every file matching the pattern to the source file list, in the
 // order of the directory search; subdirectories that match are left out.
 // Returns the number added, or -1 when the pattern's drive or directory
 // cannot be made current (nothing added). Afterwards the drive current
 // before the call is current again, with saved_directory as its directory.
-int expand_pattern(ProgramState& state, std::string_view pattern);
+int expand_pattern(platform::Dos& dos, SourceFileList& files, const std::string& saved_directory,
+                   std::string_view pattern);
 
 // Makes the drive current through the command processor's drive command.
-void change_drive(char letter);
+void change_drive(platform::Dos& dos, char letter);

@@ -43,7 +43,7 @@ TEST_F(PathRules, SplitPath) {
   for (const Case& c : cases) {
     char drive = 0;
     std::string directory, name;
-    split_path(c.path, drive, directory, name);
+    split_path(dos(), c.path, drive, directory, name);
     EXPECT_EQ(drive, c.drive) << c.path;
     EXPECT_EQ(directory, c.directory) << c.path;
     EXPECT_EQ(name, c.name) << c.path;
@@ -68,7 +68,7 @@ TEST_F(PathRules, MakeFullName) {
   };
   for (const Case& c : cases) {
     state.saved_directory = c.saved_directory;
-    EXPECT_EQ(make_full_name(state, c.entry), c.stored) << c.entry;
+    EXPECT_EQ(make_full_name(dos(), state.saved_directory, c.entry), c.stored) << c.entry;
   }
 }
 
@@ -77,7 +77,7 @@ TEST_F(PathRules, PatternInTheCurrentDirectoryIsQualifiedWithSavedDirectory) {
   write_host_file("C:\\WORK\\A.C", "");
   write_host_file("C:\\WORK\\B.C", "");
   write_host_file("C:\\WORK\\b.h", "");
-  EXPECT_EQ(expand_pattern(state, "*.C"), 2);
+  EXPECT_EQ(expand_pattern(dos(), state.source_files, state.saved_directory, "*.C"), 2);
   EXPECT_EQ(names(), (std::vector<std::string>{"C:\\WORK\\A.C", "C:\\WORK\\B.C"}));
   expect_back_at_start('C', "WORK");
 }
@@ -85,7 +85,7 @@ TEST_F(PathRules, PatternInTheCurrentDirectoryIsQualifiedWithSavedDirectory) {
 TEST_F(PathRules, PatternInTheRootHasNoDoubledBackslash) {
   start("C:\\WORK");
   write_host_file("C:\\A.C", "");
-  EXPECT_EQ(expand_pattern(state, "\\*.C"), 1);
+  EXPECT_EQ(expand_pattern(dos(), state.source_files, state.saved_directory, "\\*.C"), 1);
   EXPECT_EQ(names(), std::vector<std::string>{"C:\\A.C"});
   expect_back_at_start('C', "WORK");
 }
@@ -94,7 +94,7 @@ TEST_F(PathRules, DriveWithoutBackslashSearchesItsRoot) {
   start("C:\\WORK");
   write_host_file("C:\\A.C", "");
   write_host_file("C:\\WORK\\W.C", "");
-  EXPECT_EQ(expand_pattern(state, "C:*.C"), 1);
+  EXPECT_EQ(expand_pattern(dos(), state.source_files, state.saved_directory, "C:*.C"), 1);
   EXPECT_EQ(names(), std::vector<std::string>{"C:\\A.C"});
   expect_back_at_start('C', "WORK");
 }
@@ -103,7 +103,7 @@ TEST_F(PathRules, PatternOnAnotherDriveLeavesThatDrivesDirectory) {
   start("C:\\WORK");
   write_host_file("D:\\SRC\\X.C", "");
   write_host_file("D:\\SRC\\y.c", "");
-  EXPECT_EQ(expand_pattern(state, "D:\\SRC\\*.C"), 2);
+  EXPECT_EQ(expand_pattern(dos(), state.source_files, state.saved_directory, "D:\\SRC\\*.C"), 2);
   EXPECT_EQ(names(), (std::vector<std::string>{"D:\\SRC\\X.C", "D:\\SRC\\y.c"}));
   expect_back_at_start('C', "WORK");
   EXPECT_EQ(dos().current_directory('D'), "SRC");
@@ -113,7 +113,7 @@ TEST_F(PathRules, MissingOrWildcardDirectoryAddsNothing) {
   start("C:\\WORK");
   write_host_file("C:\\SRC\\X.C", "");
   for (const char* pattern : {"\\NODIR\\*.C", "\\SR*\\X.C", "D:\\NODIR\\*.C", "Q:\\*.C"}) {
-    EXPECT_EQ(expand_pattern(state, pattern), -1) << pattern;
+    EXPECT_EQ(expand_pattern(dos(), state.source_files, state.saved_directory, pattern), -1) << pattern;
     expect_back_at_start('C', "WORK");
   }
   EXPECT_TRUE(names().empty());
@@ -121,8 +121,8 @@ TEST_F(PathRules, MissingOrWildcardDirectoryAddsNothing) {
 
 TEST_F(PathRules, NoMatchAddsNothing) {
   start("C:\\WORK");
-  EXPECT_EQ(expand_pattern(state, "*.C"), 0);
-  EXPECT_EQ(expand_pattern(state, "\\WORK\\*.C"), 0);
+  EXPECT_EQ(expand_pattern(dos(), state.source_files, state.saved_directory, "*.C"), 0);
+  EXPECT_EQ(expand_pattern(dos(), state.source_files, state.saved_directory, "\\WORK\\*.C"), 0);
   EXPECT_TRUE(names().empty());
   expect_back_at_start('C', "WORK");
 }
@@ -132,7 +132,7 @@ TEST_F(PathRules, MatchingDirectoriesAreNotTakenHiddenFilesAre) {
   write_host_file("C:\\main.c", "");
   write_host_file("C:\\.hidden.c", "");
   make_host_directory("C:\\lib.c");
-  EXPECT_EQ(expand_pattern(state, "*.c"), 2);
+  EXPECT_EQ(expand_pattern(dos(), state.source_files, state.saved_directory, "*.c"), 2);
   EXPECT_EQ(names(), (std::vector<std::string>{"C:\\.hidden.c", "C:\\main.c"}));
 }
 
@@ -140,10 +140,11 @@ TEST_F(PathRules, DirectoryWithoutLeadingBackslashIsTakenFromTheCurrentDirectory
   start("C:\\WORK");
   write_host_file("C:\\SRC\\A.C", "");
   write_host_file("C:\\WORK\\SRC\\B.C", "");
-  EXPECT_EQ(expand_pattern(state, "SRC\\*.C"), 1);
+  EXPECT_EQ(expand_pattern(dos(), state.source_files, state.saved_directory, "SRC\\*.C"), 1);
   EXPECT_EQ(names(), std::vector<std::string>{"C:\\WORK\\SRC\\B.C"});
   expect_back_at_start('C', "WORK");
-  EXPECT_EQ(expand_pattern(state, "C:SRC\\*.C"), 1);  // after a drive, from the root
+  EXPECT_EQ(expand_pattern(dos(), state.source_files, state.saved_directory, "C:SRC\\*.C"),
+            1);  // after a drive, from the root
   EXPECT_EQ(names().back(), "C:\\SRC\\A.C");
   expect_back_at_start('C', "WORK");
 }
@@ -151,15 +152,15 @@ TEST_F(PathRules, DirectoryWithoutLeadingBackslashIsTakenFromTheCurrentDirectory
 TEST_F(PathRules, TheListGrowsPastFiveHundred) {
   start("C:\\MANY");
   for (int i = 0; i < 600; ++i) write_host_file("C:\\MANY\\F" + std::to_string(1000 + i) + ".C", "");
-  EXPECT_EQ(expand_pattern(state, "*.C"), 600);
+  EXPECT_EQ(expand_pattern(dos(), state.source_files, state.saved_directory, "*.C"), 600);
   ASSERT_EQ(state.source_files.source_count(), 600);
   EXPECT_EQ(names().front(), "C:\\MANY\\F1000.C");
   EXPECT_EQ(names().back(), "C:\\MANY\\F1599.C");
 }
 
 TEST_F(PathRules, ChangeDriveGoesThroughTheCommandProcessor) {
-  change_drive('d');
+  change_drive(dos(), 'd');
   EXPECT_EQ(dos().current_drive(), 'D');
-  change_drive('Q');  // not mapped: nothing changes
+  change_drive(dos(), 'Q');  // not mapped: nothing changes
   EXPECT_EQ(dos().current_drive(), 'D');
 }
