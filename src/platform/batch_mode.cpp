@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "platform/cp437.h"
-#include "platform/machine.h"
 
 namespace platform {
 namespace {
@@ -38,7 +37,7 @@ bool batch_run() { return batch; }
 void end_batch_run(int status, const std::string& message) { throw BatchEnd{status, message}; }
 
 std::unique_ptr<OutputFile> open_standard_output(Translation translation) {
-  if (machine_installed()) machine().console.flush();
+  // The console's bytes on the host reach standard output through stdout.
   std::fflush(stdout);
   int fd = ::dup(STDOUT_FILENO);
   std::FILE* stream = fd < 0 ? nullptr : ::fdopen(fd, "wb");
@@ -49,7 +48,7 @@ std::unique_ptr<OutputFile> open_standard_output(Translation translation) {
   return std::make_unique<OutputFile>(stream, translation);
 }
 
-void note_passed_prompt() { prompted_screen = rows_with_text(machine().video); }
+void note_passed_prompt(const Video& video) { prompted_screen = rows_with_text(video); }
 
 std::string batch_screen_message(const Video& video) {
   std::string message = rows_with_text(video);

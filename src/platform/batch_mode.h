@@ -35,7 +35,7 @@ std::unique_ptr<OutputFile> open_standard_output(Translation translation);
 
 // A prompt that a batch run passes without waiting keeps the screen it was
 // shown on, as the message of a run that then ends on a cleared screen.
-void note_passed_prompt();
+void note_passed_prompt(const Video& video);
 
 // The message of a screen that ended a batch run: its rows with text,
 // trimmed of blanks and box lines, one line each; the screen of the last

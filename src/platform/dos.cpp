@@ -15,7 +15,6 @@
 
 #include "platform/batch_mode.h"
 #include "platform/dos_names.h"
-#include "platform/machine.h"
 #include "platform/signals.h"
 
 namespace platform {
@@ -380,26 +379,25 @@ std::unique_ptr<InputFile> Dos::open_read(std::string_view dos_path, LineEnds li
   };
   if (!on_existing(dos_path, open_regular)) return nullptr;
   auto file = std::make_unique<InputFile>(fd, line_ends, st.st_mtime);
-  file->set_work_check(check_.check);
+  file->set_work_check(handed_.check);
   return file;
 }
 
 std::unique_ptr<OutputFile> Dos::open_write(std::string_view dos_path, WriteMode mode, Translation translation) const {
   // A batch run's "-" is standard output.
   if (batch_run() && dos_path == kStandardOutputTarget) return open_standard_output(translation);
-  if (is_printer_name(dos_path))
-    return machine_installed() ? machine().printer.open(translation, check_.check) : nullptr;
+  if (is_printer_name(dos_path)) return handed_.printer ? handed_.printer->open(translation, handed_.check) : nullptr;
   auto r = resolve(dos_path, true);
   struct stat st;
   bool special = r && r->exists && host_stat(r->host, st) && !S_ISREG(st.st_mode);
   if (!r || (special && S_ISDIR(st.st_mode))) return nullptr;
   if (special && S_ISFIFO(st.st_mode))
-    return output_on(open_fifo_for_writing(r->host, check_.check), translation, check_.check);
-  if (mode == WriteMode::Create && !special) return open_replacing(r->host, translation, check_.check);
+    return output_on(open_fifo_for_writing(r->host, handed_.check), translation, handed_.check);
+  if (mode == WriteMode::Create && !special) return open_replacing(r->host, translation, handed_.check);
   int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == WriteMode::Append ? O_APPEND : O_TRUNC);
   int fd = ::open(r->host.c_str(), flags, 0666);
   if (fd >= 0 && !r->exists) note_added(*r, DT_REG);
-  return output_on(fd, translation, check_.check);
+  return output_on(fd, translation, handed_.check);
 }
 
 std::unique_ptr<OutputFile> Dos::create_new(std::string_view dos_path, Translation translation) const {
@@ -408,7 +406,7 @@ std::unique_ptr<OutputFile> Dos::create_new(std::string_view dos_path, Translati
   if (!r || r->exists) return nullptr;
   int fd = ::open(r->host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd >= 0) note_added(*r, DT_REG);
-  auto file = output_on(fd, translation, check_.check);
+  auto file = output_on(fd, translation, handed_.check);
   if (file) hold_temporary_file(r->host);
   return file;
 }
@@ -481,7 +479,7 @@ int Dos::search(std::string_view pattern, bool hidden_too, bool directories_too,
   constexpr size_t kNamesPerCheck = 256;  // a large folder is long work too
   size_t seen = 0;
   for (const NamedEntry& named : index->in_byte_order()) {
-    if (check_.check && ++seen % kNamesPerCheck == 0) (*check_.check)();
+    if (handed_.check && ++seen % kNamesPerCheck == 0) (*handed_.check)();
     const std::string& name = named.entry.name;
     const EntryNames& dos_names = named.names;
     bool matches =

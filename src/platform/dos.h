@@ -19,6 +19,7 @@
 #include "platform/directory_index.h"
 #include "platform/dos_names.h"
 #include "platform/files.h"
+#include "platform/printer.h"
 #include "platform/work_check.h"
 
 namespace platform {
@@ -68,9 +69,11 @@ class Dos {
   // starts in the root of the first drive.
   bool started_on_a_drive() const { return started_on_a_drive_; }
 
-  // The check handed to every file opened here, for its reads and writes.
-  // A copy of a DOS does not take it over: each machine hands its own.
-  void set_work_check(const WorkCheck* check) { check_.check = check; }
+  // The check handed to every file opened here, for its reads and writes,
+  // and the printer that PRN names. A copy of a DOS does not take them
+  // over: each machine hands its own.
+  void set_work_check(const WorkCheck* check) { handed_.check = check; }
+  void set_printer(const Printer* printer) { handed_.printer = printer; }
 
   char current_drive() const;      // upper-case letter
   bool select_drive(char letter);  // false for an unmapped drive
@@ -104,7 +107,7 @@ class Dos {
   // Files. Null when the file cannot be opened. Only regular files open
   // for reading; the file keeps the modification time of the file opened.
   // A last component "PRN" names the printer: writes go to it (null when no
-  // printer is attached), reads fail. A file created for writing replaces
+  // printer is attached or none was handed), reads fail. A file created for writing replaces
   // its name only when it is closed without a failure (until then it has a
   // hidden temporary name in the same folder); a FIFO, a device and an
   // append are written directly, and the open of a FIFO waits for its
@@ -198,14 +201,15 @@ class Dos {
   // gave, and kept up to date where the program changes the directory.
   mutable std::unordered_map<std::string, DirectoryIndex> indexes_;  // by host directory
 
-  struct HandedCheck {
-    HandedCheck() = default;
-    HandedCheck(const HandedCheck&) {}
+  struct Handed {
+    Handed() = default;
+    Handed(const Handed&) {}
     // Nothing is copied, so assigning a Dos to itself is harmless too.
-    HandedCheck& operator=(const HandedCheck&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
+    Handed& operator=(const Handed&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
     const WorkCheck* check = nullptr;
+    const Printer* printer = nullptr;
   };
-  HandedCheck check_;
+  Handed handed_;
 };
 
 // A person's "/" read as "\".

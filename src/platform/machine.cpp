@@ -29,6 +29,7 @@ Machine::Machine(Adapter adapter, Console::Mode console_mode) : video(adapter), 
   console.check_ = &check;
   video.set_change_hook([this] { check(); });
   dos.set_work_check(&check);
+  dos.set_printer(&printer);
 }
 
 Machine& machine() { return *installed; }

@@ -139,7 +139,7 @@ void press_space_prompt(int row, ScreenAttr attr) {
   // A batch run passes its prompts; the screen stays the message of a run
   // that ends right after one.
   if (platform::batch_run()) {
-    platform::note_passed_prompt();
+    platform::note_passed_prompt(video());
     return;
   }
   print_centred_tty(row, " PRESS SPACE BAR TO CONTINUE ", 80, attr);
