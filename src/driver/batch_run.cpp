@@ -51,7 +51,7 @@ void check_before_writing(const ProgramState& state, bool force) {
     return;
   }
   if (output_channel(target) != OutputChannel::File || target == platform::kStandardOutputTarget) return;
-  switch (classify_output_name(target)) {
+  switch (classify_output_name(dos(), target)) {
     case OutputName::MissingDirectory: refuse("--output-file=" + target + " is not allowed: its folder does not exist");
     case OutputName::ExistingFile:
       if (!force) fail(target + " exists; --force replaces it");

@@ -67,7 +67,7 @@ void run_program(ProgramState& state, int argc, char** argv, const RunSettings* 
     state.settings.output_target = "SCREEN";
     state.settings.search_for = "ALL IDENTIFIERS";
   }
-  run_options_form(state.settings, presets != nullptr);
+  run_options_form(dos(), state.settings, presets != nullptr);
   if (state.settings.print_source_listing)
     state.listing_file = run_source_listing(state.settings, state.source_files, state.preset_extractions);
   if (!state.settings.produce_identifier_list) restore_directory_and_end(state.saved_directory);

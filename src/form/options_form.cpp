@@ -56,11 +56,10 @@ std::optional<int> accepted_number(const FormField& field, const std::string& te
   return std::atoi(text.c_str());
 }
 
-OutputName classify_output_name(const std::string& name) {
+OutputName classify_output_name(const platform::Dos& dos, const std::string& name) {
   if (name == "SCREEN" || name == "PRINTER") return OutputName::Device;
   platform::FindState state;
   platform::FoundEntry entry;
-  const platform::Dos& dos = platform::machine().dos;
   int result = dos.find_first(name, platform::SearchMask::All, state, entry);
   // A link that leads nowhere is an existing name too: writing through it
   // would create a file wherever it points.
@@ -169,8 +168,8 @@ KeyCode number_field(RunSettings& settings, const FormField& f) {
 
 // Whether a typed OUTPUT FILE name may be used: an existing file only when
 // the user agrees to overwrite it, never a name whose directory is missing.
-bool output_name_accepted(const std::string& name) {
-  switch (classify_output_name(name)) {
+bool output_name_accepted(const platform::Dos& dos, const std::string& name) {
+  switch (classify_output_name(dos, name)) {
     case OutputName::Device:
     case OutputName::NewFile: return true;
     case OutputName::ExistingFile: {
@@ -187,7 +186,7 @@ bool output_name_accepted(const std::string& name) {
 // Space cycles SCREEN and PRINTER (a file name gives SCREEN); any other key
 // edits the name, which is checked when the editing ends. Returns the key
 // to act on; rejected tells the caller the name was put back to SCREEN.
-KeyCode output_file_field(RunSettings& settings, KeyCode acting, bool& rejected) {
+KeyCode output_file_field(const platform::Dos& dos, RunSettings& settings, KeyCode acting, bool& rejected) {
   rejected = false;
   std::string& target = settings.output_target;
   if (acting == key::kSpace) {
@@ -205,7 +204,7 @@ KeyCode output_file_field(RunSettings& settings, KeyCode acting, bool& rejected)
   KeyCode ending =
       edit_field(target, length, kOutputFileRow, kValueColumn, kNameLength, WhenFull::Stay, form_attribute());
   target = platform::read_slashes_as_backslashes(target);
-  if (output_name_accepted(target)) {
+  if (output_name_accepted(dos, target)) {
     upper_case(target);
     print_at(kOutputFileRow, kValueColumn, shown_field_text(target, kValueColumn, kNameLength), form_attribute());
   } else {
@@ -281,7 +280,7 @@ KeyCode output_file_box(int kind) {
   return answer;
 }
 
-void run_options_form(RunSettings& settings, bool show_presets) {
+void run_options_form(const platform::Dos& dos, RunSettings& settings, bool show_presets) {
   draw_form();
   if (show_presets) show_preset_values(settings);
   int current_row = kFirstRow;
@@ -308,7 +307,7 @@ void run_options_form(RunSettings& settings, bool show_presets) {
       case FieldKind::Number: acting = number_field(settings, f); break;
       case FieldKind::OutputFile: {
         bool rejected = false;
-        acting = output_file_field(settings, acting, rejected);
+        acting = output_file_field(dos, settings, acting, rejected);
         // A rejected name keeps the cursor on the field for another try.
         stay = rejected && (acting == key::kEnter || acting == key::kDown);
         break;

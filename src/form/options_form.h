@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "platform/dos.h"
 #include "run/run_settings.h"
 #include "screen/text_screen.h"
 
@@ -40,7 +41,7 @@ std::optional<int> accepted_number(const FormField& field, const std::string& te
 
 // What an OUTPUT FILE text names, by the form's directory search.
 enum class OutputName { Device, NewFile, ExistingFile, MissingDirectory };
-OutputName classify_output_name(const std::string& name);
+OutputName classify_output_name(const platform::Dos& dos, const std::string& name);
 
 // Draws the form and lets the user edit settings in place (no copy, no
 // cancel). Expects the settings to hold their defaults, with output_target
@@ -49,7 +50,7 @@ OutputName classify_output_name(const std::string& name);
 // form (the command line preset them). Returns on F10 with the form
 // still on the screen; Esc stores a field being edited, clears the screen
 // and ends the program with status 0.
-void run_options_form(RunSettings& settings, bool show_presets = false);
+void run_options_form(const platform::Dos& dos, RunSettings& settings, bool show_presets = false);
 
 // The decimal digits of value, with "-" before a negative one.
 std::string int_to_text(int value);

@@ -32,7 +32,7 @@ class OptionsForm : public HeadlessTest {
   // shows the form (or the pop-up) as the user sees it.
   void run_form_on(std::string_view keys) {
     type_keys(keys);
-    EXPECT_THROW(run_options_form(settings), platform::KeyScriptEnded) << keys;
+    EXPECT_THROW(run_options_form(pc().dos, settings), platform::KeyScriptEnded) << keys;
   }
   // The form's row under the cursor while it waits for a key.
   int cursor_row() { return pc().video.cursor_row(); }
@@ -331,7 +331,7 @@ TEST_F(OptionsForm, SearchForSpaceCyclesTheFourModes) {
 TEST_F(OptionsForm, SearchForKeepsATypedNameInItsCase) {
   std::string clear = repeat("<Del>", 15);
   type_keys(to_row(19) + clear + "main<F10>");
-  run_options_form(settings);
+  run_options_form(pc().dos, settings);
   EXPECT_EQ(settings.search_for, "main");
   EXPECT_EQ(text_at(19, 38, 6), " main ");
 
@@ -344,7 +344,7 @@ TEST_F(OptionsForm, SearchForKeepsATypedNameInItsCase) {
 
 TEST_F(OptionsForm, EscEndsTheProgramOnAClearedScreen) {
   type_keys("<Space><Esc>");
-  EXPECT_EQ(run_to_exit([this] { run_options_form(settings); }), 0);
+  EXPECT_EQ(run_to_exit([this] { run_options_form(pc().dos, settings); }), 0);
   EXPECT_EQ(screen(), "");
   EXPECT_EQ(attr(12, 40), 0x07);
   EXPECT_EQ(screen_state().current_attribute, 0x07);
@@ -357,26 +357,26 @@ TEST_F(OptionsForm, EscEndsTheProgramOnAClearedScreen) {
 
 TEST_F(OptionsForm, EscWhileANumberIsEditedStoresItFirst) {
   type_keys(to_row(5) + kClearNumber + "75<Esc>");
-  EXPECT_EQ(run_to_exit([this] { run_options_form(settings); }), 0);
+  EXPECT_EQ(run_to_exit([this] { run_options_form(pc().dos, settings); }), 0);
   EXPECT_EQ(settings.lines_per_page, 75);
   EXPECT_EQ(screen(), "");
 
   settings = RunSettings();
   type_keys(to_row(5) + kClearNumber + "2000<Esc>");
-  EXPECT_EQ(run_to_exit([this] { run_options_form(settings); }), 0);
+  EXPECT_EQ(run_to_exit([this] { run_options_form(pc().dos, settings); }), 0);
   EXPECT_EQ(settings.lines_per_page, 60);
 }
 
 TEST_F(OptionsForm, F10RightAfterEditingKeepsTheValueAndTheForm) {
   type_keys(to_row(5) + kClearNumber + "75<F10>");
-  run_options_form(settings);
+  run_options_form(pc().dos, settings);
   EXPECT_EQ(settings.lines_per_page, 75);
   EXPECT_EQ(text_at(5, 2, 40), "LINES PER PAGE                    :  75 ");
 
   // On a toggle the F10 is still waiting; the form takes it away.
   settings = RunSettings();
   type_keys("<Space><Down><Space><F10>");
-  run_options_form(settings);
+  run_options_form(pc().dos, settings);
   EXPECT_TRUE(settings.produce_identifier_list);
   EXPECT_TRUE(settings.print_source_listing);
   EXPECT_FALSE(pc().keyboard.has_key());
@@ -599,7 +599,7 @@ TEST_F(OptionsForm, PresetValuesShowAsAfterTheSameChange) {
   settings.search_for = "main";
   settings.case_sensitive_sort = true;
   type_keys("");
-  EXPECT_THROW(run_options_form(settings, true), platform::KeyScriptEnded);
+  EXPECT_THROW(run_options_form(pc().dos, settings, true), platform::KeyScriptEnded);
   EXPECT_EQ(text_at(2, 38, 5), " YES ");
   EXPECT_EQ(text_at(3, 38, 5), " NO  ");
   EXPECT_EQ(text_at(4, 38, 10), " XREF.TXT ");
@@ -614,7 +614,7 @@ TEST_F(OptionsForm, PresetValuesShowAsAfterTheSameChange) {
   settings.output_target = "PRINTER";
   settings.search_for = "FUNCTIONS";
   type_keys("");
-  EXPECT_THROW(run_options_form(settings, true), platform::KeyScriptEnded);
+  EXPECT_THROW(run_options_form(pc().dos, settings, true), platform::KeyScriptEnded);
   EXPECT_EQ(text_at(4, 38, 10), " PRINTER  ");
   EXPECT_EQ(text_at(19, 38, 11), " FUNCTIONS ");
 }
