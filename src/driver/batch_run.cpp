@@ -8,6 +8,7 @@
 #include "files/path_rules.h"
 #include "form/options_form.h"
 #include "listing/listing_pages.h"
+#include "platform/ascii.h"
 #include "platform/batch_mode.h"
 #include "platform/machine.h"
 #include "run/program_endings.h"
@@ -31,7 +32,7 @@ void resolve_extraction_files(ProgramState& state) {
   const std::vector<std::string>& names = state.source_files.source_names;
   for (auto& [file, entries] : state.preset_extractions.by_file) {
     std::string stored = make_full_name(dos(), state.saved_directory, file);
-    upper_case(stored);
+    platform::upper_case(stored);
     if (std::find(names.begin(), names.end(), stored) == names.end())
       refuse("--extract names " + file + ", which is not one of the run's files");
     file = stored;

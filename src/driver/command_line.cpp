@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "form/options_form.h"
+#include "platform/ascii.h"
 #include "platform/batch_mode.h"
 #include "platform/dos.h"
 
@@ -19,7 +20,7 @@ constexpr size_t kExtractionEntries = 10;
 
 std::string lower(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  platform::lower_case(out);
   return out;
 }
 
@@ -75,7 +76,7 @@ bool apply_value(RunSettings& settings, const FormField& field, const std::strin
       }
       // A typed name is stored upper-cased, as the form stores it.
       std::string name = platform::read_slashes_as_backslashes(value);
-      for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      platform::upper_case(name);
       settings.output_target = name;
       return true;
     }

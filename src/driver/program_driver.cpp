@@ -1,4 +1,5 @@
 #include "driver/program_driver.h"
+#include "platform/ascii.h"
 #include "run/program_endings.h"
 
 #include <cstdio>
@@ -76,7 +77,7 @@ void run_program(ProgramState& state, int argc, char** argv, const RunSettings* 
 
 void prepare_source_names(ProgramState& state) {
   state.list_file_name = choose_list_file_name();
-  for (std::string& name : state.source_files.source_names) upper_case(name);
+  for (std::string& name : state.source_files.source_names) platform::upper_case(name);
 }
 
 void sort_identifiers(ProgramState& state) {

@@ -1,6 +1,7 @@
 #include "files/command_line_files.h"
 
 #include "files/path_rules.h"
+#include "platform/dos_names.h"
 #include "platform/machine.h"
 #include "screen/text_screen.h"
 
@@ -18,7 +19,7 @@ namespace {
 int collect_from_argument(platform::Dos& dos, SourceFileList& files, const std::string& saved_directory,
                           const std::string& argument) {
   std::string path = platform::read_slashes_as_backslashes(argument);
-  if (has_wildcard(path)) {
+  if (platform::has_wildcard(path)) {
     expand_pattern(dos, files, saved_directory, path);
     return files.source_count();
   }
@@ -35,7 +36,7 @@ int collect_from_argument(platform::Dos& dos, SourceFileList& files, const std::
     }
     list->read_byte();  // the line feed of the CR LF pair
     std::string entry = platform::read_slashes_as_backslashes(line);
-    if (has_wildcard(entry)) {
+    if (platform::has_wildcard(entry)) {
       expand_pattern(dos, files, saved_directory, entry);
     } else if (!entry.empty()) {
       if (!dos.can_open_read(entry)) stop_with_message(line + " source file does not exist or could not be opened");

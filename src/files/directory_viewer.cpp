@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "files/path_rules.h"
+#include "platform/ascii.h"
+#include "platform/dos_names.h"
 #include "platform/text_format.h"
 #include "screen/line_editor.h"
 #include "screen/text_screen.h"
@@ -92,7 +94,7 @@ DirectoryEntry entry_of(std::string line) {
   for (size_t position : kRemovedBlanks) {
     if (position < line.size()) line.erase(position, 1);
   }
-  lower_case(line);
+  platform::lower_case(line);
   return line;
 }
 
@@ -207,14 +209,14 @@ void change_back(const Viewer& v) {
 void list_chosen_directory(Viewer& v, TextWindow& dialogue, const std::string& typed) {
   std::string directory = platform::read_slashes_as_backslashes(typed);
   char drive = v.dos.current_drive();
-  if (has_drive(directory)) {
+  if (platform::has_drive_prefix(directory)) {
     drive = directory[0];
     directory.erase(0, 2);
   }
   if (directory.empty()) directory = "\\";
 
-  if (upper_letter(drive) != v.start_drive) {
-    char letter = upper_letter(drive);
+  if (platform::upper_letter(drive) != v.start_drive) {
+    char letter = platform::upper_letter(drive);
     if ((letter == 'A' || letter == 'B') && !diskette_drive_ready(v.dos, letter)) {
       v.drive_not_ready = true;
       return;
@@ -266,7 +268,7 @@ void list_chosen_directory(Viewer& v, TextWindow& dialogue, const std::string& t
   change_back(v);
 
   v.title_path = std::string(1, drive) + ":" + directory + (directory.size() > 1 ? "\\" : "") + pattern;
-  upper_case(v.title_path);
+  platform::upper_case(v.title_path);
 }
 
 void change_listed_directory(Viewer& v) {

@@ -5,6 +5,7 @@
 #include "files/directory_viewer.h"
 #include "files/path_rules.h"
 #include "form/help_screens.h"
+#include "platform/dos_names.h"
 #include "platform/machine.h"
 #include "platform/text_format.h"
 #include "screen/line_editor.h"
@@ -49,7 +50,7 @@ struct Entry {
 // pop-up, when it is rejected.
 bool accept_entry(const Entry& entry, const std::string& typed) {
   std::string name = platform::read_slashes_as_backslashes(typed);
-  if (has_wildcard(name)) {
+  if (platform::has_wildcard(name)) {
     int added = expand_pattern(entry.dos, entry.files, entry.saved_directory, name);
     if (added < 0) {
       show_entry_error(2);

@@ -1,6 +1,7 @@
 #include "files/path_rules.h"
 
-#include "screen/text_screen.h"
+#include "platform/ascii.h"
+#include "platform/dos_names.h"
 
 namespace {
 
@@ -15,10 +16,6 @@ std::string qualified(char drive, const std::string& directory, std::string_view
 
 }  // namespace
 
-bool has_drive(std::string_view path) { return path.size() >= 2 && path[1] == ':'; }
-
-bool has_wildcard(std::string_view text) { return find_char('*', text) >= 0 || find_char('?', text) >= 0; }
-
 int find_char(char c, std::string_view text) {
   size_t at = text.find(c);
   return at == std::string_view::npos ? -1 : static_cast<int>(at);
@@ -27,7 +24,7 @@ int find_char(char c, std::string_view text) {
 void split_path(const platform::Dos& dos, std::string_view path, char& drive, std::string& directory,
                 std::string& name) {
   drive = dos.current_drive();
-  const bool drive_given = has_drive(path);
+  const bool drive_given = platform::has_drive_prefix(path);
   std::string from_current;
   if (drive_given) {
     drive = path[0];
@@ -49,7 +46,7 @@ void split_path(const platform::Dos& dos, std::string_view path, char& drive, st
 }
 
 std::string make_full_name(const platform::Dos& dos, const std::string& saved_directory, std::string_view entry) {
-  if (!has_drive(entry) && (entry.empty() || entry.front() != '\\'))
+  if (!platform::has_drive_prefix(entry) && (entry.empty() || entry.front() != '\\'))
     return std::string(1, dos.current_drive()) + ":" + saved_directory + "\\" + std::string(entry);
   char drive;
   std::string directory, name;
@@ -62,7 +59,7 @@ void change_drive(platform::Dos& dos, char letter) { dos.run_command(std::string
 int expand_pattern(platform::Dos& dos, SourceFileList& files, const std::string& saved_directory,
                    std::string_view pattern) {
   char start_drive = dos.current_drive();
-  bool located = has_drive(pattern) || find_char('\\', pattern) >= 0;
+  bool located = platform::has_drive_prefix(pattern) || find_char('\\', pattern) >= 0;
   char drive = start_drive;
   std::string directory, name_pattern(pattern);
   if (located) {
@@ -78,7 +75,7 @@ int expand_pattern(platform::Dos& dos, SourceFileList& files, const std::string&
     change_drive(dos, drive);
     // An unmapped drive leaves the drive unchanged: its names would be
     // found on the wrong drive.
-    if (dos.current_drive() != upper_letter(drive) || dos.change_directory(directory) != platform::kDosOk) {
+    if (dos.current_drive() != platform::upper_letter(drive) || dos.change_directory(directory) != platform::kDosOk) {
       change_drive(dos, start_drive);
       return -1;
     }

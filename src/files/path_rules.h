@@ -1,5 +1,5 @@
 // The path rules shared by the command-line file list and the entry screen:
-// the wildcard test, the pattern expansion into the source file list, the
+// the pattern expansion into the source file list, the
 // path split and the stored, drive-qualified names (C:\SRC\MAIN.C).
 // Paths use "\"; a person's "/" is read as "\" before they get here.
 #pragma once
@@ -9,12 +9,6 @@
 
 #include "platform/dos.h"
 #include "run/source_file_list.h"
-
-// True when the text holds "*" or "?" anywhere, drive and directory included.
-bool has_wildcard(std::string_view text);
-
-// True when the path starts with a drive: its second character is a colon.
-bool has_drive(std::string_view path);
 
 // Index of the first c in text, or -1.
 int find_char(char c, std::string_view text);

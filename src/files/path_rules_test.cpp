@@ -13,15 +13,15 @@ class PathRules : public FilesTest {
 };
 
 TEST_F(PathRules, WildcardAndCharacterSearch) {
-  EXPECT_TRUE(has_wildcard("*.C"));
-  EXPECT_TRUE(has_wildcard("\\SR?\\X.C"));
-  EXPECT_FALSE(has_wildcard("C:\\SRC\\X.C"));
+  EXPECT_TRUE(platform::has_wildcard("*.C"));
+  EXPECT_TRUE(platform::has_wildcard("\\SR?\\X.C"));
+  EXPECT_FALSE(platform::has_wildcard("C:\\SRC\\X.C"));
   EXPECT_EQ(find_char('\\', "SRC\\X.C"), 3);
   EXPECT_EQ(find_char(':', "X.C"), -1);
   EXPECT_EQ(find_char('a', ""), -1);
-  EXPECT_TRUE(has_drive("c:X.C"));
-  EXPECT_FALSE(has_drive("C"));
-  EXPECT_FALSE(has_drive("\\C:"));
+  EXPECT_TRUE(platform::has_drive_prefix("c:X.C"));
+  EXPECT_FALSE(platform::has_drive_prefix("C"));
+  EXPECT_FALSE(platform::has_drive_prefix("\\C:"));
 }
 
 TEST_F(PathRules, SplitPath) {

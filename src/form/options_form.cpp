@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "form/help_screens.h"
+#include "platform/ascii.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "screen/line_editor.h"
@@ -205,7 +206,7 @@ KeyCode output_file_field(const platform::Dos& dos, RunSettings& settings, KeyCo
       edit_field(target, length, kOutputFileRow, kValueColumn, kNameLength, WhenFull::Stay, form_attribute());
   target = platform::read_slashes_as_backslashes(target);
   if (output_name_accepted(dos, target)) {
-    upper_case(target);
+    platform::upper_case(target);
     print_at(kOutputFileRow, kValueColumn, shown_field_text(target, kValueColumn, kNameLength), form_attribute());
   } else {
     clear_region(kOutputFileRow, 39, kOutputFileRow, kLastFieldColumn, form_attribute());

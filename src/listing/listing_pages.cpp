@@ -11,6 +11,7 @@
 #include "listing/listing_state.h"
 #include "listing/reindentation.h"
 #include "listing/structure_outlining.h"
+#include "platform/ascii.h"
 #include "platform/batch_mode.h"
 #include "platform/command_processor.h"
 #include "platform/dos.h"
@@ -23,7 +24,7 @@ namespace {
 platform::Dos& dos() { return platform::machine().dos; }
 
 void open_listing_output(ListingState& listing, RunSettings& settings) {
-  upper_case(settings.output_target);
+  platform::upper_case(settings.output_target);
   const std::string& target = settings.output_target;
   listing.output_kind = output_channel(target);
   std::unique_ptr<platform::OutputFile> file;

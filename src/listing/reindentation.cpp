@@ -2,6 +2,7 @@
 
 #include "listing/line_writer.h"
 #include "listing/structure_outlining.h"
+#include "platform/ascii.h"
 
 namespace {
 
@@ -11,9 +12,7 @@ constexpr int kEndOfLine = -1;
 // more, enough to tell it from every keyword.
 constexpr size_t kWordRoom = 7;
 
-bool is_word_character(int c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
+bool is_word_character(int c) { return platform::is_identifier_character(c); }
 
 // A character the scan yields as a word of its own, with nothing to skip
 // or count: one that is no word character and none of the scan's marks.

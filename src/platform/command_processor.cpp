@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/ascii.h"
 #include "platform/dos_names.h"
 #include "platform/text_format.h"
 
@@ -53,7 +54,7 @@ std::string Dos::dir_output(std::string_view pattern_text) const {
   std::string pattern(pattern_text);
   if (pattern.empty() || pattern.back() == ':')
     pattern += "*.*";
-  else if (!has_wildcard_characters(pattern)) {
+  else if (!has_wildcard(pattern)) {
     std::vector<FoundEntry> probe;
     if (search(pattern + "\\*.*", true, true, probe) != kDosPathNotFound) pattern += "\\*.*";
   }
@@ -61,7 +62,7 @@ std::string Dos::dir_output(std::string_view pattern_text) const {
   std::vector<FoundEntry> entries;
   std::string directory;
   if (search(pattern, false, true, entries, &directory) == kDosPathNotFound) directory = pattern;
-  char drive = has_drive(directory) ? directory[0] : current_drive();
+  char drive = has_drive_letter(directory) ? directory[0] : current_drive();
   std::string text =
       "\r\n Volume in drive " + std::string(1, drive) + " has no label\r\n Directory of  " + directory + "\r\n\r\n";
   for (const FoundEntry& entry : entries) text += dir_line(entry) + "\r\n";
@@ -71,7 +72,7 @@ std::string Dos::dir_output(std::string_view pattern_text) const {
 
 bool Dos::run_command(std::string_view command_line) {
   std::string_view command = trimmed(command_line);
-  if (command.size() == 2 && has_drive(command)) return select_drive(command[0]);
+  if (command.size() == 2 && has_drive_letter(command)) return select_drive(command[0]);
 
   bool is_dir = command.size() >= 3 && equal_ignoring_case(command.substr(0, 3), "dir") &&
                 (command.size() == 3 || command[3] == ' ' || command[3] == '\t' || command[3] == '>');

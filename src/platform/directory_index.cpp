@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/ascii.h"
+
 namespace platform {
 
 bool DirectoryIndex::read(const std::string& host_dir) {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/ascii.h"
 #include "platform/batch_mode.h"
 #include "platform/dos_names.h"
 #include "platform/signals.h"
@@ -269,7 +270,7 @@ std::string Dos::dos_directory(const Drive& drive, const std::vector<std::string
 std::optional<Dos::Resolved> Dos::resolve(std::string_view dos_path, bool allow_new) const {
   Resolved r;
   r.drive = current_;
-  if (has_drive(dos_path)) {
+  if (has_drive_letter(dos_path)) {
     r.drive = upper_letter(dos_path[0]);
     dos_path.remove_prefix(2);
   }
@@ -324,9 +325,9 @@ bool Dos::on_existing(std::string_view dos_path, const std::function<int(const R
 }
 
 int Dos::change_directory(std::string_view path) {
-  char letter = has_drive(path) ? upper_letter(path[0]) : current_;
+  char letter = has_drive_letter(path) ? upper_letter(path[0]) : current_;
   std::string full = std::string(path);
-  if (full.empty() || (has_drive(full) && full.size() == 2)) full += "\\";
+  if (full.empty() || (has_drive_letter(full) && full.size() == 2)) full += "\\";
   auto r = resolve(full, false);
   struct stat st;
   if (!r || !host_stat(r->host, st) || !S_ISDIR(st.st_mode)) return kDosPathNotFound;
@@ -451,7 +452,7 @@ uint64_t Dos::free_space(char drive) const {
 int Dos::search(std::string_view pattern, bool hidden_too, bool directories_too, std::vector<FoundEntry>& entries,
                 std::string* listed_directory) const {
   entries.clear();
-  std::string directory(pattern.substr(0, has_drive(pattern) ? 2 : 0));
+  std::string directory(pattern.substr(0, has_drive_letter(pattern) ? 2 : 0));
   std::string_view rest = pattern.substr(directory.size());
   size_t cut = rest.rfind('\\');
   std::string_view name_pattern = rest;
@@ -471,7 +472,7 @@ int Dos::search(std::string_view pattern, bool hidden_too, bool directories_too,
   // A name without wildcards is resolved like any name (aliases too);
   // wildcards match the long names, and case twins by their alias too.
   std::string single;
-  bool wildcards = has_wildcard_characters(name_pattern);
+  bool wildcards = has_wildcard(name_pattern);
   if (!wildcards) {
     const IndexedEntry* found = index->find(name_pattern);
     if (found) single = found->name;

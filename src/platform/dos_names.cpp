@@ -5,6 +5,8 @@
 #include <set>
 #include <utility>
 
+#include "platform/ascii.h"
+
 namespace platform {
 namespace {
 
@@ -52,24 +54,9 @@ bool glob(std::string_view pattern, std::string_view name) {
 
 }  // namespace
 
-bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool has_drive_letter(std::string_view path) { return has_drive_prefix(path) && is_letter(path[0]); }
 
-char upper_letter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool has_drive(std::string_view path) { return path.size() >= 2 && path[1] == ':' && is_letter(path[0]); }
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (upper_letter(a[i]) != upper_letter(b[i])) return false;
-  return true;
-}
-
-std::string upper_ascii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = upper_letter(c);
-  return out;
-}
+bool has_drive_prefix(std::string_view path) { return path.size() >= 2 && path[1] == ':'; }
 
 bool fits_8_3(std::string_view name) {
   size_t dot = name.find('.');
@@ -139,6 +126,6 @@ bool wildcard_match(std::string_view pattern, std::string_view name) {
   return false;
 }
 
-bool has_wildcard_characters(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
+bool has_wildcard(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
 
 }  // namespace platform

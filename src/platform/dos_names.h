@@ -1,5 +1,5 @@
-// DOS name rules applied to host names: letters and drives, case-insensitive
-// comparison, the 8.3 test, short aliases NAME~N.EXT, and wildcard matching.
+// DOS name rules applied to host names: drives, the 8.3 test, short
+// aliases NAME~N.EXT, and wildcard matching.
 #pragma once
 
 #include <string>
@@ -8,12 +8,11 @@
 
 namespace platform {
 
-bool is_letter(char c);     // A-Z or a-z
-char upper_letter(char c);  // a-z in upper case, any other character as it is
-bool equal_ignoring_case(std::string_view a, std::string_view b);
-std::string upper_ascii(std::string_view text);
-// True when the path starts with a drive: a letter and a colon.
-bool has_drive(std::string_view path);
+// True when the path starts with a drive DOS can name: a letter and a colon.
+bool has_drive_letter(std::string_view path);
+// True when the path's second character is a colon, whatever the first: how
+// the file-name rules split off the drive of a name a person typed.
+bool has_drive_prefix(std::string_view path);
 
 // True when the host name is already a DOS name: one to eight allowed
 // characters, optionally a dot and one to three more.
@@ -49,6 +48,7 @@ bool first_of_its_case(std::string_view name);
 // names without an extension.
 bool wildcard_match(std::string_view pattern, std::string_view name);
 
-bool has_wildcard_characters(std::string_view text);
+// True when the text holds "*" or "?" anywhere, drive and directory included.
+bool has_wildcard(std::string_view text);
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/command_processor.h"
 #include "platform/dos_names.h"
 #include "platform/signals.h"
@@ -310,8 +311,11 @@ TEST(DosNames, AliasNumbersPastNineShortenTheStem) {
 TEST(DosNames, LettersAndDrives) {
   EXPECT_EQ(platform::upper_letter('q'), 'Q');
   for (char kept : {'Q', '1', '~', '\xE9'}) EXPECT_EQ(platform::upper_letter(kept), kept);
-  for (const char* path : {"C:", "d:\\x", "z:a.c"}) EXPECT_TRUE(platform::has_drive(path)) << path;
-  for (const char* path : {"", "C", "1:", "::", "\\C:", "ab:"}) EXPECT_FALSE(platform::has_drive(path)) << path;
+  for (const char* path : {"C:", "d:\\x", "z:a.c"}) EXPECT_TRUE(platform::has_drive_letter(path)) << path;
+  for (const char* path : {"", "C", "1:", "::", "\\C:", "ab:"}) EXPECT_FALSE(platform::has_drive_letter(path)) << path;
+  // The file-name rules take any character before the colon as the drive.
+  for (const char* path : {"C:", "1:", "::", "?:x"}) EXPECT_TRUE(platform::has_drive_prefix(path)) << path;
+  for (const char* path : {"", "C", "\\C:", "ab:"}) EXPECT_FALSE(platform::has_drive_prefix(path)) << path;
 }
 
 TEST(DosNames, WildcardMatching) {

@@ -254,18 +254,6 @@ void discard_waiting_key() {
 
 void ring_bell() { video().teletype('\a'); }
 
-char upper_letter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-void upper_case(std::string& text) {
-  for (char& c : text) c = upper_letter(c);
-}
-
-void lower_case(std::string& text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-}
-
 PrinterStatus printer_status() {
   uint8_t status = platform::machine().printer.status();
   if (status & platform::kPrinterOutOfPaper) return PrinterStatus::OutOfPaper;

@@ -96,12 +96,6 @@ void discard_waiting_key();
 // Sounds the bell (the terminal rings it, or flashes the screen).
 void ring_bell();
 
-// In place; only the ASCII letters change.
-void upper_case(std::string& text);
-void lower_case(std::string& text);
-// One character as upper_case changes it.
-char upper_letter(char c);
-
 enum class PrinterStatus { Ready, OutOfPaper, IoError };
 [[nodiscard]] PrinterStatus printer_status();
 

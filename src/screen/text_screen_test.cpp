@@ -182,16 +182,6 @@ TEST(FormatCount, Table) {
   for (const Case& c : cases) EXPECT_EQ(format_count(c.value, c.width, c.decimals), c.expected) << c.value;
 }
 
-TEST(CaseConversion, OnlyAsciiLettersChange) {
-  std::string text = "abc\x82Z_9\xE4";
-  upper_case(text);
-  EXPECT_EQ(text, "ABC\x82Z_9\xE4");
-  lower_case(text);
-  EXPECT_EQ(text, "abc\x82z_9\xE4");
-  EXPECT_EQ(upper_letter('z'), 'Z');
-  EXPECT_EQ(upper_letter('\x82'), '\x82');
-}
-
 TEST_F(TextScreen, PrinterStatusFollowsThePrinter) {
   EXPECT_EQ(printer_status(), PrinterStatus::IoError);  // no printer attached
   pc().printer = platform::Printer("|lpr");
