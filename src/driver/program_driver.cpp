@@ -126,10 +126,6 @@ void scan_all_files(ProgramState& state) {
   }
 }
 
-void advance_to_next_file(ProgramState& state) {
-  if (!open_next_source_file(state)) sort_and_report(state);
-}
-
 bool open_next_source_file(ProgramState& state) {
   ScanState& scan = state.scan;
   ++scan.file_index;

@@ -21,9 +21,6 @@ void prepare_source_names(ProgramState& state);
 // " --- SORTING --- " over the status display, and the table sorted.
 void sort_identifiers(ProgramState& state);
 
-// Opens the next source file, or after the last one sorts, reports and ends
-// the program.
-void advance_to_next_file(ProgramState& state);
 // Opens the next source file and names it in the status window; false
 // after the last one. "Cannot open %s" ends the program.
 bool open_next_source_file(ProgramState& state);
@@ -33,8 +30,8 @@ bool open_next_source_file(ProgramState& state);
 std::string current_saved_directory();
 
 // Scans every source file from the first, records the identifiers, then
-// sorts and reports (advance_to_next_file after the last file). Memory that
-// runs out on the way shows the memory error screen. Never returns.
+// sorts and reports. Memory that runs out on the way shows the memory error
+// screen. Never returns.
 [[noreturn]] void scan_source_files(ProgramState& state);
 // The status display, then every source file scanned and its words recorded;
 // returns after the last file has ended, before the sort.
