@@ -582,7 +582,7 @@ class ScannerErrorTest : public ScannerTest {
   std::string error_screen(const std::string& source) {
     start_in("C:\\WORK");
     state.saved_directory = "\\WORK";
-    pc().dos.change_directory("\\");
+    EXPECT_EQ(pc().dos.change_directory("\\"), platform::kDosOk);
     std::string shown;
     when_keys_run_out([&] {
       shown = screen();

@@ -148,7 +148,7 @@ TEST_F(DriverTest, CaseTwinsAreBothScannedAndReportedUnderTheirOwnNames) {
 TEST_F(DriverTest, StartInTheRoot) {
   start_in("C:\\");
   write_host_file("C:\\A.C", "x\n");
-  pc().dos.change_directory("\\");
+  ASSERT_EQ(pc().dos.change_directory("\\"), platform::kDosOk);
   type_keys("<F10>");
   EXPECT_EQ(run({"*.C"}), 0);
   EXPECT_EQ(state.saved_directory, "");
@@ -167,11 +167,11 @@ TEST_F(DriverTest, ListFileNameIsTheFirstFreeOne) {
 }
 
 TEST_F(DriverTest, RestoreDirectory) {
-  pc().dos.change_directory("\\");
+  ASSERT_EQ(pc().dos.change_directory("\\"), platform::kDosOk);
   restore_directory(state.saved_directory);
   EXPECT_EQ(pc().dos.current_directory(), "WORK");
   print_at(3, 3, "text", 0x17);
-  pc().dos.change_directory("\\");
+  ASSERT_EQ(pc().dos.change_directory("\\"), platform::kDosOk);
   EXPECT_EQ(run_to_exit([&] { restore_directory_and_end(state.saved_directory); }), 0);
   EXPECT_EQ(pc().dos.current_directory(), "WORK");
   EXPECT_EQ(screen(), "");
@@ -182,7 +182,7 @@ TEST_F(DriverTest, StatusDisplayAfterTwoFilesThenAFileThatCannotBeOpened) {
   add_source("C:\\WORK\\A.C", "int main(void)\n{\n  return helper(1);\n}\n");
   add_source("C:\\WORK\\DEFS.H", "#define X 1\n{\n");
   state.source_files.source_names.push_back("C:\\WORK\\MISSING.C");
-  pc().dos.change_directory("\\");
+  ASSERT_EQ(pc().dos.change_directory("\\"), platform::kDosOk);
   EXPECT_EQ(scan(), 0);
 
   EXPECT_EQ(status_row(0), "C:\\WORK\\A.C : 5 lines");

@@ -85,7 +85,8 @@ std::vector<std::string> listing_lines(std::string_view listing) {
 bool listing_through_file(platform::Dos& dos, std::string_view pattern, std::string& listing) {
   if (!dos.run_command("dir " + std::string(pattern) + " > " + kListingFileName)) return false;
   if (auto file = dos.open_read(kListingFileName, platform::LineEnds::Raw)) listing = all_bytes(*file);
-  dos.delete_file(kListingFileName);
+  // One that cannot be deleted stays behind; its text has been read.
+  static_cast<void>(dos.delete_file(kListingFileName));
   return true;
 }
 
@@ -201,7 +202,8 @@ void previous_page(Viewer& v) {
 
 void change_back(const Viewer& v) {
   change_drive(v.dos, v.start_drive);
-  v.dos.change_directory(v.saved_directory);
+  // As after a pattern: a start directory gone since leaves the drive where it is.
+  static_cast<void>(v.dos.change_directory(v.saved_directory));
 }
 
 // The steps of the F1 dialogue after the directory text is typed; sets an

@@ -54,7 +54,11 @@ std::string make_full_name(const platform::Dos& dos, const std::string& saved_di
   return qualified(drive, directory, name);
 }
 
-void change_drive(platform::Dos& dos, char letter) { dos.run_command(std::string(1, letter) + ":"); }
+void change_drive(platform::Dos& dos, char letter) {
+  // An unmapped drive leaves the current drive as it was, which the callers
+  // look at.
+  static_cast<void>(dos.run_command(std::string(1, letter) + ":"));
+}
 
 int expand_pattern(platform::Dos& dos, SourceFileList& files, const std::string& saved_directory,
                    std::string_view pattern) {
@@ -97,6 +101,8 @@ int expand_pattern(platform::Dos& dos, SourceFileList& files, const std::string&
   }
 
   change_drive(dos, start_drive);
-  dos.change_directory(saved_directory);
+  // The start directory was current when the run began; should it have
+  // gone since, the drive stays where the search left it.
+  static_cast<void>(dos.change_directory(saved_directory));
   return added;
 }

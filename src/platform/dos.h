@@ -75,20 +75,20 @@ class Dos {
   void set_work_check(const WorkCheck* check) { handed_.check = check; }
   void set_printer(const Printer* printer) { handed_.printer = printer; }
 
-  char current_drive() const;      // upper-case letter
-  bool select_drive(char letter);  // false for an unmapped drive
+  char current_drive() const;                    // upper-case letter
+  [[nodiscard]] bool select_drive(char letter);  // false for an unmapped drive
   // The current directory of a drive (0 = the current drive) without drive
   // and without leading backslash, "" in the root.
   std::string current_directory(char drive = 0) const;
   // kDosOk, or kDosPathNotFound when the directory does not exist.
-  int change_directory(std::string_view path);
+  [[nodiscard]] int change_directory(std::string_view path);
 
   // The host path for a DOS path, resolving each component case-insensitively
   // (the first host name in byte order that matches) and through 8.3
   // aliases. For a path whose last component does not exist
   // yet, the last component is kept as spelled. Empty when a directory on
   // the way does not exist or the drive is not mapped.
-  std::optional<std::string> host_path(std::string_view dos_path) const;
+  [[nodiscard]] std::optional<std::string> host_path(std::string_view dos_path) const;
 
   // Find first / find next. find_first returns kDosOk with the first entry
   // in state, kDosFileNotFound when nothing matches, kDosPathNotFound when
@@ -96,13 +96,13 @@ class Dos {
   // Directory order is the byte order of the host names. Wildcards match
   // the long names, and a case twin by its alias too; a name without
   // wildcards is resolved like any name. "." and ".." are never returned.
-  int find_first(std::string_view pattern, SearchMask mask, FindState& state, FoundEntry& entry) const;
-  int find_next(FindState& state, FoundEntry& entry) const;
+  [[nodiscard]] int find_first(std::string_view pattern, SearchMask mask, FindState& state, FoundEntry& entry) const;
+  [[nodiscard]] int find_next(FindState& state, FoundEntry& entry) const;
 
-  bool file_exists(std::string_view dos_path) const;  // a regular file of that name, hidden or not
+  [[nodiscard]] bool file_exists(std::string_view dos_path) const;  // a regular file of that name, hidden or not
   // A symbolic link of that name, whether or not it leads anywhere (the
   // directory search does not see one that leads nowhere).
-  bool link_exists(std::string_view dos_path) const;
+  [[nodiscard]] bool link_exists(std::string_view dos_path) const;
 
   // Files. Null when the file cannot be opened. Only regular files open
   // for reading; the file keeps the modification time of the file opened.
@@ -112,35 +112,36 @@ class Dos {
   // hidden temporary name in the same folder); a FIFO, a device and an
   // append are written directly, and the open of a FIFO waits for its
   // reader running the work check.
-  std::unique_ptr<InputFile> open_read(std::string_view dos_path, LineEnds line_ends) const;
-  std::unique_ptr<OutputFile> open_write(std::string_view dos_path, WriteMode mode, Translation translation) const;
+  [[nodiscard]] std::unique_ptr<InputFile> open_read(std::string_view dos_path, LineEnds line_ends) const;
+  [[nodiscard]] std::unique_ptr<OutputFile> open_write(std::string_view dos_path, WriteMode mode,
+                                                       Translation translation) const;
   // Creates a new file, never through an existing file or a link, held as
   // temporary: removed on every way out of the program (stop signals
   // included) unless it is deleted, renamed or kept before.
-  std::unique_ptr<OutputFile> create_new(std::string_view dos_path, Translation translation) const;
+  [[nodiscard]] std::unique_ptr<OutputFile> create_new(std::string_view dos_path, Translation translation) const;
   // A file made by create_new stays after the program.
   void keep_file(std::string_view dos_path) const;
   // Fails rather than replace an existing file.
-  bool rename_file(std::string_view from, std::string_view to) const;
-  bool delete_file(std::string_view dos_path) const;  // files only
-  uint64_t free_space(char drive = 0) const;          // bytes; 0 for an unmapped drive
+  [[nodiscard]] bool rename_file(std::string_view from, std::string_view to) const;
+  [[nodiscard]] bool delete_file(std::string_view dos_path) const;  // files only
+  [[nodiscard]] uint64_t free_space(char drive = 0) const;          // bytes; 0 for an unmapped drive
   // Whether open_read would open the file: a regular file of that name
   // this process may read. One host call where the directory gives the
   // entry's kind.
-  bool can_open_read(std::string_view dos_path) const;
+  [[nodiscard]] bool can_open_read(std::string_view dos_path) const;
 
   // The built-in command processor: "X:" and "dir PATTERN > FILE" (also
   // "dir PATTERN >FILE"; the file is the text after the last ">", created
   // new, never through an existing file or link). Never starts a host shell
   // or program. False when the command is not one of the two (it then does
   // nothing) or its output file could not be created.
-  bool run_command(std::string_view command_line);
+  [[nodiscard]] bool run_command(std::string_view command_line);
   // The text "dir PATTERN" writes: four header lines (an empty line, the
   // volume, "Directory of" and an empty line), a line per entry (files
   // that are not hidden and subdirectories, in directory order), then the
   // summary line "%9d File(s) %9llu bytes free", each ended by CR LF. A
   // pattern naming a directory, or a drive alone, lists what it holds.
-  std::string dir_output(std::string_view pattern) const;
+  [[nodiscard]] std::string dir_output(std::string_view pattern) const;
 
  private:
   struct Drive {

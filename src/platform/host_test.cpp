@@ -331,9 +331,9 @@ TEST_F(HostRun, TemporaryFilesAndUnfinishedOutputAreGoneOnEveryWayOut) {
     run([&] {
       platform::Dos& dos = machine().dos;
       dos.create_new("C:\\QZT10000.DAT", platform::Translation::Text)->write("list");
-      dos.create_new("C:\\KEPT.DAT", platform::Translation::Text);
+      EXPECT_TRUE(dos.create_new("C:\\KEPT.DAT", platform::Translation::Text));
       dos.keep_file("C:\\KEPT.DAT");
-      dos.create_new("C:\\qzt00009.219", platform::Translation::Binary);
+      EXPECT_TRUE(dos.create_new("C:\\qzt00009.219", platform::Translation::Binary));
       auto report = dos.open_write("C:\\OUT.TXT", platform::WriteMode::Create, platform::Translation::Text);
       report->write("half a report");
       c.end();

@@ -5,7 +5,7 @@
 #include "screen/text_screen.h"
 
 void restore_directory(const std::string& saved_directory) {
-  platform::machine().dos.change_directory(saved_directory);
+  static_cast<void>(platform::machine().dos.change_directory(saved_directory));  // gone since: nothing to restore
 }
 
 void restore_directory_and_end(const std::string& saved_directory) {

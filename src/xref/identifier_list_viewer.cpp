@@ -31,7 +31,7 @@ class ListFile {
  public:
   explicit ListFile(const std::string& name) : name_(name) {}
   ~ListFile() {
-    if (undecided_) static_cast<void>(dos().delete_file(name_));
+    if (undecided_) static_cast<void>(dos().delete_file(name_));  // else it stays held: removed at the end
   }
   ListFile(const ListFile&) = delete;
   ListFile& operator=(const ListFile&) = delete;
@@ -42,7 +42,7 @@ class ListFile {
     undecided_ = false;
   }
   void remove() {
-    static_cast<void>(dos().delete_file(name_));
+    static_cast<void>(dos().delete_file(name_));  // else it stays held: removed at the end
     undecided_ = false;
   }
 

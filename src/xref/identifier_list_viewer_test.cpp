@@ -31,7 +31,7 @@ class ListViewer : public HeadlessTest {
   ListViewer() {
     start_in("C:\\WORK");
     make_host_directory("C:\\OTHER");
-    pc().dos.change_directory("\\OTHER");
+    EXPECT_EQ(pc().dos.change_directory("\\OTHER"), platform::kDosOk);
     state_.saved_directory = "\\WORK";
     state_.list_file_name = "QZT10000.DAT";
     state_.source_files.source_names = {"C:\\WORK\\MAIN.C", "C:\\WORK\\UTIL.C"};
