@@ -33,7 +33,6 @@ Machine::Machine(Adapter adapter, Console::Mode console_mode) : video(adapter), 
 }
 
 Machine& machine() { return *installed; }
-bool machine_installed() { return installed != nullptr; }
 
 MachineScope::MachineScope(std::unique_ptr<Machine> machine) : machine_(std::move(machine)), previous_(installed) {
   installed = machine_.get();

@@ -61,7 +61,6 @@ class Machine {
 
 // The installed machine.
 Machine& machine();
-bool machine_installed();
 
 // Installs a machine for the lifetime of the scope, putting back the one
 // before it afterwards.
