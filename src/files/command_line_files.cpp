@@ -20,7 +20,8 @@ int collect_from_argument(platform::Dos& dos, SourceFileList& files, const std::
                           const std::string& argument) {
   std::string path = platform::read_slashes_as_backslashes(argument);
   if (platform::has_wildcard(path)) {
-    expand_pattern(dos, files, saved_directory, path);
+    // A pattern whose directory is missing adds nothing, like one matching nothing.
+    static_cast<void>(expand_pattern(dos, files, saved_directory, path));
     return files.source_count();
   }
 
@@ -37,7 +38,7 @@ int collect_from_argument(platform::Dos& dos, SourceFileList& files, const std::
     list->read_byte();  // the line feed of the CR LF pair
     std::string entry = platform::read_slashes_as_backslashes(line);
     if (platform::has_wildcard(entry)) {
-      expand_pattern(dos, files, saved_directory, entry);
+      static_cast<void>(expand_pattern(dos, files, saved_directory, entry));
     } else if (!entry.empty()) {
       if (!dos.can_open_read(entry)) stop_with_message(line + " source file does not exist or could not be opened");
       files.source_names.push_back(make_full_name(dos, saved_directory, entry));

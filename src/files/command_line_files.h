@@ -11,5 +11,5 @@
 // names it holds; names without a directory are stored under
 // saved_directory. Ends the program with its message when the list file or
 // a file it names cannot be opened.
-int collect_from_argument(platform::Dos& dos, SourceFileList& files, const std::string& saved_directory,
-                          const std::string& argument);
+[[nodiscard]] int collect_from_argument(platform::Dos& dos, SourceFileList& files, const std::string& saved_directory,
+                                        const std::string& argument);

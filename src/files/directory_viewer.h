@@ -25,14 +25,14 @@ constexpr const char* kListingFileName = "qzt00009.219";
 // the last line (the summary) dropped, and the entries sorted byte-wise
 // except the last, which keeps its place. A line longer than 40 characters
 // with its line feed is read whole, its rest dropped.
-std::vector<DirectoryEntry> listing_entries(platform::InputFile& listing);
+[[nodiscard]] std::vector<DirectoryEntry> listing_entries(platform::InputFile& listing);
 
 // Runs "dir PATTERN > qzt00009.219" in the current directory and returns
 // its entries as listing_entries reads them. The listing file is created new and deleted
 // after the read. When it cannot be created (a file of that name is already
 // there, or the directory cannot be written), that file is left untouched
 // and the same lines are taken from the command processor directly.
-std::vector<DirectoryEntry> read_directory_listing(platform::Dos& dos, std::string_view pattern);
+[[nodiscard]] std::vector<DirectoryEntry> read_directory_listing(platform::Dos& dos, std::string_view pattern);
 
 // The viewer, from F5 on the entry screen until Esc. Lists saved_directory
 // of the current drive with "*.*" first. Returns with the screen below as it

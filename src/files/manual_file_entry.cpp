@@ -1,5 +1,6 @@
 #include "files/manual_file_entry.h"
 
+#include <optional>
 #include <string>
 
 #include "files/directory_viewer.h"
@@ -51,14 +52,14 @@ struct Entry {
 bool accept_entry(const Entry& entry, const std::string& typed) {
   std::string name = platform::read_slashes_as_backslashes(typed);
   if (platform::has_wildcard(name)) {
-    int added = expand_pattern(entry.dos, entry.files, entry.saved_directory, name);
-    if (added < 0) {
+    std::optional<int> added = expand_pattern(entry.dos, entry.files, entry.saved_directory, name);
+    if (!added) {
       show_entry_error(2);
       return false;
     }
     int row, column;
     read_cursor(row, column);
-    print_at_tty(row, column, platform::format(" ( %d files )", added), kCurrentAttr);
+    print_at_tty(row, column, platform::format(" ( %d files )", *added), kCurrentAttr);
     return true;
   }
   if (!entry.dos.can_open_read(name)) {

@@ -13,7 +13,7 @@
 // entry; names without a directory are stored under saved_directory. Returns the number of names it holds when the user
 // presses F1 at a prompt or after the 44th accepted entry line. Esc or F10 at a prompt clears the screen and ends the
 // program with status 0.
-int enter_files_manually(platform::Dos& dos, SourceFileList& files, const std::string& saved_directory);
+[[nodiscard]] int enter_files_manually(platform::Dos& dos, SourceFileList& files, const std::string& saved_directory);
 
 // The error pop-up of a rejected entry: kind 1, the file cannot be opened;
 // kind 2, the pattern's directory does not exist. Rings the bell, waits for

@@ -46,7 +46,9 @@ TEST_F(ManualFileEntry, EscOrF10AtAPromptEndsTheProgram) {
   for (const char* key : {"<Esc>", "<F10>"}) {
     SCOPED_TRACE(key);
     type_keys(key);
-    EXPECT_EQ(run_to_exit([&] { enter_files_manually(dos(), state.source_files, state.saved_directory); }), 0);
+    EXPECT_EQ(
+        run_to_exit([&] { static_cast<void>(enter_files_manually(dos(), state.source_files, state.saved_directory)); }),
+        0);
     EXPECT_EQ(screen(), "");
     EXPECT_EQ(attr(12, 40), 7);
     EXPECT_EQ(cursor_row(), 0);

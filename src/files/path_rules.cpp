@@ -60,8 +60,8 @@ void change_drive(platform::Dos& dos, char letter) {
   static_cast<void>(dos.run_command(std::string(1, letter) + ":"));
 }
 
-int expand_pattern(platform::Dos& dos, SourceFileList& files, const std::string& saved_directory,
-                   std::string_view pattern) {
+std::optional<int> expand_pattern(platform::Dos& dos, SourceFileList& files, const std::string& saved_directory,
+                                  std::string_view pattern) {
   char start_drive = dos.current_drive();
   bool located = platform::has_drive_prefix(pattern) || find_char('\\', pattern) >= 0;
   char drive = start_drive;
@@ -81,7 +81,7 @@ int expand_pattern(platform::Dos& dos, SourceFileList& files, const std::string&
     // found on the wrong drive.
     if (dos.current_drive() != platform::upper_letter(drive) || dos.change_directory(directory) != platform::kDosOk) {
       change_drive(dos, start_drive);
-      return -1;
+      return std::nullopt;
     }
   }
 

@@ -4,6 +4,7 @@
 // Paths use "\"; a person's "/" is read as "\" before they get here.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,15 +27,16 @@ void split_path(const platform::Dos& dos, std::string_view path, char& drive, st
 // leading backslash, the current drive, saved_directory and the entry
 // (C:\WORK\MAIN.C, C:\WORK\SRC\MAIN.C); otherwise drive, directory and
 // name from split_path. Case is kept.
-std::string make_full_name(const platform::Dos& dos, const std::string& saved_directory, std::string_view entry);
+[[nodiscard]] std::string make_full_name(const platform::Dos& dos, const std::string& saved_directory,
+                                         std::string_view entry);
 
 // Adds every file matching the pattern to the source file list, in the
 // order of the directory search; subdirectories that match are left out.
-// Returns the number added, or -1 when the pattern's drive or directory
-// cannot be made current (nothing added). Afterwards the drive current
+// Returns the number added, or nothing when the pattern's drive or
+// directory cannot be made current (nothing added then). Afterwards the drive current
 // before the call is current again, with saved_directory as its directory.
-int expand_pattern(platform::Dos& dos, SourceFileList& files, const std::string& saved_directory,
-                   std::string_view pattern);
+[[nodiscard]] std::optional<int> expand_pattern(platform::Dos& dos, SourceFileList& files,
+                                                const std::string& saved_directory, std::string_view pattern);
 
 // Makes the drive current through the command processor's drive command.
 void change_drive(platform::Dos& dos, char letter);

@@ -1,6 +1,7 @@
 #include "files/path_rules.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "files/files_test_support.h"
 
@@ -9,6 +10,9 @@ class PathRules : public FilesTest {
   void expect_back_at_start(char drive, const std::string& directory) {
     EXPECT_EQ(dos().current_drive(), drive);
     EXPECT_EQ(dos().current_directory(), directory);
+  }
+  std::optional<int> expand(std::string_view pattern) {
+    return expand_pattern(dos(), state.source_files, state.saved_directory, pattern);
   }
 };
 
@@ -77,7 +81,7 @@ TEST_F(PathRules, PatternInTheCurrentDirectoryIsQualifiedWithSavedDirectory) {
   write_host_file("C:\\WORK\\A.C", "");
   write_host_file("C:\\WORK\\B.C", "");
   write_host_file("C:\\WORK\\b.h", "");
-  EXPECT_EQ(expand_pattern(dos(), state.source_files, state.saved_directory, "*.C"), 2);
+  EXPECT_EQ(expand("*.C"), 2);
   EXPECT_EQ(names(), (std::vector<std::string>{"C:\\WORK\\A.C", "C:\\WORK\\B.C"}));
   expect_back_at_start('C', "WORK");
 }
@@ -85,7 +89,7 @@ TEST_F(PathRules, PatternInTheCurrentDirectoryIsQualifiedWithSavedDirectory) {
 TEST_F(PathRules, PatternInTheRootHasNoDoubledBackslash) {
   start("C:\\WORK");
   write_host_file("C:\\A.C", "");
-  EXPECT_EQ(expand_pattern(dos(), state.source_files, state.saved_directory, "\\*.C"), 1);
+  EXPECT_EQ(expand("\\*.C"), 1);
   EXPECT_EQ(names(), std::vector<std::string>{"C:\\A.C"});
   expect_back_at_start('C', "WORK");
 }
@@ -94,7 +98,7 @@ TEST_F(PathRules, DriveWithoutBackslashSearchesItsRoot) {
   start("C:\\WORK");
   write_host_file("C:\\A.C", "");
   write_host_file("C:\\WORK\\W.C", "");
-  EXPECT_EQ(expand_pattern(dos(), state.source_files, state.saved_directory, "C:*.C"), 1);
+  EXPECT_EQ(expand("C:*.C"), 1);
   EXPECT_EQ(names(), std::vector<std::string>{"C:\\A.C"});
   expect_back_at_start('C', "WORK");
 }
@@ -103,7 +107,7 @@ TEST_F(PathRules, PatternOnAnotherDriveLeavesThatDrivesDirectory) {
   start("C:\\WORK");
   write_host_file("D:\\SRC\\X.C", "");
   write_host_file("D:\\SRC\\y.c", "");
-  EXPECT_EQ(expand_pattern(dos(), state.source_files, state.saved_directory, "D:\\SRC\\*.C"), 2);
+  EXPECT_EQ(expand("D:\\SRC\\*.C"), 2);
   EXPECT_EQ(names(), (std::vector<std::string>{"D:\\SRC\\X.C", "D:\\SRC\\y.c"}));
   expect_back_at_start('C', "WORK");
   EXPECT_EQ(dos().current_directory('D'), "SRC");
@@ -113,7 +117,7 @@ TEST_F(PathRules, MissingOrWildcardDirectoryAddsNothing) {
   start("C:\\WORK");
   write_host_file("C:\\SRC\\X.C", "");
   for (const char* pattern : {"\\NODIR\\*.C", "\\SR*\\X.C", "D:\\NODIR\\*.C", "Q:\\*.C"}) {
-    EXPECT_EQ(expand_pattern(dos(), state.source_files, state.saved_directory, pattern), -1) << pattern;
+    EXPECT_EQ(expand(pattern), std::nullopt) << pattern;
     expect_back_at_start('C', "WORK");
   }
   EXPECT_TRUE(names().empty());
@@ -121,8 +125,8 @@ TEST_F(PathRules, MissingOrWildcardDirectoryAddsNothing) {
 
 TEST_F(PathRules, NoMatchAddsNothing) {
   start("C:\\WORK");
-  EXPECT_EQ(expand_pattern(dos(), state.source_files, state.saved_directory, "*.C"), 0);
-  EXPECT_EQ(expand_pattern(dos(), state.source_files, state.saved_directory, "\\WORK\\*.C"), 0);
+  EXPECT_EQ(expand("*.C"), 0);
+  EXPECT_EQ(expand("\\WORK\\*.C"), 0);
   EXPECT_TRUE(names().empty());
   expect_back_at_start('C', "WORK");
 }
@@ -132,7 +136,7 @@ TEST_F(PathRules, MatchingDirectoriesAreNotTakenHiddenFilesAre) {
   write_host_file("C:\\main.c", "");
   write_host_file("C:\\.hidden.c", "");
   make_host_directory("C:\\lib.c");
-  EXPECT_EQ(expand_pattern(dos(), state.source_files, state.saved_directory, "*.c"), 2);
+  EXPECT_EQ(expand("*.c"), 2);
   EXPECT_EQ(names(), (std::vector<std::string>{"C:\\.hidden.c", "C:\\main.c"}));
 }
 
@@ -140,10 +144,10 @@ TEST_F(PathRules, DirectoryWithoutLeadingBackslashIsTakenFromTheCurrentDirectory
   start("C:\\WORK");
   write_host_file("C:\\SRC\\A.C", "");
   write_host_file("C:\\WORK\\SRC\\B.C", "");
-  EXPECT_EQ(expand_pattern(dos(), state.source_files, state.saved_directory, "SRC\\*.C"), 1);
+  EXPECT_EQ(expand("SRC\\*.C"), 1);
   EXPECT_EQ(names(), std::vector<std::string>{"C:\\WORK\\SRC\\B.C"});
   expect_back_at_start('C', "WORK");
-  EXPECT_EQ(expand_pattern(dos(), state.source_files, state.saved_directory, "C:SRC\\*.C"),
+  EXPECT_EQ(expand("C:SRC\\*.C"),
             1);  // after a drive, from the root
   EXPECT_EQ(names().back(), "C:\\SRC\\A.C");
   expect_back_at_start('C', "WORK");
@@ -152,7 +156,7 @@ TEST_F(PathRules, DirectoryWithoutLeadingBackslashIsTakenFromTheCurrentDirectory
 TEST_F(PathRules, TheListGrowsPastFiveHundred) {
   start("C:\\MANY");
   for (int i = 0; i < 600; ++i) write_host_file("C:\\MANY\\F" + std::to_string(1000 + i) + ".C", "");
-  EXPECT_EQ(expand_pattern(dos(), state.source_files, state.saved_directory, "*.C"), 600);
+  EXPECT_EQ(expand("*.C"), 600);
   ASSERT_EQ(state.source_files.source_count(), 600);
   EXPECT_EQ(names().front(), "C:\\MANY\\F1000.C");
   EXPECT_EQ(names().back(), "C:\\MANY\\F1599.C");

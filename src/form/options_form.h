@@ -37,11 +37,11 @@ std::span<const FormField> form_fields();
 // A number field's entry as the form takes it: the value when the entry
 // is one to four digits within the field's range; nothing where the form
 // puts the default back.
-std::optional<int> accepted_number(const FormField& field, const std::string& text);
+[[nodiscard]] std::optional<int> accepted_number(const FormField& field, const std::string& text);
 
 // What an OUTPUT FILE text names, by the form's directory search.
 enum class OutputName { Device, NewFile, ExistingFile, MissingDirectory };
-OutputName classify_output_name(const platform::Dos& dos, const std::string& name);
+[[nodiscard]] OutputName classify_output_name(const platform::Dos& dos, const std::string& name);
 
 // Draws the form and lets the user edit settings in place (no copy, no
 // cancel). Expects the settings to hold their defaults, with output_target

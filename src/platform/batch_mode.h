@@ -31,7 +31,7 @@ struct BatchEnd {
 
 // A writer on standard output, written as a file is; closing it leaves
 // standard output open. What went to the console before comes first.
-std::unique_ptr<OutputFile> open_standard_output(Translation translation);
+[[nodiscard]] std::unique_ptr<OutputFile> open_standard_output(Translation translation);
 
 // A prompt that a batch run passes without waiting keeps the screen it was
 // shown on, as the message of a run that then ends on a cleared screen.
@@ -45,7 +45,7 @@ std::string batch_screen_message(const Video& video);
 // Answers --help or --version on standard output (exit status 0), or
 // refuses the command line with the message on standard error (status 2),
 // without opening the screen.
-int answer_command_line(const std::string& text);
-int refuse_command_line(const std::string& message);
+[[nodiscard]] int answer_command_line(const std::string& text);
+[[nodiscard]] int refuse_command_line(const std::string& message);
 
 }  // namespace platform
