@@ -1,6 +1,6 @@
 // The path rules shared by the command-line file list and the entry screen:
-// the pattern expansion into the source file list, the
-// path split and the stored, drive-qualified names (C:\SRC\MAIN.C).
+// the pattern expansion into the source file list, the path split and the
+// stored, drive-qualified names (C:\SRC\MAIN.C).
 // Paths use "\"; a person's "/" is read as "\" before they get here.
 #pragma once
 
@@ -33,8 +33,9 @@ void split_path(const platform::Dos& dos, std::string_view path, char& drive, st
 // Adds every file matching the pattern to the source file list, in the
 // order of the directory search; subdirectories that match are left out.
 // Returns the number added, or nothing when the pattern's drive or
-// directory cannot be made current (nothing added then). Afterwards the drive current
-// before the call is current again, with saved_directory as its directory.
+// directory cannot be made current (nothing added then). Afterwards the
+// drive current before the call is current again, with saved_directory as
+// its directory.
 [[nodiscard]] std::optional<int> expand_pattern(platform::Dos& dos, SourceFileList& files,
                                                 const std::string& saved_directory, std::string_view pattern);
 

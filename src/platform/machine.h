@@ -49,7 +49,7 @@ class Machine {
   Video video;
   Keyboard keyboard;
   Console console;
-  Printer printer{""};
+  Printer printer{""};  // handed to DOS, whose PRN it is
   // DOS with drive C: on the host root until the host entry point or a
   // test maps the drives.
   Dos dos{{}, "/"};
