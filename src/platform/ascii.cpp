@@ -2,10 +2,6 @@
 
 namespace platform {
 
-bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-char upper_letter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 void upper_case(std::string& text) {
   for (char& c : text) c = upper_letter(c);
 }
@@ -27,10 +23,6 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
   for (size_t i = 0; i < a.size(); ++i)
     if (upper_letter(a[i]) != upper_letter(b[i])) return false;
   return true;
-}
-
-bool is_identifier_character(int c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
 }  // namespace platform
