@@ -47,6 +47,18 @@ struct Entry {
   const std::string& saved_directory;
 };
 
+// Why a typed entry is rejected.
+enum class Rejection { FileCannotBeOpened, DirectoryMissing };
+
+// Rings the bell and shows the error pop-up of a rejected entry until any
+// key, then puts the screen below back.
+void show_entry_error(Rejection rejection) {
+  ring_bell();
+  show_error_popup(rejection == Rejection::FileCannotBeOpened ? "FILE DOES NOT EXIST OR CANNOT BE OPENED."
+                                                              : "SUBDIRECTORY DOES NOT EXIST.",
+                   "PRESS ANY KEY TO CONTINUE...", MessageLines::Centred);
+}
+
 // Tests the typed text and adds it to the list; false, after the error
 // pop-up, when it is rejected.
 bool accept_entry(const Entry& entry, const std::string& typed) {
@@ -54,7 +66,7 @@ bool accept_entry(const Entry& entry, const std::string& typed) {
   if (platform::has_wildcard(name)) {
     std::optional<int> added = expand_pattern(entry.dos, entry.files, entry.saved_directory, name);
     if (!added) {
-      show_entry_error(2);
+      show_entry_error(Rejection::DirectoryMissing);
       return false;
     }
     int row, column;
@@ -63,7 +75,7 @@ bool accept_entry(const Entry& entry, const std::string& typed) {
     return true;
   }
   if (!entry.dos.can_open_read(name)) {
-    show_entry_error(1);
+    show_entry_error(Rejection::FileCannotBeOpened);
     return false;
   }
   entry.files.source_names.push_back(make_full_name(entry.dos, entry.saved_directory, name));
@@ -119,10 +131,4 @@ int enter_files_manually(platform::Dos& dos, SourceFileList& files, const std::s
     if (!take_entry_line(entry, number, at)) break;
   }
   return files.source_count();
-}
-
-void show_entry_error(int kind) {
-  ring_bell();
-  show_error_popup(kind == 1 ? "FILE DOES NOT EXIST OR CANNOT BE OPENED." : "SUBDIRECTORY DOES NOT EXIST.",
-                   "PRESS ANY KEY TO CONTINUE...", MessageLines::Centred);
 }

@@ -10,12 +10,8 @@
 #include "run/source_file_list.h"
 
 // Shows the entry screen and fills the source file list in the order of
-// entry; names without a directory are stored under saved_directory. Returns the number of names it holds when the user
-// presses F1 at a prompt or after the 44th accepted entry line. Esc or F10 at a prompt clears the screen and ends the
-// program with status 0.
+// entry; names without a directory are stored under saved_directory.
+// Returns the number of names it holds when the user presses F1 at a prompt
+// or after the 44th accepted entry line. Esc or F10 at a prompt clears the
+// screen and ends the program with status 0.
 [[nodiscard]] int enter_files_manually(platform::Dos& dos, SourceFileList& files, const std::string& saved_directory);
-
-// The error pop-up of a rejected entry: kind 1, the file cannot be opened;
-// kind 2, the pattern's directory does not exist. Rings the bell, waits for
-// any key and puts the screen below back.
-void show_entry_error(int kind);

@@ -167,6 +167,32 @@ KeyCode number_field(RunSettings& settings, const FormField& f) {
   return ending;
 }
 
+// What an existing OUTPUT FILE is, for the warning about overwriting it.
+enum class ExistingOutput { CFile, OtherFile };
+
+// The warning about overwriting an existing OUTPUT FILE; asks "(Y/N)?" and
+// returns the key typed in answer, the form put back below.
+KeyCode ask_to_overwrite(ExistingOutput existing) {
+  TextWindow w;
+  define_popup_window(w, 6, 16, 8, 50);
+  w.cursor_follows = true;
+  open_window(w);
+  window_print_at(1, kCentred, " *** W A R N I N G *** ", w);
+  const char* message = existing == ExistingOutput::CFile ? "You will be overwriting an existing C file."
+                                                          : "This file exists and will be overwritten.";
+  window_print_at(3, 0, message, w);
+  window_print_at(4, 0, "Do you wish to continue (Y/N)? ", w);
+  KeyCode answer = read_key();
+  close_window(w);
+  return answer;
+}
+
+// The error pop-up of an OUTPUT FILE whose directory does not exist, until
+// any key, the form put back below.
+void show_missing_output_directory() {
+  show_error_popup("Subdirectory does not exist.  Press any key", "to continue...", MessageLines::FromLeftEdge);
+}
+
 // Whether a typed OUTPUT FILE name may be used: an existing file only when
 // the user agrees to overwrite it, never a name whose directory is missing.
 bool output_name_accepted(const platform::Dos& dos, const std::string& name) {
@@ -175,11 +201,11 @@ bool output_name_accepted(const platform::Dos& dos, const std::string& name) {
     case OutputName::NewFile: return true;
     case OutputName::ExistingFile: {
       bool c_file = name.find(".c") != std::string::npos || name.find(".C") != std::string::npos;
-      KeyCode answer = output_file_box(c_file ? 0 : 1);
+      KeyCode answer = ask_to_overwrite(c_file ? ExistingOutput::CFile : ExistingOutput::OtherFile);
       // Esc backs out of the overwrite, as N does.
       return answer != 'N' && answer != 'n' && answer != key::kEsc;
     }
-    case OutputName::MissingDirectory: output_file_box(2); return false;
+    case OutputName::MissingDirectory: show_missing_output_directory(); return false;
   }
   return false;
 }
@@ -260,25 +286,6 @@ bool has_non_digit(const std::string& text) {
     if (c < '0' || c > '9') return true;
   }
   return false;
-}
-
-KeyCode output_file_box(int kind) {
-  if (kind == 2) {
-    return show_error_popup("Subdirectory does not exist.  Press any key", "to continue...",
-                            MessageLines::FromLeftEdge);
-  }
-  TextWindow w;
-  define_popup_window(w, 6, 16, 8, 50);
-  w.cursor_follows = true;
-  open_window(w);
-  window_print_at(1, kCentred, " *** W A R N I N G *** ", w);
-  const char* message =
-      kind == 0 ? "You will be overwriting an existing C file." : "This file exists and will be overwritten.";
-  window_print_at(3, 0, message, w);
-  window_print_at(4, 0, "Do you wish to continue (Y/N)? ", w);
-  KeyCode answer = read_key();
-  close_window(w);
-  return answer;
 }
 
 void run_options_form(const platform::Dos& dos, RunSettings& settings, bool show_presets) {

@@ -56,9 +56,3 @@ void run_options_form(const platform::Dos& dos, RunSettings& settings, bool show
 std::string int_to_text(int value);
 // True when text is empty or holds a character outside "0"-"9".
 bool has_non_digit(const std::string& text);
-
-// The pop-up about an OUTPUT FILE name: kind 0 overwriting an existing C
-// file, kind 1 overwriting an existing file (both ask "(Y/N)?" and return
-// the key typed in answer), kind 2 the directory does not exist (waits for
-// any key; the result means nothing). Restores the form below.
-KeyCode output_file_box(int kind);
