@@ -6,7 +6,7 @@
 
 #include "analysis/identifier_table.h"
 #include "analysis/scanner.h"
-#include "driver/status_display.h"
+#include "driver/program_driver.h"
 #include "test_support.h"
 
 namespace {
@@ -39,12 +39,12 @@ class RecognitionTest : public HeadlessTest {
         state.scan.header_file = 1;
         state.scan.count_in_total = 0;
       }
-      state.scan.current_file = std::make_unique<InputFile>(files[i], line_ends);
+      start_source_file(state.scanner, state.scan, std::make_unique<InputFile>(files[i], line_ends));
       for (;;) {
         state.scan.followed_by_paren = 0;
         state.scan.after_define = 0;
-        if (next_word(state).empty()) break;
-        classify_word(state);
+        if (next_source_word(state).empty()) break;
+        classify_source_word(state);
         EXPECT_EQ(state.scan.terminator, 0);
       }
     }

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/work_check.h"
-
-struct ProgramState;
+#include "run/run_settings.h"
+#include "run/scan_state.h"
 
 constexpr int kTableSlots = 4001;
 // Probes of a name's quadratic sequence before the fixed table counts as full.
@@ -122,17 +122,18 @@ int find_slot(const IdentifierTable& table, std::string_view name);
 // table; null when the name is not recorded.
 const IdentifierEntry* find_identifier(const IdentifierTable& table, std::string_view name);
 
-// Records a word the recognition accepted: a new name gets its kind from
-// followed_by_paren and after_define (clearing after_define when it makes it
-// Defined); a known one turns Defined after "#define". With line numbers,
-// one occurrence per line and file. A name that finds no slot grows the
-// table; exhausted memory shows the memory error screen and ends the
-// program.
-void record_identifier(ProgramState& state, std::string_view word);
+// Records a word the recognition accepted at the scan's place: a new name
+// gets its kind from followed_by_paren and after_define (clearing
+// after_define when it makes it Defined); a known one turns Defined after
+// "#define". With the settings' line numbers, one occurrence per line and
+// file. A name that finds no slot grows the table; exhausted memory shows
+// the memory error screen of the settings' search mode and ends the program.
+void record_identifier(IdentifierTable& table, ScanState& scan, const RunSettings& settings, std::string_view word);
 // The same for a word also given padded (16 bytes, zeros after it), as
 // next_word leaves a short word: hashed and compared with no loop over its
 // characters.
-void record_identifier(ProgramState& state, std::string_view word, const char* padded);
+void record_identifier(IdentifierTable& table, ScanState& scan, const RunSettings& settings, std::string_view word,
+                       const char* padded);
 
 // Negative, zero or positive: names by unsigned bytes, a-z read as A-Z
 // unless case_sensitive_sort.

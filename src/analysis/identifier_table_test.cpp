@@ -50,7 +50,7 @@ class IdentifierTableTest : public HeadlessTest {
     state.scan.file_index = file;
     state.scan.followed_by_paren = followed_by_paren;
     state.scan.after_define = after_define;
-    record_identifier(state, word);
+    record_identifier(state.table, state.scan, state.settings, word);
   }
 
   const IdentifierEntry& entry(const std::string& name) {
@@ -196,7 +196,7 @@ TEST_F(IdentifierTableTest, PaddedWordsAreRecordedAsPlainOnes) {
     padded_state.scan.file_index = state.scan.file_index;
     char padded[16] = {};
     std::copy(word.begin(), word.end(), padded);
-    record_identifier(padded_state, word, padded);
+    record_identifier(padded_state.table, padded_state.scan, padded_state.settings, word, padded);
   }
   for (int slot = 0; slot < kTableSlots; ++slot) {
     const IdentifierEntry& plain = state.table.slots[slot];

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/status_display.h"
+#include "driver/program_driver.h"
 #include "test_support.h"
 
 namespace {
@@ -35,7 +35,7 @@ class ScannerTest : public HeadlessTest {
   // A file opened as the driver opens the next one, after the end of the
   // last: no look-ahead remembered.
   void open_bytes(const std::string& bytes, LineEnds line_ends) {
-    state.scan.current_file = std::make_unique<InputFile>(bytes, line_ends);
+    start_source_file(state.scanner, state.scan, std::make_unique<InputFile>(bytes, line_ends));
     state.scan.lookahead_stop = -1;
   }
 
@@ -43,7 +43,7 @@ class ScannerTest : public HeadlessTest {
   std::vector<Word> words() {
     std::vector<Word> out;
     for (;;) {
-      const std::string& word = next_word(state);
+      const std::string& word = next_source_word(state);
       if (word.empty()) return out;
       out.push_back({word, state.scan.current_line});
     }
@@ -133,7 +133,7 @@ TEST_F(ScannerTest, LineCommentsAndLineEndsInsideLiterals) {
       open_bytes(as_crlf ? crlf(c.source) : std::string(c.source), as_crlf ? LineEnds::Raw : LineEnds::BareLfAsCrLf);
       Words got;
       int depth = 0;
-      for (std::string w; !(w = next_word(state)).empty();) {
+      for (std::string w; !(w = next_source_word(state)).empty();) {
         got.push_back({w, state.scan.current_line});
         depth = state.scan.brace_depth;
       }
@@ -162,10 +162,10 @@ TEST_F(ScannerTest, CheckDefinitionLineAcrossTheReadBuffer) {
   for (size_t filler = InputFile::kBufferSize - 6; filler <= InputFile::kBufferSize + 2; ++filler) {
     state.scan.definition_seen = 0;
     open_bytes(std::string(filler, ' ') + "f(int a)\nnext", LineEnds::BareLfAsCrLf);
-    EXPECT_EQ(next_word(state), "f");
+    EXPECT_EQ(next_source_word(state), "f");
     check_definition_line(state.scan);
     EXPECT_EQ(state.scan.definition_seen, 1) << filler;
-    EXPECT_EQ(next_word(state), "int");
+    EXPECT_EQ(next_source_word(state), "int");
   }
 }
 
@@ -182,7 +182,7 @@ TEST_F(ScannerTest, TerminatorIsTheByteThatEndedTheWord) {
   } cases[] = {{"f(a)", '('}, {"f (a)", ' '}, {"f\t(", '\t'}, {"f/*c*/(", '('}, {"f\n", '\r'}, {"f", 0xFF}};
   for (const Case& c : cases) {
     open_bytes(c.source, LineEnds::BareLfAsCrLf);
-    EXPECT_EQ(next_word(state), "f");
+    EXPECT_EQ(next_source_word(state), "f");
     EXPECT_EQ(state.scan.terminator, c.terminator) << c.source;
   }
 }
@@ -216,7 +216,7 @@ TEST_F(ScannerTest, LongWordsKeepTheirFirst159CharactersWhereverTheReadBufferEnd
 
 TEST_F(ScannerTest, DefineMarksTheFollowingName) {
   open_bytes("#define MAX 10\n", LineEnds::BareLfAsCrLf);
-  EXPECT_EQ(next_word(state), "MAX");
+  EXPECT_EQ(next_source_word(state), "MAX");
   EXPECT_EQ(state.scan.after_define, 1);
 }
 
@@ -234,7 +234,7 @@ TEST_F(ScannerTest, EndOfFileWritesTheCountOnceAndResetsTheFileState) {
   state.scan.definition_seen = 1;
   open_bytes("a\r\nb\r\n", LineEnds::Raw);
   EXPECT_EQ(words(), (Words{{"a", 1}, {"b", 2}}));
-  EXPECT_EQ(next_word(state), "") << "every further read is the end";
+  EXPECT_EQ(next_source_word(state), "") << "every further read is the end";
   EXPECT_EQ(status_row(0), "C:\\SRC\\T.C : 3 lines");
   EXPECT_EQ(status_row(1), "");
   EXPECT_EQ(state.scan.current_line, 1u);
@@ -248,12 +248,12 @@ TEST_F(ScannerTest, EndOfFileWritesTheCountOnceAndResetsTheFileState) {
 
 TEST_F(ScannerTest, LastWordWithoutLineEndKeepsItsLine) {
   open_bytes("a\r\nlast", LineEnds::Raw);
-  EXPECT_EQ(next_word(state), "a");
-  EXPECT_EQ(next_word(state), "last");
+  EXPECT_EQ(next_source_word(state), "a");
+  EXPECT_EQ(next_source_word(state), "last");
   EXPECT_EQ(state.scan.terminator, 0xFF);
   EXPECT_EQ(state.scan.current_line, 2u);
   EXPECT_NE(state.scan.current_file, nullptr) << "the end of the file is handled at the next word";
-  EXPECT_EQ(next_word(state), "");
+  EXPECT_EQ(next_source_word(state), "");
   EXPECT_EQ(status_row(0), "2 lines");
 }
 
@@ -276,7 +276,7 @@ TEST_F(ScannerTest, CheckDefinitionLineLooksAtTheLastByteAndRestoresThePosition)
   for (const Case& c : cases) {
     state.scan.definition_seen = 0;
     open_bytes(std::string("f(") + c.rest_of_line, LineEnds::Raw);
-    EXPECT_EQ(next_word(state), "f");
+    EXPECT_EQ(next_source_word(state), "f");
     check_definition_line(state.scan);
     EXPECT_EQ(state.scan.definition_seen, c.definition_seen) << c.rest_of_line;
     EXPECT_EQ(state.scan.current_file->read_byte(), std::string(c.rest_of_line)[0]) << "position restored";
@@ -530,7 +530,7 @@ TEST_F(ScannerTest, MatchesByteByByteReadingOnRandomSource) {
     size_t padded_words = 0;
     for (;; ++count) {
       state.scan.after_define = 0;
-      const std::string& word = next_word(state);
+      const std::string& word = next_source_word(state);
       if (!reference.next(expected)) {
         ASSERT_EQ(word, "") << "after word " << count << " round " << round;
         break;
@@ -538,8 +538,8 @@ TEST_F(ScannerTest, MatchesByteByByteReadingOnRandomSource) {
       ByteByByteScanner::Word got{word, state.scan.current_line, state.scan.terminator, state.scan.brace_depth,
                                   state.scan.after_define};
       ASSERT_EQ(got, expected) << "word " << count << " round " << round;
-      if (state.scan.padded_word.holds_word) {
-        std::string padded(state.scan.padded_word.bytes.data(), kPaddedWordBytes);
+      if (state.scanner.padded_word.holds_word) {
+        std::string padded(state.scanner.padded_word.bytes.data(), kPaddedWordBytes);
         ASSERT_EQ(padded, word + std::string(kPaddedWordBytes - word.size(), '\0')) << "word " << count;
         ++padded_words;
       }
@@ -567,7 +567,7 @@ TEST_F(ScannerTest, ConstructsAcrossLaterReadBufferEnds) {
           for (ByteByByteScanner::Word w; reference.next(w);) expected.push_back(w.text);
           open_bytes(source, line_ends);
           std::vector<std::string> got;
-          for (std::string w; !(w = next_word(state)).empty();) got.push_back(w);
+          for (std::string w; !(w = next_source_word(state)).empty();) got.push_back(w);
           EXPECT_EQ(got, expected) << construct << " after " << filler;
         }
       }

@@ -117,11 +117,26 @@ void scan_all_files(ProgramState& state) {
   while (file_open) {
     scan.followed_by_paren = 0;
     scan.after_define = 0;
-    if (next_word(state).empty())
+    if (next_source_word(state).empty())
       file_open = open_next_source_file(state);
     else
-      classify_word(state);
+      classify_source_word(state);
   }
+}
+
+const std::string& next_source_word(ProgramState& state) {
+  ScanState& scan = state.scan;
+  const bool file_open = scan.current_file != nullptr;
+  const std::string& word = next_word(state.scanner, scan, {state.source_files, state.saved_directory});
+  if (word.empty() && file_open) {
+    show_file_end(state);
+    end_source_file(scan);
+  }
+  return word;
+}
+
+void classify_source_word(ProgramState& state) {
+  classify_word(state.scanner, state.scan, state.table, state.settings);
 }
 
 void advance_to_next_file(ProgramState& state) {
@@ -134,7 +149,7 @@ bool open_next_source_file(ProgramState& state) {
   if (scan.file_index >= state.source_files.source_count()) return false;
 
   const std::string& name = state.source_files.source_names[scan.file_index];
-  scan.current_file = dos().open_read(name, platform::LineEnds::BareLfAsCrLf);
+  start_source_file(state.scanner, scan, dos().open_read(name, platform::LineEnds::BareLfAsCrLf));
   if (!scan.current_file) {
     print_centred(10, "Cannot open " + name, 80, kCurrentAttr);
     platform::end_program(0);

@@ -24,6 +24,13 @@ void sort_identifiers(ProgramState& state);
 // Opens the next source file, or after the last one sorts, reports and ends
 // the program.
 void advance_to_next_file(ProgramState& state);
+// The scanner's next word of the current file, on the state's records. The
+// end of the file (the empty word) is shown in the status display and the
+// per-file state reset, once.
+const std::string& next_source_word(ProgramState& state);
+// classify_word on the state's records.
+void classify_source_word(ProgramState& state);
+
 // Opens the next source file and names it in the status window; false
 // after the last one. "Cannot open %s" ends the program.
 bool open_next_source_file(ProgramState& state);

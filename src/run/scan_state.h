@@ -5,8 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "analysis/padded_word.h"
-#include "analysis/scan_window.h"
 #include "platform/files.h"
 
 // Words keep at most their first 159 characters.
@@ -32,6 +30,4 @@ struct ScanState {
   int64_t lookahead_stop = -1;
   std::string word_buffer;                            // the current word
   std::unique_ptr<platform::InputFile> current_file;  // null once closed
-  ScanWindow window;                                  // the scanner's own, kept from one word to the next
-  PaddedWord padded_word;                             // word_buffer again, in the form the table hashes fastest
 };
