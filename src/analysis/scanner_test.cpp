@@ -158,6 +158,19 @@ TEST_F(ScannerTest, WordsAreTheSameWhereverTheReadBufferEnds) {
   }
 }
 
+// A file left before its end and the next one, read through a buffer at
+// the same place and filled as often: what the scanner kept of the first
+// file's bytes does not stand for the second's.
+TEST_F(ScannerTest, NextFileIsNotReadThroughTheLastFilesBytes) {
+  for (int round = 0; round < 3; ++round) {
+    open_bytes("a   bbbb e\n", LineEnds::BareLfAsCrLf);
+    EXPECT_EQ(next_source_word(state), "a");
+    EXPECT_EQ(next_source_word(state), "bbbb");
+    state.scan.current_file.reset();
+    EXPECT_EQ(words_of("c dd    xx\n", LineEnds::BareLfAsCrLf), (Words{{"c", 1}, {"dd", 1}, {"xx", 1}})) << round;
+  }
+}
+
 TEST_F(ScannerTest, CheckDefinitionLineAcrossTheReadBuffer) {
   for (size_t filler = InputFile::kBufferSize - 6; filler <= InputFile::kBufferSize + 2; ++filler) {
     state.scan.definition_seen = 0;
