@@ -42,8 +42,8 @@ void BM_LongLineScan(benchmark::State& bench) {
     start_source_file(state.scanner, state.scan,
                       std::make_unique<platform::InputFile>(source, platform::LineEnds::BareLfAsCrLf));
     for (;;) {
-      state.scan.followed_by_paren = 0;
-      state.scan.after_define = 0;
+      state.scan.followed_by_paren = false;
+      state.scan.after_define = false;
       if (next_source_word(state).empty()) break;
       classify_source_word(state);
     }

@@ -145,17 +145,17 @@ void classify_word(Scanner& scanner, ScanState& scan, IdentifierTable& table, co
   scan.followed_by_paren |= paren;
   if (mode == SearchMode::Variables ? paren : mode == SearchMode::Functions && !paren) return drop_word(scan);
   scan.terminator = 0;
-  if (mode == SearchMode::DefinedNames && scan.after_define != 1) return drop_word(scan);
+  if (mode == SearchMode::DefinedNames && !scan.after_define) return drop_word(scan);
 
   if (mode != SearchMode::SingleName) {
     // The look-ahead comes before the reserved-word test, so while or if
     // can find the file's first definition line too.
-    if (scan.definition_seen == 0 && scan.followed_by_paren == 1) check_definition_line(scan);
+    if (!scan.definition_seen && scan.followed_by_paren) check_definition_line(scan);
     record_unless_reserved(scanner.padded_word, scan, table, settings);
     scan.word_buffer.clear();
     return;
   }
   if (scan.word_buffer != settings.search_for) return drop_word(scan);
-  if (scan.followed_by_paren == 1 && scan.definition_seen == 0) check_definition_line(scan);
+  if (scan.followed_by_paren && !scan.definition_seen) check_definition_line(scan);
   record_identifier(table, scan, settings, scan.word_buffer);
 }

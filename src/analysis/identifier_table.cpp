@@ -52,8 +52,7 @@ void add_occurrence(IdentifierTable& table, IdentifierEntry& entry, const ScanSt
   RecordedOccurrence& record = table.recorded_blocks.back()[kOccurrenceBlock - table.recorded_left_in_block--];
   ++table.recorded_count;
   auto line = static_cast<int32_t>(scan.current_line);
-  bool definition =
-      scan.brace_depth == 0 && scan.definition_seen == 1 && scan.followed_by_paren == 1 && scan.header_file == 0;
+  bool definition = scan.brace_depth == 0 && scan.definition_seen && scan.followed_by_paren && !scan.header_file;
   record.identifier = entry.ordinal;
   record.line = definition ? -line : line;
   record.file = scan.file_index;
@@ -93,11 +92,11 @@ void add_new_identifier(const Recording& at, IdentifierEntry& entry, std::string
   entry.name_length = word.size() <= UINT8_MAX ? static_cast<uint8_t>(word.size()) : 0;
   entry.ordinal = at.table.identifiers++;
   ++scan.identifier_count;
-  if (scan.followed_by_paren == 1) {
+  if (scan.followed_by_paren) {
     entry.kind = IdentifierKind::Function;
-  } else if (scan.after_define == 1) {
+  } else if (scan.after_define) {
     entry.kind = IdentifierKind::Defined;
-    scan.after_define = 0;
+    scan.after_define = false;
   } else {
     entry.kind = IdentifierKind::Variable;
   }
@@ -107,7 +106,7 @@ void add_new_identifier(const Recording& at, IdentifierEntry& entry, std::string
 
 void add_known_identifier(const Recording& at, IdentifierEntry& entry) {
   const ScanState& scan = at.scan;
-  if (scan.after_define == 1) entry.kind = IdentifierKind::Defined;
+  if (scan.after_define) entry.kind = IdentifierKind::Defined;
   if (!at.settings.include_line_numbers) return;
   // One occurrence per line and file. Occurrences are recorded in file and
   // line order, so a record for this line and file can only be the last

@@ -86,7 +86,7 @@ struct Cursor {
 
 void count_line_feeds(ScanState& scan, uint32_t n) {
   scan.current_line += n;
-  if (scan.count_in_total == 1) scan.total_lines += n;
+  if (scan.count_in_total) scan.total_lines += n;
 }
 
 void count_line_feed(ScanState& scan) { count_line_feeds(scan, 1); }
@@ -170,7 +170,7 @@ void skip_comment(ScanState& scan, const ScanErrorContext& context, Cursor& in) 
 void skip_directive(ScanState& scan, Cursor& in) {
   int c = in.next();
   if (c == 'd') {
-    scan.after_define = 1;
+    scan.after_define = true;
     for (int i = 0; i < 6 && in.next() != platform::kEndOfFile; ++i) {
     }
   } else if (c != platform::kEndOfFile) {
@@ -331,7 +331,7 @@ void look_to_line_end(ScanState& scan, InputFile& file, int64_t start) {
     if (line_end != std::string_view::npos) break;
   }
   if (last == ')')
-    scan.definition_seen = 1;
+    scan.definition_seen = true;
   else
     scan.lookahead_stop = start + read;
 }
@@ -387,9 +387,9 @@ const std::string& next_word(Scanner& scanner, ScanState& scan, const ScanErrorC
 void end_source_file(ScanState& scan) {
   scan.current_line = 1;
   scan.brace_depth = 0;
-  scan.definition_seen = 0;
-  scan.header_file = 0;
-  scan.count_in_total = 1;
+  scan.definition_seen = false;
+  scan.header_file = false;
+  scan.count_in_total = true;
   scan.lookahead_stop = -1;
 }
 

@@ -173,11 +173,11 @@ TEST_F(ScannerTest, NextFileIsNotReadThroughTheLastFilesBytes) {
 
 TEST_F(ScannerTest, CheckDefinitionLineAcrossTheReadBuffer) {
   for (size_t filler = InputFile::kBufferSize - 6; filler <= InputFile::kBufferSize + 2; ++filler) {
-    state.scan.definition_seen = 0;
+    state.scan.definition_seen = false;
     open_bytes(std::string(filler, ' ') + "f(int a)\nnext", LineEnds::BareLfAsCrLf);
     EXPECT_EQ(next_source_word(state), "f");
     check_definition_line(state.scan);
-    EXPECT_EQ(state.scan.definition_seen, 1) << filler;
+    EXPECT_TRUE(state.scan.definition_seen) << filler;
     EXPECT_EQ(next_source_word(state), "int");
   }
 }
@@ -230,7 +230,7 @@ TEST_F(ScannerTest, LongWordsKeepTheirFirst159CharactersWhereverTheReadBufferEnd
 TEST_F(ScannerTest, DefineMarksTheFollowingName) {
   open_bytes("#define MAX 10\n", LineEnds::BareLfAsCrLf);
   EXPECT_EQ(next_source_word(state), "MAX");
-  EXPECT_EQ(state.scan.after_define, 1);
+  EXPECT_TRUE(state.scan.after_define);
 }
 
 TEST_F(ScannerTest, BracesCountOnlyOutsideCommentsLiteralsAndSkippedLines) {
@@ -242,9 +242,9 @@ TEST_F(ScannerTest, BracesCountOnlyOutsideCommentsLiteralsAndSkippedLines) {
 
 TEST_F(ScannerTest, EndOfFileWritesTheCountOnceAndResetsTheFileState) {
   window_printf(state.status_window, "%s : ", "C:\\SRC\\T.C");
-  state.scan.header_file = 1;
-  state.scan.count_in_total = 0;
-  state.scan.definition_seen = 1;
+  state.scan.header_file = true;
+  state.scan.count_in_total = false;
+  state.scan.definition_seen = true;
   open_bytes("a\r\nb\r\n", LineEnds::Raw);
   EXPECT_EQ(words(), (Words{{"a", 1}, {"b", 2}}));
   EXPECT_EQ(next_source_word(state), "") << "every further read is the end";
@@ -252,9 +252,9 @@ TEST_F(ScannerTest, EndOfFileWritesTheCountOnceAndResetsTheFileState) {
   EXPECT_EQ(status_row(1), "");
   EXPECT_EQ(state.scan.current_line, 1u);
   EXPECT_EQ(state.scan.total_lines, 1u) << "a header file's line feeds do not count";
-  EXPECT_EQ(state.scan.header_file, 0);
-  EXPECT_EQ(state.scan.count_in_total, 1);
-  EXPECT_EQ(state.scan.definition_seen, 0);
+  EXPECT_FALSE(state.scan.header_file);
+  EXPECT_TRUE(state.scan.count_in_total);
+  EXPECT_FALSE(state.scan.definition_seen);
   EXPECT_EQ(state.scan.current_file, nullptr);
   EXPECT_EQ(text_at(23, 21, 7), "      1") << "the status line is updated";
 }
@@ -283,11 +283,14 @@ TEST_F(ScannerTest, SeventyThousandLinesCountPastSixteenBits) {
 TEST_F(ScannerTest, CheckDefinitionLineLooksAtTheLastByteAndRestoresThePosition) {
   struct Case {
     const char* rest_of_line;
-    int definition_seen;
-  } cases[] = {
-      {"int a, int b)\r\nnext", 1}, {")  \r\nnext", 0}, {") /* start */\r\nnext", 0}, {"\r\nnext)", 0}, {"x)", 1}};
+    bool definition_seen;
+  } cases[] = {{"int a, int b)\r\nnext", true},
+               {")  \r\nnext", false},
+               {") /* start */\r\nnext", false},
+               {"\r\nnext)", false},
+               {"x)", true}};
   for (const Case& c : cases) {
-    state.scan.definition_seen = 0;
+    state.scan.definition_seen = false;
     open_bytes(std::string("f(") + c.rest_of_line, LineEnds::Raw);
     EXPECT_EQ(next_source_word(state), "f");
     check_definition_line(state.scan);
@@ -306,7 +309,7 @@ class ByteByByteScanner {
     uint32_t line;
     int terminator;
     int brace_depth;
-    int after_define;
+    bool after_define;
     bool operator==(const Word&) const = default;
     friend std::ostream& operator<<(std::ostream& out, const Word& w) {
       return out << w.text << "@" << w.line << " terminator " << w.terminator << " depth " << w.brace_depth
@@ -318,7 +321,7 @@ class ByteByByteScanner {
 
   // False at the end of the file.
   bool next(Word& w) {
-    after_define_ = 0;
+    after_define_ = false;
     int c;
     for (;;) {
       c = significant();
@@ -362,7 +365,7 @@ class ByteByByteScanner {
         }
       } else if (c == '#') {
         if (in_.read_byte() == 'd') {
-          after_define_ = 1;
+          after_define_ = true;
           for (int i = 0; i < 6 && in_.read_byte() != platform::kEndOfFile; ++i) {
           }
         } else {
@@ -424,7 +427,7 @@ class ByteByByteScanner {
   InputFile in_;
   uint32_t line_ = 1;
   int depth_ = 0;
-  int after_define_ = 0;
+  bool after_define_ = false;
   bool failed_ = false;
 };
 
@@ -542,7 +545,7 @@ TEST_F(ScannerTest, MatchesByteByByteReadingOnRandomSource) {
     size_t count = 0;
     size_t padded_words = 0;
     for (;; ++count) {
-      state.scan.after_define = 0;
+      state.scan.after_define = false;
       const std::string& word = next_source_word(state);
       if (!reference.next(expected)) {
         ASSERT_EQ(word, "") << "after word " << count << " round " << round;

@@ -115,8 +115,8 @@ void scan_all_files(ProgramState& state) {
   scan.total_lines = 1;
   scan.current_line = 1;
   while (file_open) {
-    scan.followed_by_paren = 0;
-    scan.after_define = 0;
+    scan.followed_by_paren = false;
+    scan.after_define = false;
     if (next_source_word(state).empty())
       file_open = open_next_source_file(state);
     else
@@ -155,8 +155,8 @@ bool open_next_source_file(ProgramState& state) {
     platform::end_program(0);
   }
   if (is_header_name(name)) {
-    scan.header_file = 1;
-    scan.count_in_total = 0;
+    scan.header_file = true;
+    scan.count_in_total = false;
   }
   window_printf(state.status_window, "%s : ", name.c_str());
   return true;
