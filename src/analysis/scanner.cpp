@@ -184,11 +184,11 @@ int significant_from(ScanState& scan, const ScanErrorContext& context, Cursor& i
   for (;; c = in.next()) {
     if (c == platform::kEndOfFile) return kEnd;
     switch (kCharClasses[c]) {
-      case kLineFeed: count_line_feed(scan); break;
-      case kDoubleQuote: skip_literal(scan, context, in, '"'); break;
-      case kSingleQuote: skip_literal(scan, context, in, '\''); break;
-      case kHash: skip_directive(scan, in); break;
-      case kSlash: {
+      case CharClass::LineFeed: count_line_feed(scan); break;
+      case CharClass::DoubleQuote: skip_literal(scan, context, in, '"'); break;
+      case CharClass::SingleQuote: skip_literal(scan, context, in, '\''); break;
+      case CharClass::Hash: skip_directive(scan, in); break;
+      case CharClass::Slash: {
         int next = in.next();
         if (next == '*') {
           skip_comment(scan, context, in);
@@ -202,8 +202,8 @@ int significant_from(ScanState& scan, const ScanErrorContext& context, Cursor& i
         }
         break;
       }
-      case kOpenBrace: ++scan.brace_depth; break;
-      case kCloseBrace: --scan.brace_depth; break;
+      case CharClass::OpenBrace: ++scan.brace_depth; break;
+      case CharClass::CloseBrace: --scan.brace_depth; break;
       default: return c;
     }
   }
@@ -248,10 +248,10 @@ int read_word_start(Scanner& scanner, ScanState& scan, const ScanErrorContext& c
         continue;
       }
       in.p = block + std::countr_zero(stops);
-      uint8_t k = class_of(*in.p);
+      CharClass k = class_of(*in.p);
       if (is_word_start_class(k)) return static_cast<uint8_t>(*in.p++);
-      if (k == kOpenBrace || k == kCloseBrace) {
-        scan.brace_depth += k == kOpenBrace ? 1 : -1;
+      if (k == CharClass::OpenBrace || k == CharClass::CloseBrace) {
+        scan.brace_depth += k == CharClass::OpenBrace ? 1 : -1;
         ++in.p;
         continue;
       }
@@ -259,7 +259,7 @@ int read_word_start(Scanner& scanner, ScanState& scan, const ScanErrorContext& c
     }
     int c = significant_from(scan, context, in, in.next());
     if (c == kEnd) return kEnd;
-    if (kCharClasses[c] == kDigit)
+    if (kCharClasses[c] == CharClass::Digit)
       skip_number(in);
     else if (is_word_start_class(kCharClasses[c]))
       return c;
@@ -287,7 +287,7 @@ bool take_plain_word(Scanner& scanner, ScanState& scan, Cursor& in) {
   if (in.p == in.start) return false;
   const char* first = in.p - 1;
   const char* stop = identifier_end(scanner.window, in, in.p);
-  if (stop >= in.end || class_of(*stop) != kOther || stop - first > kWordLimit) return false;
+  if (stop >= in.end || class_of(*stop) != CharClass::Other || stop - first > kWordLimit) return false;
   // word_buffer is empty here. A short word is copied as a whole block of
   // 16 bytes (the buffer has them) and cut to its length: one fixed-size
   // move instead of a copy that branches on the length. Its padded form is
