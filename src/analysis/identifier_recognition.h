@@ -71,7 +71,7 @@ constexpr std::array<std::string_view, 53> kReservedWords = {
 };
 
 // Exact, case-sensitive.
-bool is_reserved_word(std::string_view word);
+[[nodiscard]] bool is_reserved_word(std::string_view word);
 
 // Handles the word in word_buffer (terminator, followed_by_paren and
 // after_define as the scanner and the driver left them) for the settings'

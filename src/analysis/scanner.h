@@ -32,7 +32,7 @@ void start_source_file(Scanner& scanner, ScanState& scan, std::unique_ptr<platfo
 // The empty word means the file has ended: it has been closed, and
 // current_line and brace_depth still hold its line count and its braces
 // until end_source_file.
-const std::string& next_word(Scanner& scanner, ScanState& scan, const ScanErrorContext& context);
+[[nodiscard]] const std::string& next_word(Scanner& scanner, ScanState& scan, const ScanErrorContext& context);
 
 // After the empty word, once the file's count has been shown: resets the
 // per-file state for the next file.
