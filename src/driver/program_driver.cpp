@@ -114,24 +114,29 @@ void scan_all_files(ProgramState& state) {
   bool file_open = open_next_source_file(state);
   scan.total_lines = 1;
   scan.current_line = 1;
+  const ScanErrorContext errors{state.source_files, state.saved_directory};
   while (file_open) {
     scan.followed_by_paren = false;
     scan.after_define = false;
-    if (next_source_word(state).empty())
+    if (next_word(state.scanner, scan, errors).empty()) {
+      finish_source_file(state);
       file_open = open_next_source_file(state);
-    else
+    } else {
       classify_source_word(state);
+    }
   }
+}
+
+void finish_source_file(ProgramState& state) {
+  show_file_end(state);
+  end_source_file(state.scan);
 }
 
 const std::string& next_source_word(ProgramState& state) {
   ScanState& scan = state.scan;
   const bool file_open = scan.current_file != nullptr;
   const std::string& word = next_word(state.scanner, scan, {state.source_files, state.saved_directory});
-  if (word.empty() && file_open) {
-    show_file_end(state);
-    end_source_file(scan);
-  }
+  if (word.empty() && file_open) finish_source_file(state);
   return word;
 }
 

@@ -24,9 +24,11 @@ void sort_identifiers(ProgramState& state);
 // Opens the next source file, or after the last one sorts, reports and ends
 // the program.
 void advance_to_next_file(ProgramState& state);
-// The scanner's next word of the current file, on the state's records. The
-// end of the file (the empty word) is shown in the status display and the
-// per-file state reset, once.
+// After the scanner's empty word: the file's end shown in the status
+// display and the per-file state reset.
+void finish_source_file(ProgramState& state);
+// The scanner's next word of the current file, on the state's records; the
+// empty word, once, with finish_source_file.
 const std::string& next_source_word(ProgramState& state);
 // classify_word on the state's records.
 void classify_source_word(ProgramState& state);
