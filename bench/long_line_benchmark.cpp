@@ -9,7 +9,7 @@
 
 #include "analysis/identifier_recognition.h"
 #include "analysis/scanner.h"
-#include "driver/status_display.h"
+#include "driver/program_driver.h"
 #include "platform/machine.h"
 #include "screen/window_kit.h"
 
@@ -39,12 +39,13 @@ void BM_LongLineScan(benchmark::State& bench) {
     state.scan.file_index = 0;
     state.scan.current_line = 1;
     open_status_display(state);
-    state.scan.current_file = std::make_unique<platform::InputFile>(source, platform::LineEnds::BareLfAsCrLf);
+    start_source_file(state.scanner, state.scan,
+                      std::make_unique<platform::InputFile>(source, platform::LineEnds::BareLfAsCrLf));
     for (;;) {
-      state.scan.followed_by_paren = 0;
-      state.scan.after_define = 0;
-      if (next_word(state).empty()) break;
-      classify_word(state);
+      state.scan.followed_by_paren = false;
+      state.scan.after_define = false;
+      if (next_source_word(state).empty()) break;
+      classify_source_word(state);
     }
     benchmark::DoNotOptimize(state.scan.identifier_count);
     close_window(state.status_window);

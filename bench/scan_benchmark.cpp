@@ -149,7 +149,8 @@ void BM_SortFewNames(benchmark::State& bench) {
     bench.PauseTiming();
     auto state = std::make_unique<ProgramState>();
     state->settings.include_line_numbers = true;
-    for (int64_t i = 0; i < bench.range(0); ++i) record_identifier(*state, "name" + std::to_string(i));
+    for (int64_t i = 0; i < bench.range(0); ++i)
+      record_identifier(state->table, state->scan, state->settings, "name" + std::to_string(i));
     bench.ResumeTiming();
     sort_identifier_table(state->table, 0, platform::WorkCheck{});
     benchmark::DoNotOptimize(state->table.slots.data());
@@ -199,7 +200,7 @@ void BM_WordStream(benchmark::State& bench) {
     open_status_display(state);
     int64_t words = 0;
     while (open_next_source_file(state)) {
-      while (!next_word(state).empty()) ++words;
+      while (!next_source_word(state).empty()) ++words;
     }
     close_window(state.status_window);
     bench.counters["words"] = static_cast<double>(words);

@@ -19,44 +19,44 @@
 #endif
 
 // What the character reader and the word reader make of a byte. The order
-// matters: kOther is skipped before a word, the classes from kDigit to
-// kLetter are identifier characters, kUnderscore and kLetter start a word.
-enum CharClass : uint8_t {
-  kOther,
-  kDigit,  // starts a number
-  kUnderscore,
-  kLetter,
-  kLineFeed,
-  kDoubleQuote,
-  kSingleQuote,
-  kHash,
-  kSlash,
-  kOpenBrace,
-  kCloseBrace,
+// matters: Other is skipped before a word, the classes from Digit to Letter
+// are identifier characters, Underscore and Letter start a word.
+enum class CharClass : uint8_t {
+  Other,
+  Digit,  // starts a number
+  Underscore,
+  Letter,
+  LineFeed,
+  DoubleQuote,
+  SingleQuote,
+  Hash,
+  Slash,
+  OpenBrace,
+  CloseBrace,
 };
 
-constexpr std::array<uint8_t, 256> make_char_classes() {
-  std::array<uint8_t, 256> classes{};
-  for (int c = 'A'; c <= 'Z'; ++c) classes[c] = kLetter;
-  for (int c = 'a'; c <= 'z'; ++c) classes[c] = kLetter;
-  for (int c = '0'; c <= '9'; ++c) classes[c] = kDigit;
-  classes['_'] = kUnderscore;
-  classes['\n'] = kLineFeed;
-  classes['"'] = kDoubleQuote;
-  classes['\''] = kSingleQuote;
-  classes['#'] = kHash;
-  classes['/'] = kSlash;
-  classes['{'] = kOpenBrace;
-  classes['}'] = kCloseBrace;
+constexpr std::array<CharClass, 256> make_char_classes() {
+  std::array<CharClass, 256> classes{};
+  for (int c = 'A'; c <= 'Z'; ++c) classes[c] = CharClass::Letter;
+  for (int c = 'a'; c <= 'z'; ++c) classes[c] = CharClass::Letter;
+  for (int c = '0'; c <= '9'; ++c) classes[c] = CharClass::Digit;
+  classes['_'] = CharClass::Underscore;
+  classes['\n'] = CharClass::LineFeed;
+  classes['"'] = CharClass::DoubleQuote;
+  classes['\''] = CharClass::SingleQuote;
+  classes['#'] = CharClass::Hash;
+  classes['/'] = CharClass::Slash;
+  classes['{'] = CharClass::OpenBrace;
+  classes['}'] = CharClass::CloseBrace;
   return classes;
 }
-inline constexpr std::array<uint8_t, 256> kCharClasses = make_char_classes();
+inline constexpr std::array<CharClass, 256> kCharClasses = make_char_classes();
 
-inline uint8_t class_of(char c) { return kCharClasses[static_cast<uint8_t>(c)]; }
-inline bool is_identifier_class(uint8_t k) { return k >= kDigit && k <= kLetter; }
-inline bool is_word_start_class(uint8_t k) { return k == kUnderscore || k == kLetter; }
+inline CharClass class_of(char c) { return kCharClasses[static_cast<uint8_t>(c)]; }
+inline bool is_identifier_class(CharClass k) { return k >= CharClass::Digit && k <= CharClass::Letter; }
+inline bool is_word_start_class(CharClass k) { return k == CharClass::Underscore || k == CharClass::Letter; }
 // Bytes the word reader passes over before a word without looking further.
-inline bool is_skipped_class(uint8_t k) { return k == kOther; }
+inline bool is_skipped_class(CharClass k) { return k == CharClass::Other; }
 
 // The plain steps, one byte at a time.
 namespace plain_bulk {
@@ -65,18 +65,19 @@ namespace plain_bulk {
 inline BlockMasks block_masks(const char* block) {
   BlockMasks m;
   for (size_t i = 0; i < kMaskBlock; ++i) {
-    uint8_t k = class_of(block[i]);
+    CharClass k = class_of(block[i]);
     uint64_t bit = uint64_t{1} << i;
-    bool stops = !is_skipped_class(k) && k != kLineFeed;
-    if (k == kDigit || k == kSlash) {
+    bool stops = !is_skipped_class(k) && k != CharClass::LineFeed;
+    if (k == CharClass::Digit || k == CharClass::Slash) {
       m.digits_and_slashes |= bit;
       bool last = i + 1 == kMaskBlock;
       char next = last ? '\0' : block[i + 1];
-      stops = last || (k == kDigit ? is_word_start_class(class_of(next)) || next == '.' : next == '*' || next == '/');
+      stops = last ||
+              (k == CharClass::Digit ? is_word_start_class(class_of(next)) || next == '.' : next == '*' || next == '/');
     }
     if (stops) m.word_starts |= bit;
     if (is_identifier_class(k)) m.identifier_chars |= bit;
-    if (k == kLineFeed) m.line_feeds |= bit;
+    if (k == CharClass::LineFeed) m.line_feeds |= bit;
   }
   return m;
 }

@@ -112,7 +112,7 @@ TEST(CopyPadded, KeepsTheFirstBytesAndZerosTheRest) {
 TEST(CharClasses, IdentifierAndSkippedBytes) {
   for (int c = 0; c < 256; ++c) {
     char b = static_cast<char>(c);
-    EXPECT_EQ(class_of(b) == kLetter, kLetters.find(b) != std::string::npos) << c;
+    EXPECT_EQ(class_of(b) == CharClass::Letter, kLetters.find(b) != std::string::npos) << c;
     EXPECT_EQ(is_word_start_class(class_of(b)), is_letter_or_underscore(b)) << c;
     EXPECT_EQ(is_identifier_class(class_of(b)), is_identifier_byte(b)) << c;
     EXPECT_EQ(is_skipped_class(class_of(b)), kWordStarts.find(b) == std::string::npos && b != '\n') << c;

@@ -113,16 +113,16 @@ bool followed_by_open_paren(ScanState& scan) {
 
 // With the padded form next_word left, the test and the hash take the word
 // whole.
-void record_unless_reserved(ProgramState& state) {
-  ScanState& scan = state.scan;
+void record_unless_reserved(PaddedWord& padded_word, ScanState& scan, IdentifierTable& table,
+                            const RunSettings& settings) {
   const std::string& word = scan.word_buffer;
-  if (!scan.padded_word.holds_word) {
-    if (!is_reserved_word(word)) record_identifier(state, word);
+  if (!padded_word.holds_word) {
+    if (!is_reserved_word(word)) record_identifier(table, scan, settings, word);
     return;
   }
-  scan.padded_word.holds_word = false;
-  if (!is_reserved_key(load_key(scan.padded_word.bytes.data()), word.size()))
-    record_identifier(state, word, scan.padded_word.bytes.data());
+  padded_word.holds_word = false;
+  if (!is_reserved_key(load_key(padded_word.bytes.data()), word.size()))
+    record_identifier(table, scan, settings, word, padded_word.bytes.data());
 }
 
 void drop_word(ScanState& scan) {
@@ -139,24 +139,23 @@ bool is_reserved_word(std::string_view word) {
   return is_reserved_key(load_key(padded), word.size());
 }
 
-void classify_word(ProgramState& state) {
-  ScanState& scan = state.scan;
-  const SearchMode mode = state.settings.search_mode;
+void classify_word(Scanner& scanner, ScanState& scan, IdentifierTable& table, const RunSettings& settings) {
+  const SearchMode mode = settings.search_mode;
   bool paren = followed_by_open_paren(scan);
   scan.followed_by_paren |= paren;
   if (mode == SearchMode::Variables ? paren : mode == SearchMode::Functions && !paren) return drop_word(scan);
   scan.terminator = 0;
-  if (mode == SearchMode::DefinedNames && scan.after_define != 1) return drop_word(scan);
+  if (mode == SearchMode::DefinedNames && !scan.after_define) return drop_word(scan);
 
   if (mode != SearchMode::SingleName) {
     // The look-ahead comes before the reserved-word test, so while or if
     // can find the file's first definition line too.
-    if (scan.definition_seen == 0 && scan.followed_by_paren == 1) check_definition_line(scan);
-    record_unless_reserved(state);
+    if (!scan.definition_seen && scan.followed_by_paren) check_definition_line(scan);
+    record_unless_reserved(scanner.padded_word, scan, table, settings);
     scan.word_buffer.clear();
     return;
   }
-  if (scan.word_buffer != state.settings.search_for) return drop_word(scan);
-  if (scan.followed_by_paren == 1 && scan.definition_seen == 0) check_definition_line(scan);
-  record_identifier(state, scan.word_buffer);
+  if (scan.word_buffer != settings.search_for) return drop_word(scan);
+  if (scan.followed_by_paren && !scan.definition_seen) check_definition_line(scan);
+  record_identifier(table, scan, settings, scan.word_buffer);
 }

@@ -6,7 +6,10 @@
 #include <array>
 #include <string_view>
 
-#include "driver/program_state.h"
+#include "analysis/identifier_table.h"
+#include "analysis/scanner.h"
+#include "run/run_settings.h"
+#include "run/scan_state.h"
 
 // Never recorded, except in a single-name search: the words of C as an old
 // PC compiler knew it, then those C gained since 1989. The two "#" entries
@@ -68,9 +71,10 @@ constexpr std::array<std::string_view, 53> kReservedWords = {
 };
 
 // Exact, case-sensitive.
-bool is_reserved_word(std::string_view word);
+[[nodiscard]] bool is_reserved_word(std::string_view word);
 
 // Handles the word in word_buffer (terminator, followed_by_paren and
-// after_define as the scanner and the driver left them). A word followed by
-// "(" (after blanks only) sets followed_by_paren; terminator is 0 afterwards.
-void classify_word(ProgramState& state);
+// after_define as the scanner and the driver left them) for the settings'
+// search, recording it in the table. A word followed by "(" (after blanks
+// only) sets followed_by_paren; terminator is 0 afterwards.
+void classify_word(Scanner& scanner, ScanState& scan, IdentifierTable& table, const RunSettings& settings);

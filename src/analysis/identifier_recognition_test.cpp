@@ -6,7 +6,7 @@
 
 #include "analysis/identifier_table.h"
 #include "analysis/scanner.h"
-#include "driver/status_display.h"
+#include "driver/program_driver.h"
 #include "test_support.h"
 
 namespace {
@@ -36,15 +36,15 @@ class RecognitionTest : public HeadlessTest {
     for (size_t i = 0; i < files.size(); ++i) {
       state.scan.file_index = static_cast<int>(i);
       if (state.source_files.source_names[i].ends_with(".H")) {
-        state.scan.header_file = 1;
-        state.scan.count_in_total = 0;
+        state.scan.header_file = true;
+        state.scan.count_in_total = false;
       }
-      state.scan.current_file = std::make_unique<InputFile>(files[i], line_ends);
+      start_source_file(state.scanner, state.scan, std::make_unique<InputFile>(files[i], line_ends));
       for (;;) {
-        state.scan.followed_by_paren = 0;
-        state.scan.after_define = 0;
-        if (next_word(state).empty()) break;
-        classify_word(state);
+        state.scan.followed_by_paren = false;
+        state.scan.after_define = false;
+        if (next_source_word(state).empty()) break;
+        classify_source_word(state);
         EXPECT_EQ(state.scan.terminator, 0);
       }
     }
@@ -247,7 +247,7 @@ TEST_F(RecognitionTest, VariablesNeverLookAhead) {
   EXPECT_EQ(scan("VARIABLES", source),
             "a Variable 0:1 0:3\n"
             "b Variable 0:5\n");
-  EXPECT_EQ(state.scan.definition_seen, 0);
+  EXPECT_FALSE(state.scan.definition_seen);
 }
 
 TEST_F(RecognitionTest, AReservedWordCanFindTheDefinitionLine) {

@@ -12,7 +12,6 @@
 
 #include "analysis/memory_error_screen.h"
 #include "analysis/padded_word.h"
-#include "driver/program_state.h"
 
 namespace {
 
@@ -53,8 +52,7 @@ void add_occurrence(IdentifierTable& table, IdentifierEntry& entry, const ScanSt
   RecordedOccurrence& record = table.recorded_blocks.back()[kOccurrenceBlock - table.recorded_left_in_block--];
   ++table.recorded_count;
   auto line = static_cast<int32_t>(scan.current_line);
-  bool definition =
-      scan.brace_depth == 0 && scan.definition_seen == 1 && scan.followed_by_paren == 1 && scan.header_file == 0;
+  bool definition = scan.brace_depth == 0 && scan.definition_seen && scan.followed_by_paren && !scan.header_file;
   record.identifier = entry.ordinal;
   record.line = definition ? -line : line;
   record.file = scan.file_index;
@@ -81,35 +79,42 @@ const char* copy_name(IdentifierTable& table, std::string_view word) {
   return copy;
 }
 
-void add_new_identifier(ProgramState& state, IdentifierEntry& entry, std::string_view word) {
-  ScanState& scan = state.scan;
-  entry.name = copy_name(state.table, word);
+// What a recording works on.
+struct Recording {
+  IdentifierTable& table;
+  ScanState& scan;
+  const RunSettings& settings;
+};
+
+void add_new_identifier(const Recording& at, IdentifierEntry& entry, std::string_view word) {
+  ScanState& scan = at.scan;
+  entry.name = copy_name(at.table, word);
   entry.name_length = word.size() <= UINT8_MAX ? static_cast<uint8_t>(word.size()) : 0;
-  entry.ordinal = state.table.identifiers++;
+  entry.ordinal = at.table.identifiers++;
   ++scan.identifier_count;
-  if (scan.followed_by_paren == 1) {
+  if (scan.followed_by_paren) {
     entry.kind = IdentifierKind::Function;
-  } else if (scan.after_define == 1) {
+  } else if (scan.after_define) {
     entry.kind = IdentifierKind::Defined;
-    scan.after_define = 0;
+    scan.after_define = false;
   } else {
     entry.kind = IdentifierKind::Variable;
   }
   entry.occurrence_count = 0;
-  if (state.settings.include_line_numbers) add_occurrence(state.table, entry, scan);
+  if (at.settings.include_line_numbers) add_occurrence(at.table, entry, scan);
 }
 
-void add_known_identifier(ProgramState& state, IdentifierEntry& entry) {
-  const ScanState& scan = state.scan;
-  if (scan.after_define == 1) entry.kind = IdentifierKind::Defined;
-  if (!state.settings.include_line_numbers) return;
+void add_known_identifier(const Recording& at, IdentifierEntry& entry) {
+  const ScanState& scan = at.scan;
+  if (scan.after_define) entry.kind = IdentifierKind::Defined;
+  if (!at.settings.include_line_numbers) return;
   // One occurrence per line and file. Occurrences are recorded in file and
   // line order, so a record for this line and file can only be the last
   // one; a definition mark (a negative line) never matches.
   if (entry.occurrence_count != 0 && entry.last_line == static_cast<int32_t>(scan.current_line) &&
       entry.last_file == scan.file_index)
     return;
-  add_occurrence(state.table, entry, scan);
+  add_occurrence(at.table, entry, scan);
 }
 
 int upper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
@@ -299,34 +304,34 @@ IdentifierEntry& grown_entry(IdentifierTable& table, std::string_view name, uint
   return table.grown_entries.back();
 }
 
-void record_in(ProgramState& state, IdentifierEntry& entry, std::string_view word) {
+void record_in(const Recording& at, IdentifierEntry& entry, std::string_view word) {
   if (!entry.name)
-    add_new_identifier(state, entry, word);
+    add_new_identifier(at, entry, word);
   else
-    add_known_identifier(state, entry);
+    add_known_identifier(at, entry);
 }
 
 // The word's entry in the fixed table while it has a slot for it, else in
 // the grown one; padded may be null.
-void record_word(ProgramState& state, std::string_view word, const char* padded) {
-  IdentifierTable& table = state.table;
+void record_word(const Recording& at, std::string_view word, const char* padded) {
+  IdentifierTable& table = at.table;
   bool out_of_memory = false;
   try {
     if (!table.grown) {
       int home = padded ? hash_padded_name(padded) : hash_name(word);
       int slot = probe_for(table, word, home, padded);
       if (slot >= 0) {
-        record_in(state, table.slots[slot], word);
+        record_in(at, table.slots[slot], word);
         return;
       }
       grow_table(table);
     }
     uint64_t hash = padded ? wide_hash_padded(padded, word.size()) : wide_hash(word);
-    record_in(state, grown_entry(table, word, hash, padded), word);
+    record_in(at, grown_entry(table, word, hash, padded), word);
   } catch (const std::bad_alloc&) {
     out_of_memory = true;
   }
-  if (out_of_memory) show_memory_error(state.settings.search_mode);
+  if (out_of_memory) show_memory_error(at.settings.search_mode);
 }
 
 }  // namespace
@@ -344,10 +349,13 @@ const IdentifierEntry* find_identifier(const IdentifierTable& table, std::string
   return slot >= 0 && table.slots[slot].name ? &table.slots[slot] : nullptr;
 }
 
-void record_identifier(ProgramState& state, std::string_view word) { record_word(state, word, nullptr); }
+void record_identifier(IdentifierTable& table, ScanState& scan, const RunSettings& settings, std::string_view word) {
+  record_word({table, scan, settings}, word, nullptr);
+}
 
-void record_identifier(ProgramState& state, std::string_view word, const char* padded) {
-  record_word(state, word, padded);
+void record_identifier(IdentifierTable& table, ScanState& scan, const RunSettings& settings, std::string_view word,
+                       const char* padded) {
+  record_word({table, scan, settings}, word, padded);
 }
 
 int compare_names(const char* x, const char* y, bool case_sensitive_sort) {

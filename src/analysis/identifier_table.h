@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/work_check.h"
-
-struct ProgramState;
+#include "run/run_settings.h"
+#include "run/scan_state.h"
 
 constexpr int kTableSlots = 4001;
 // Probes of a name's quadratic sequence before the fixed table counts as full.
@@ -106,39 +106,40 @@ constexpr int kOccurrenceBlock = 16384;
 void clear_identifier_table(IdentifierTable& table);
 
 // The home slot 0-4000 of a name (16-bit arithmetic, last character first).
-int hash_name(std::string_view name);
+[[nodiscard]] int hash_name(std::string_view name);
 // hash_name of a name of at most 16 characters given as 16 bytes, zeros
 // after the name (PaddedWord).
-int hash_padded_name(const char* padded);
+[[nodiscard]] int hash_padded_name(const char* padded);
 // The grown table's hash: 64 bits over every byte of the name.
-uint64_t wide_hash(std::string_view name);
+[[nodiscard]] uint64_t wide_hash(std::string_view name);
 // wide_hash of a name of at most 16 characters given padded.
-uint64_t wide_hash_padded(const char* padded, size_t length);
+[[nodiscard]] uint64_t wide_hash_padded(const char* padded, size_t length);
 
 // The slot of the fixed table that holds the name or, for a new name, the
 // empty slot it goes in; -1 when none of the 2000 probes finds one.
-int find_slot(const IdentifierTable& table, std::string_view name);
+[[nodiscard]] int find_slot(const IdentifierTable& table, std::string_view name);
 // During the scan, the entry of a recorded name, in the fixed or the grown
 // table; null when the name is not recorded.
-const IdentifierEntry* find_identifier(const IdentifierTable& table, std::string_view name);
+[[nodiscard]] const IdentifierEntry* find_identifier(const IdentifierTable& table, std::string_view name);
 
-// Records a word the recognition accepted: a new name gets its kind from
-// followed_by_paren and after_define (clearing after_define when it makes it
-// Defined); a known one turns Defined after "#define". With line numbers,
-// one occurrence per line and file. A name that finds no slot grows the
-// table; exhausted memory shows the memory error screen and ends the
-// program.
-void record_identifier(ProgramState& state, std::string_view word);
+// Records a word the recognition accepted at the scan's place: a new name
+// gets its kind from followed_by_paren and after_define (clearing
+// after_define when it makes it Defined); a known one turns Defined after
+// "#define". With the settings' line numbers, one occurrence per line and
+// file. A name that finds no slot grows the table; exhausted memory shows
+// the memory error screen of the settings' search mode and ends the program.
+void record_identifier(IdentifierTable& table, ScanState& scan, const RunSettings& settings, std::string_view word);
 // The same for a word also given padded (16 bytes, zeros after it), as
 // next_word leaves a short word: hashed and compared with no loop over its
 // characters.
-void record_identifier(ProgramState& state, std::string_view word, const char* padded);
+void record_identifier(IdentifierTable& table, ScanState& scan, const RunSettings& settings, std::string_view word,
+                       const char* padded);
 
 // Negative, zero or positive: names by unsigned bytes, a-z read as A-Z
 // unless case_sensitive_sort.
-int compare_names(const char* x, const char* y, bool case_sensitive_sort);
+[[nodiscard]] int compare_names(const char* x, const char* y, bool case_sensitive_sort);
 // compare_names of two slots, empty slots before used ones.
-int compare_entries(const IdentifierTable& table, int a, int b, bool case_sensitive_sort);
+[[nodiscard]] int compare_entries(const IdentifierTable& table, int a, int b, bool case_sensitive_sort);
 
 // The fixed table: Shell sort over all 4001 slots (gaps 2000, 1000, ... 1);
 // equal entries are swapped too, and afterwards the used slots are the last
@@ -151,6 +152,6 @@ constexpr int kSortStepsPerCheck = 4096;
 
 // What the report walks after the sort: the slots, or the grown table's
 // entries; empty ones are skipped.
-std::span<const IdentifierEntry> listed_entries(const IdentifierTable& table);
+[[nodiscard]] std::span<const IdentifierEntry> listed_entries(const IdentifierTable& table);
 // The occurrences of an entry after the sort, in recording order.
-std::span<const Occurrence> occurrences_of(const IdentifierTable& table, const IdentifierEntry& entry);
+[[nodiscard]] std::span<const Occurrence> occurrences_of(const IdentifierTable& table, const IdentifierEntry& entry);

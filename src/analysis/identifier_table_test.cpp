@@ -45,12 +45,13 @@ class IdentifierTableTest : public HeadlessTest {
   }
 
   // Records word at the given place with the scan flags a word would have.
-  void record(const std::string& word, uint32_t line, int file = 0, int followed_by_paren = 0, int after_define = 0) {
+  void record(const std::string& word, uint32_t line, int file = 0, bool followed_by_paren = false,
+              bool after_define = false) {
     state.scan.current_line = line;
     state.scan.file_index = file;
     state.scan.followed_by_paren = followed_by_paren;
     state.scan.after_define = after_define;
-    record_identifier(state, word);
+    record_identifier(state.table, state.scan, state.settings, word);
   }
 
   const IdentifierEntry& entry(const std::string& name) {
@@ -196,7 +197,7 @@ TEST_F(IdentifierTableTest, PaddedWordsAreRecordedAsPlainOnes) {
     padded_state.scan.file_index = state.scan.file_index;
     char padded[16] = {};
     std::copy(word.begin(), word.end(), padded);
-    record_identifier(padded_state, word, padded);
+    record_identifier(padded_state.table, padded_state.scan, padded_state.settings, word, padded);
   }
   for (int slot = 0; slot < kTableSlots; ++slot) {
     const IdentifierEntry& plain = state.table.slots[slot];
@@ -221,7 +222,7 @@ TEST_F(IdentifierTableTest, OneOccurrencePerLineAndFileInRecordingOrder) {
 }
 
 TEST_F(IdentifierTableTest, DefinitionMarkAndSecondUseOnItsLine) {
-  state.scan.definition_seen = 1;
+  state.scan.definition_seen = true;
   record("f", 7, 0, 1);  // f( outside braces after the definition line: marked
   record("f", 7, 0, 1);  // the marked record never matches: a second one
   record("f", 7, 0, 0);  // a plain use on the same line
@@ -242,7 +243,7 @@ TEST_F(IdentifierTableTest, SameLineTestGivesTheListWalksResult) {
   std::vector<std::pair<int, int>> expected;
   int file = 0;
   uint32_t line = 1;
-  state.scan.definition_seen = 1;
+  state.scan.definition_seen = true;
   for (int use = 0; use < 3000; ++use) {
     switch (next(4)) {
       case 0: ++line; break;
@@ -267,8 +268,13 @@ TEST_F(IdentifierTableTest, SameLineTestGivesTheListWalksResult) {
 
 TEST_F(IdentifierTableTest, NoMarkWithoutEveryCondition) {
   struct Case {
-    int brace_depth, definition_seen, followed_by_paren, header_file;
-  } cases[] = {{1, 1, 1, 0}, {0, 0, 1, 0}, {0, 1, 0, 0}, {0, 1, 1, 1}, {-1, 1, 1, 0}};
+    int brace_depth;
+    bool definition_seen, followed_by_paren, header_file;
+  } cases[] = {{1, true, true, false},
+               {0, false, true, false},
+               {0, true, false, false},
+               {0, true, true, true},
+               {-1, true, true, false}};
   uint32_t line = 1;
   for (const Case& c : cases) {
     state.scan.brace_depth = c.brace_depth;
@@ -281,21 +287,21 @@ TEST_F(IdentifierTableTest, NoMarkWithoutEveryCondition) {
 }
 
 TEST_F(IdentifierTableTest, KindRules) {
-  record("x", 1);           // a plain use first
-  record("x", 2, 0, 0, 1);  // then #define x 2
+  record("x", 1);                  // a plain use first
+  record("x", 2, 0, false, true);  // then #define x 2
   EXPECT_EQ(entry("x").kind, IdentifierKind::Defined);
-  record("f", 3, 0, 1);  // f( first
-  record("f", 4);        // then f alone
+  record("f", 3, 0, true);  // f( first
+  record("f", 4);           // then f alone
   EXPECT_EQ(entry("f").kind, IdentifierKind::Function);
-  record("SQ", 5, 0, 1, 1);  // #define SQ(x)
+  record("SQ", 5, 0, true, true);  // #define SQ(x)
   EXPECT_EQ(entry("SQ").kind, IdentifierKind::Function);
-  EXPECT_EQ(state.scan.after_define, 1) << "a Function keeps after_define";
-  record("MAX", 6, 0, 0, 1);  // #define MAX 10
+  EXPECT_TRUE(state.scan.after_define) << "a Function keeps after_define";
+  record("MAX", 6, 0, false, true);  // #define MAX 10
   EXPECT_EQ(entry("MAX").kind, IdentifierKind::Defined);
-  EXPECT_EQ(state.scan.after_define, 0) << "used for the new Defined name";
+  EXPECT_FALSE(state.scan.after_define) << "used for the new Defined name";
   record("v", 7);
   EXPECT_EQ(entry("v").kind, IdentifierKind::Variable);
-  record("f", 8, 0, 0, 1);  // a later #define f turns a Function Defined
+  record("f", 8, 0, false, true);  // a later #define f turns a Function Defined
   EXPECT_EQ(entry("f").kind, IdentifierKind::Defined);
 }
 
@@ -316,7 +322,7 @@ TEST_F(IdentifierTableTest, WithoutLineNumbersOnlyNamesAreKept) {
 }
 
 TEST_F(IdentifierTableTest, LineNumbersPastSixteenBitsKeepTheirMark) {
-  state.scan.definition_seen = 1;
+  state.scan.definition_seen = true;
   record("big", 70000, 0, 1);
   record("big", 70001);
   EXPECT_EQ(places("big"), (Places{{0, -70000}, {0, 70001}}));

@@ -2,7 +2,8 @@
 // bit masks of the byte classes of one 64-byte block. Most words lie in the
 // block of the word before, so the masks are made about once per block
 // instead of once per word; they are used again only while the input file's
-// generation shows its buffer unchanged.
+// generation shows its buffer unchanged, and never for another file (the
+// scanner starts each file with an empty window).
 #pragma once
 
 #include <cstddef>

@@ -7,8 +7,6 @@
 
 #include "analysis/char_classes.h"
 #include "analysis/lexical_error_screens.h"
-#include "driver/program_driver.h"
-#include "screen/window_kit.h"
 
 namespace {
 
@@ -88,7 +86,7 @@ struct Cursor {
 
 void count_line_feeds(ScanState& scan, uint32_t n) {
   scan.current_line += n;
-  if (scan.count_in_total == 1) scan.total_lines += n;
+  if (scan.count_in_total) scan.total_lines += n;
 }
 
 void count_line_feed(ScanState& scan) { count_line_feeds(scan, 1); }
@@ -128,8 +126,7 @@ uint32_t count_bits(uint64_t x) {
 // A backslash takes the byte after it into the literal. Line feeds inside
 // it are counted like any other, so an unmatched quotation mark is reported
 // at the line where it stands.
-void skip_literal(ProgramState& state, Cursor& in, char quote) {
-  ScanState& scan = state.scan;
+void skip_literal(ScanState& scan, const ScanErrorContext& context, Cursor& in, char quote) {
   const uint32_t first_line = scan.current_line;
   for (;;) {
     const char* stop = bulk::find_either(in.p, in.end, quote, '\\');
@@ -139,14 +136,13 @@ void skip_literal(ProgramState& state, Cursor& in, char quote) {
     if (c == quote) return;
     if (c == '\\') c = in.next();
     if (c == '\n') count_line_feed(scan);
-    if (c == platform::kEndOfFile) show_literal_error(state, quote, first_line);
+    if (c == platform::kEndOfFile) show_literal_error(scan, context, quote, first_line);
   }
 }
 
 // After "/*". A "/" directly after the opening "/*" does not end the
 // comment; "/*" inside it is the nesting error.
-void skip_comment(ProgramState& state, Cursor& in) {
-  ScanState& scan = state.scan;
+void skip_comment(ScanState& scan, const ScanErrorContext& context, Cursor& in) {
   uint32_t first_line = scan.current_line;
   int previous = -1;
   for (;;) {
@@ -158,11 +154,11 @@ void skip_comment(ProgramState& state, Cursor& in) {
     int c = in.next();
     if (c == '/') {
       if (previous == '*') return;
-      if (in.next() == '*') show_comment_error(state, CommentError::Nesting, first_line);
+      if (in.next() == '*') show_comment_error(scan, context, CommentError::Nesting, first_line);
       in.back();
       continue;
     }
-    if (c == platform::kEndOfFile) show_comment_error(state, CommentError::EndNotFound, first_line);
+    if (c == platform::kEndOfFile) show_comment_error(scan, context, CommentError::EndNotFound, first_line);
     if (c == '\n') count_line_feed(scan);
     previous = c;
   }
@@ -174,7 +170,7 @@ void skip_comment(ProgramState& state, Cursor& in) {
 void skip_directive(ScanState& scan, Cursor& in) {
   int c = in.next();
   if (c == 'd') {
-    scan.after_define = 1;
+    scan.after_define = true;
     for (int i = 0; i < 6 && in.next() != platform::kEndOfFile; ++i) {
     }
   } else if (c != platform::kEndOfFile) {
@@ -184,19 +180,18 @@ void skip_directive(ScanState& scan, Cursor& in) {
 
 // The character reader on a byte already read: hides line feeds, literals,
 // directives, comments and braces and returns the first other byte, or kEnd.
-int significant_from(ProgramState& state, Cursor& in, int c) {
-  ScanState& scan = state.scan;
+int significant_from(ScanState& scan, const ScanErrorContext& context, Cursor& in, int c) {
   for (;; c = in.next()) {
     if (c == platform::kEndOfFile) return kEnd;
     switch (kCharClasses[c]) {
-      case kLineFeed: count_line_feed(scan); break;
-      case kDoubleQuote: skip_literal(state, in, '"'); break;
-      case kSingleQuote: skip_literal(state, in, '\''); break;
-      case kHash: skip_directive(scan, in); break;
-      case kSlash: {
+      case CharClass::LineFeed: count_line_feed(scan); break;
+      case CharClass::DoubleQuote: skip_literal(scan, context, in, '"'); break;
+      case CharClass::SingleQuote: skip_literal(scan, context, in, '\''); break;
+      case CharClass::Hash: skip_directive(scan, in); break;
+      case CharClass::Slash: {
         int next = in.next();
         if (next == '*') {
-          skip_comment(state, in);
+          skip_comment(scan, context, in);
         } else if (next == '/') {
           // A line comment: its line end is read on as usual, and a
           // backslash before it does not continue the comment.
@@ -207,8 +202,8 @@ int significant_from(ProgramState& state, Cursor& in, int c) {
         }
         break;
       }
-      case kOpenBrace: ++scan.brace_depth; break;
-      case kCloseBrace: --scan.brace_depth; break;
+      case CharClass::OpenBrace: ++scan.brace_depth; break;
+      case CharClass::CloseBrace: --scan.brace_depth; break;
       default: return c;
     }
   }
@@ -228,35 +223,17 @@ void skip_number(Cursor& in) {
   in.back();
 }
 
-// Runs once per file, when the end of the file is met at the start of a word.
-void end_of_file(ProgramState& state) {
-  ScanState& scan = state.scan;
-  if (scan.brace_depth == 0)
-    window_printf(state.status_window, "%u lines\n", scan.current_line);
-  else
-    window_printf(state.status_window, "%u lines ( MISMATCHED BRACES IN SOURCE )\n", scan.current_line);
-  update_status_line(state);
-  scan.current_line = 1;
-  scan.brace_depth = 0;
-  scan.definition_seen = 0;
-  scan.header_file = 0;
-  scan.count_in_total = 1;
-  scan.lookahead_stop = -1;
-  scan.current_file.reset();
-}
-
 // read_word_start: the first letter or "_" of the next word, or kEnd at the
 // end of the file. The bytes that are skipped anyway, line feeds (counted),
 // digits that end a number of digits only and "/" that starts no comment are
 // passed over with the block masks, braces counted on the spot; everything
 // else goes through the character reader. When the first character comes
 // from the span, in.p is just past it.
-int read_word_start(ProgramState& state, Cursor& in) {
-  ScanState& scan = state.scan;
+int read_word_start(Scanner& scanner, ScanState& scan, const ScanErrorContext& context, Cursor& in) {
   for (;;) {
     while (in.p < in.end) {
       const char* block = block_of(in.p);
-      const BlockMasks& masks = masks_of(scan.window, in.file, block);
+      const BlockMasks& masks = masks_of(scanner.window, in.file, block);
       size_t span_end = in.end - block;
       uint64_t ahead = bits_from(in.p - block) & bits_below(span_end);
       // At the span's last byte the byte that decides about a digit or "/"
@@ -271,18 +248,18 @@ int read_word_start(ProgramState& state, Cursor& in) {
         continue;
       }
       in.p = block + std::countr_zero(stops);
-      uint8_t k = class_of(*in.p);
+      CharClass k = class_of(*in.p);
       if (is_word_start_class(k)) return static_cast<uint8_t>(*in.p++);
-      if (k == kOpenBrace || k == kCloseBrace) {
-        scan.brace_depth += k == kOpenBrace ? 1 : -1;
+      if (k == CharClass::OpenBrace || k == CharClass::CloseBrace) {
+        scan.brace_depth += k == CharClass::OpenBrace ? 1 : -1;
         ++in.p;
         continue;
       }
       break;
     }
-    int c = significant_from(state, in, in.next());
+    int c = significant_from(scan, context, in, in.next());
     if (c == kEnd) return kEnd;
-    if (kCharClasses[c] == kDigit)
+    if (kCharClasses[c] == CharClass::Digit)
       skip_number(in);
     else if (is_word_start_class(kCharClasses[c]))
       return c;
@@ -291,11 +268,11 @@ int read_word_start(ProgramState& state, Cursor& in) {
 
 // The first byte at or after p (in the span) that is no identifier
 // character, or one past the longest word kept when none comes before.
-const char* identifier_end(ScanState& scan, Cursor& in, const char* p) {
+const char* identifier_end(ScanWindow& window, Cursor& in, const char* p) {
   const char* limit = p + kWordLimit;
   for (;;) {
     const char* block = block_of(p);
-    uint64_t ends = ~masks_of(scan.window, in.file, block).identifier_chars & bits_from(p - block);
+    uint64_t ends = ~masks_of(window, in.file, block).identifier_chars & bits_from(p - block);
     if (ends != 0) return block + std::countr_zero(ends);
     p = block + kMaskBlock;
     if (p >= limit) return p;
@@ -306,19 +283,19 @@ const char* identifier_end(ScanState& scan, Cursor& in, const char* p) {
 // read from the span), fits word_buffer and ends at a byte the character
 // reader returns as it is. It is then taken straight from the buffer,
 // together with its terminator; false leaves everything as it was.
-bool take_plain_word(ScanState& scan, Cursor& in) {
+bool take_plain_word(Scanner& scanner, ScanState& scan, Cursor& in) {
   if (in.p == in.start) return false;
   const char* first = in.p - 1;
-  const char* stop = identifier_end(scan, in, in.p);
-  if (stop >= in.end || class_of(*stop) != kOther || stop - first > kWordLimit) return false;
+  const char* stop = identifier_end(scanner.window, in, in.p);
+  if (stop >= in.end || class_of(*stop) != CharClass::Other || stop - first > kWordLimit) return false;
   // word_buffer is empty here. A short word is copied as a whole block of
   // 16 bytes (the buffer has them) and cut to its length: one fixed-size
   // move instead of a copy that branches on the length. Its padded form is
   // left for classify_word.
   size_t length = stop - first;
   if (length <= kPaddedWordBytes) {
-    bulk::copy_padded(scan.padded_word.bytes.data(), first, length);
-    scan.padded_word.holds_word = true;
+    bulk::copy_padded(scanner.padded_word.bytes.data(), first, length);
+    scanner.padded_word.holds_word = true;
     scan.word_buffer.append(first, kPaddedWordBytes);
     scan.word_buffer.resize(length);
   } else {
@@ -354,27 +331,31 @@ void look_to_line_end(ScanState& scan, InputFile& file, int64_t start) {
     if (line_end != std::string_view::npos) break;
   }
   if (last == ')')
-    scan.definition_seen = 1;
+    scan.definition_seen = true;
   else
     scan.lookahead_stop = start + read;
 }
 
 }  // namespace
 
-const std::string& next_word(ProgramState& state) {
-  ScanState& scan = state.scan;
+void start_source_file(Scanner& scanner, ScanState& scan, std::unique_ptr<platform::InputFile> file) {
+  scan.current_file = std::move(file);
+  scanner = Scanner{};
+}
+
+const std::string& next_word(Scanner& scanner, ScanState& scan, const ScanErrorContext& context) {
   scan.word_buffer.clear();
-  scan.padded_word.holds_word = false;
+  scanner.padded_word.holds_word = false;
   // Once the file has ended (and been closed) every call gives the empty word.
   if (!scan.current_file) return scan.word_buffer;
   Cursor in(*scan.current_file);
-  int c = read_word_start(state, in);
+  int c = read_word_start(scanner, scan, context, in);
   if (c == kEnd) {
-    end_of_file(state);
+    scan.current_file.reset();
     return scan.word_buffer;
   }
 
-  if (take_plain_word(scan, in)) return scan.word_buffer;
+  if (take_plain_word(scanner, scan, in)) return scan.word_buffer;
 
   // A word broken by a comment, a literal, a brace or a line feed, one that
   // runs to the end of the span, or one too long for word_buffer: read
@@ -392,7 +373,7 @@ const std::string& next_word(ProgramState& state) {
     in.p = p;
     c = in.next();
     if (c == platform::kEndOfFile || !is_identifier_char(c)) {
-      c = significant_from(state, in, c);
+      c = significant_from(scan, context, in, c);
       if (c == kEnd || !is_identifier_char(c)) break;
     }
     if (length < kLimit) word[length++] = static_cast<char>(c);
@@ -401,6 +382,15 @@ const std::string& next_word(ProgramState& state) {
   scan.terminator = c == kEnd ? kEndTerminator : c;
   scan.word_buffer.assign(word, length);
   return scan.word_buffer;
+}
+
+void end_source_file(ScanState& scan) {
+  scan.current_line = 1;
+  scan.brace_depth = 0;
+  scan.definition_seen = false;
+  scan.header_file = false;
+  scan.count_in_total = true;
+  scan.lookahead_stop = -1;
 }
 
 void check_definition_line(ScanState& scan) {

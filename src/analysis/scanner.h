@@ -6,19 +6,37 @@
 // error screen on an unterminated literal or comment or a nested comment.
 #pragma once
 
+#include <memory>
 #include <string>
 
-#include "driver/program_state.h"
+#include "analysis/lexical_error_screens.h"
+#include "analysis/padded_word.h"
+#include "analysis/scan_window.h"
+#include "platform/files.h"
 #include "run/scan_state.h"
 
-// The next word of state.scan.current_file, left in word_buffer: a letter
-// or "_" and the identifier characters after it, at most the first 159 of
-// them (numbers, 1UL and 0x1p3 included, give no word).
+// The scanner's own records, kept from one word to the next.
+struct Scanner {
+  ScanWindow window;
+  PaddedWord padded_word;  // word_buffer again, in the form the table hashes fastest
+};
+
+// Makes file the scan's current file, read from its start; what the scanner
+// kept of the file before is dropped.
+void start_source_file(Scanner& scanner, ScanState& scan, std::unique_ptr<platform::InputFile> file);
+
+// The next word of scan.current_file, left in word_buffer: a letter or "_"
+// and the identifier characters after it, at most the first 159 of them
+// (numbers, 1UL and 0x1p3 included, give no word).
 // terminator receives the byte that ended it (0xFF for the end of the file).
-// The empty word means the file has ended: its line count has then been
-// written to the status window, the status line updated, the per-file state
-// reset and the file closed.
-const std::string& next_word(ProgramState& state);
+// The empty word means the file has ended: it has been closed, and
+// current_line and brace_depth still hold its line count and its braces
+// until end_source_file.
+[[nodiscard]] const std::string& next_word(Scanner& scanner, ScanState& scan, const ScanErrorContext& context);
+
+// After the empty word, once the file's count has been shown: resets the
+// per-file state for the next file.
+void end_source_file(ScanState& scan);
 
 // Looks ahead to the end of the current line without moving the reading
 // position; sets definition_seen when the line's last byte before its

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/status_display.h"
+#include "driver/program_driver.h"
 #include "test_support.h"
 
 namespace {
@@ -35,7 +35,7 @@ class ScannerTest : public HeadlessTest {
   // A file opened as the driver opens the next one, after the end of the
   // last: no look-ahead remembered.
   void open_bytes(const std::string& bytes, LineEnds line_ends) {
-    state.scan.current_file = std::make_unique<InputFile>(bytes, line_ends);
+    start_source_file(state.scanner, state.scan, std::make_unique<InputFile>(bytes, line_ends));
     state.scan.lookahead_stop = -1;
   }
 
@@ -43,7 +43,7 @@ class ScannerTest : public HeadlessTest {
   std::vector<Word> words() {
     std::vector<Word> out;
     for (;;) {
-      const std::string& word = next_word(state);
+      const std::string& word = next_source_word(state);
       if (word.empty()) return out;
       out.push_back({word, state.scan.current_line});
     }
@@ -133,7 +133,7 @@ TEST_F(ScannerTest, LineCommentsAndLineEndsInsideLiterals) {
       open_bytes(as_crlf ? crlf(c.source) : std::string(c.source), as_crlf ? LineEnds::Raw : LineEnds::BareLfAsCrLf);
       Words got;
       int depth = 0;
-      for (std::string w; !(w = next_word(state)).empty();) {
+      for (std::string w; !(w = next_source_word(state)).empty();) {
         got.push_back({w, state.scan.current_line});
         depth = state.scan.brace_depth;
       }
@@ -158,14 +158,27 @@ TEST_F(ScannerTest, WordsAreTheSameWhereverTheReadBufferEnds) {
   }
 }
 
+// A file left before its end and the next one, read through a buffer at
+// the same place and filled as often: what the scanner kept of the first
+// file's bytes does not stand for the second's.
+TEST_F(ScannerTest, NextFileIsNotReadThroughTheLastFilesBytes) {
+  for (int round = 0; round < 3; ++round) {
+    open_bytes("a   bbbb e\n", LineEnds::BareLfAsCrLf);
+    EXPECT_EQ(next_source_word(state), "a");
+    EXPECT_EQ(next_source_word(state), "bbbb");
+    state.scan.current_file.reset();
+    EXPECT_EQ(words_of("c dd    xx\n", LineEnds::BareLfAsCrLf), (Words{{"c", 1}, {"dd", 1}, {"xx", 1}})) << round;
+  }
+}
+
 TEST_F(ScannerTest, CheckDefinitionLineAcrossTheReadBuffer) {
   for (size_t filler = InputFile::kBufferSize - 6; filler <= InputFile::kBufferSize + 2; ++filler) {
-    state.scan.definition_seen = 0;
+    state.scan.definition_seen = false;
     open_bytes(std::string(filler, ' ') + "f(int a)\nnext", LineEnds::BareLfAsCrLf);
-    EXPECT_EQ(next_word(state), "f");
+    EXPECT_EQ(next_source_word(state), "f");
     check_definition_line(state.scan);
-    EXPECT_EQ(state.scan.definition_seen, 1) << filler;
-    EXPECT_EQ(next_word(state), "int");
+    EXPECT_TRUE(state.scan.definition_seen) << filler;
+    EXPECT_EQ(next_source_word(state), "int");
   }
 }
 
@@ -182,7 +195,7 @@ TEST_F(ScannerTest, TerminatorIsTheByteThatEndedTheWord) {
   } cases[] = {{"f(a)", '('}, {"f (a)", ' '}, {"f\t(", '\t'}, {"f/*c*/(", '('}, {"f\n", '\r'}, {"f", 0xFF}};
   for (const Case& c : cases) {
     open_bytes(c.source, LineEnds::BareLfAsCrLf);
-    EXPECT_EQ(next_word(state), "f");
+    EXPECT_EQ(next_source_word(state), "f");
     EXPECT_EQ(state.scan.terminator, c.terminator) << c.source;
   }
 }
@@ -216,8 +229,8 @@ TEST_F(ScannerTest, LongWordsKeepTheirFirst159CharactersWhereverTheReadBufferEnd
 
 TEST_F(ScannerTest, DefineMarksTheFollowingName) {
   open_bytes("#define MAX 10\n", LineEnds::BareLfAsCrLf);
-  EXPECT_EQ(next_word(state), "MAX");
-  EXPECT_EQ(state.scan.after_define, 1);
+  EXPECT_EQ(next_source_word(state), "MAX");
+  EXPECT_TRUE(state.scan.after_define);
 }
 
 TEST_F(ScannerTest, BracesCountOnlyOutsideCommentsLiteralsAndSkippedLines) {
@@ -229,31 +242,31 @@ TEST_F(ScannerTest, BracesCountOnlyOutsideCommentsLiteralsAndSkippedLines) {
 
 TEST_F(ScannerTest, EndOfFileWritesTheCountOnceAndResetsTheFileState) {
   window_printf(state.status_window, "%s : ", "C:\\SRC\\T.C");
-  state.scan.header_file = 1;
-  state.scan.count_in_total = 0;
-  state.scan.definition_seen = 1;
+  state.scan.header_file = true;
+  state.scan.count_in_total = false;
+  state.scan.definition_seen = true;
   open_bytes("a\r\nb\r\n", LineEnds::Raw);
   EXPECT_EQ(words(), (Words{{"a", 1}, {"b", 2}}));
-  EXPECT_EQ(next_word(state), "") << "every further read is the end";
+  EXPECT_EQ(next_source_word(state), "") << "every further read is the end";
   EXPECT_EQ(status_row(0), "C:\\SRC\\T.C : 3 lines");
   EXPECT_EQ(status_row(1), "");
   EXPECT_EQ(state.scan.current_line, 1u);
   EXPECT_EQ(state.scan.total_lines, 1u) << "a header file's line feeds do not count";
-  EXPECT_EQ(state.scan.header_file, 0);
-  EXPECT_EQ(state.scan.count_in_total, 1);
-  EXPECT_EQ(state.scan.definition_seen, 0);
+  EXPECT_FALSE(state.scan.header_file);
+  EXPECT_TRUE(state.scan.count_in_total);
+  EXPECT_FALSE(state.scan.definition_seen);
   EXPECT_EQ(state.scan.current_file, nullptr);
   EXPECT_EQ(text_at(23, 21, 7), "      1") << "the status line is updated";
 }
 
 TEST_F(ScannerTest, LastWordWithoutLineEndKeepsItsLine) {
   open_bytes("a\r\nlast", LineEnds::Raw);
-  EXPECT_EQ(next_word(state), "a");
-  EXPECT_EQ(next_word(state), "last");
+  EXPECT_EQ(next_source_word(state), "a");
+  EXPECT_EQ(next_source_word(state), "last");
   EXPECT_EQ(state.scan.terminator, 0xFF);
   EXPECT_EQ(state.scan.current_line, 2u);
   EXPECT_NE(state.scan.current_file, nullptr) << "the end of the file is handled at the next word";
-  EXPECT_EQ(next_word(state), "");
+  EXPECT_EQ(next_source_word(state), "");
   EXPECT_EQ(status_row(0), "2 lines");
 }
 
@@ -270,13 +283,16 @@ TEST_F(ScannerTest, SeventyThousandLinesCountPastSixteenBits) {
 TEST_F(ScannerTest, CheckDefinitionLineLooksAtTheLastByteAndRestoresThePosition) {
   struct Case {
     const char* rest_of_line;
-    int definition_seen;
-  } cases[] = {
-      {"int a, int b)\r\nnext", 1}, {")  \r\nnext", 0}, {") /* start */\r\nnext", 0}, {"\r\nnext)", 0}, {"x)", 1}};
+    bool definition_seen;
+  } cases[] = {{"int a, int b)\r\nnext", true},
+               {")  \r\nnext", false},
+               {") /* start */\r\nnext", false},
+               {"\r\nnext)", false},
+               {"x)", true}};
   for (const Case& c : cases) {
-    state.scan.definition_seen = 0;
+    state.scan.definition_seen = false;
     open_bytes(std::string("f(") + c.rest_of_line, LineEnds::Raw);
-    EXPECT_EQ(next_word(state), "f");
+    EXPECT_EQ(next_source_word(state), "f");
     check_definition_line(state.scan);
     EXPECT_EQ(state.scan.definition_seen, c.definition_seen) << c.rest_of_line;
     EXPECT_EQ(state.scan.current_file->read_byte(), std::string(c.rest_of_line)[0]) << "position restored";
@@ -293,7 +309,7 @@ class ByteByByteScanner {
     uint32_t line;
     int terminator;
     int brace_depth;
-    int after_define;
+    bool after_define;
     bool operator==(const Word&) const = default;
     friend std::ostream& operator<<(std::ostream& out, const Word& w) {
       return out << w.text << "@" << w.line << " terminator " << w.terminator << " depth " << w.brace_depth
@@ -305,7 +321,7 @@ class ByteByByteScanner {
 
   // False at the end of the file.
   bool next(Word& w) {
-    after_define_ = 0;
+    after_define_ = false;
     int c;
     for (;;) {
       c = significant();
@@ -349,7 +365,7 @@ class ByteByByteScanner {
         }
       } else if (c == '#') {
         if (in_.read_byte() == 'd') {
-          after_define_ = 1;
+          after_define_ = true;
           for (int i = 0; i < 6 && in_.read_byte() != platform::kEndOfFile; ++i) {
           }
         } else {
@@ -411,7 +427,7 @@ class ByteByByteScanner {
   InputFile in_;
   uint32_t line_ = 1;
   int depth_ = 0;
-  int after_define_ = 0;
+  bool after_define_ = false;
   bool failed_ = false;
 };
 
@@ -529,8 +545,8 @@ TEST_F(ScannerTest, MatchesByteByByteReadingOnRandomSource) {
     size_t count = 0;
     size_t padded_words = 0;
     for (;; ++count) {
-      state.scan.after_define = 0;
-      const std::string& word = next_word(state);
+      state.scan.after_define = false;
+      const std::string& word = next_source_word(state);
       if (!reference.next(expected)) {
         ASSERT_EQ(word, "") << "after word " << count << " round " << round;
         break;
@@ -538,8 +554,8 @@ TEST_F(ScannerTest, MatchesByteByByteReadingOnRandomSource) {
       ByteByByteScanner::Word got{word, state.scan.current_line, state.scan.terminator, state.scan.brace_depth,
                                   state.scan.after_define};
       ASSERT_EQ(got, expected) << "word " << count << " round " << round;
-      if (state.scan.padded_word.holds_word) {
-        std::string padded(state.scan.padded_word.bytes.data(), kPaddedWordBytes);
+      if (state.scanner.padded_word.holds_word) {
+        std::string padded(state.scanner.padded_word.bytes.data(), kPaddedWordBytes);
         ASSERT_EQ(padded, word + std::string(kPaddedWordBytes - word.size(), '\0')) << "word " << count;
         ++padded_words;
       }
@@ -567,7 +583,7 @@ TEST_F(ScannerTest, ConstructsAcrossLaterReadBufferEnds) {
           for (ByteByByteScanner::Word w; reference.next(w);) expected.push_back(w.text);
           open_bytes(source, line_ends);
           std::vector<std::string> got;
-          for (std::string w; !(w = next_word(state)).empty();) got.push_back(w);
+          for (std::string w; !(w = next_source_word(state)).empty();) got.push_back(w);
           EXPECT_EQ(got, expected) << construct << " after " << filler;
         }
       }

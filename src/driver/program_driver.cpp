@@ -116,14 +116,34 @@ void scan_all_files(ProgramState& state) {
   bool file_open = open_next_source_file(state);
   scan.total_lines = 1;
   scan.current_line = 1;
+  const ScanErrorContext errors{state.source_files, state.saved_directory};
   while (file_open) {
-    scan.followed_by_paren = 0;
-    scan.after_define = 0;
-    if (next_word(state).empty())
+    scan.followed_by_paren = false;
+    scan.after_define = false;
+    if (next_word(state.scanner, scan, errors).empty()) {
+      finish_source_file(state);
       file_open = open_next_source_file(state);
-    else
-      classify_word(state);
+    } else {
+      classify_source_word(state);
+    }
   }
+}
+
+void finish_source_file(ProgramState& state) {
+  show_file_end(state);
+  end_source_file(state.scan);
+}
+
+const std::string& next_source_word(ProgramState& state) {
+  ScanState& scan = state.scan;
+  const bool file_open = scan.current_file != nullptr;
+  const std::string& word = next_word(state.scanner, scan, {state.source_files, state.saved_directory});
+  if (word.empty() && file_open) finish_source_file(state);
+  return word;
+}
+
+void classify_source_word(ProgramState& state) {
+  classify_word(state.scanner, state.scan, state.table, state.settings);
 }
 
 bool open_next_source_file(ProgramState& state) {
@@ -132,14 +152,14 @@ bool open_next_source_file(ProgramState& state) {
   if (scan.file_index >= state.source_files.source_count()) return false;
 
   const std::string& name = state.source_files.source_names[scan.file_index];
-  scan.current_file = dos().open_read(name, platform::LineEnds::BareLfAsCrLf);
+  start_source_file(state.scanner, scan, dos().open_read(name, platform::LineEnds::BareLfAsCrLf));
   if (!scan.current_file) {
     print_centred(10, "Cannot open " + name, 80, kCurrentAttr);
     platform::end_program(0);
   }
   if (is_header_name(name)) {
-    scan.header_file = 1;
-    scan.count_in_total = 0;
+    scan.header_file = true;
+    scan.count_in_total = false;
   }
   window_printf(state.status_window, "%s : ", name.c_str());
   return true;

@@ -21,6 +21,15 @@ void prepare_source_names(ProgramState& state);
 // " --- SORTING --- " over the status display, and the table sorted.
 void sort_identifiers(ProgramState& state);
 
+// After the scanner's empty word: the file's end shown in the status
+// display and the per-file state reset.
+void finish_source_file(ProgramState& state);
+// The scanner's next word of the current file, on the state's records; the
+// empty word, once, with finish_source_file.
+const std::string& next_source_word(ProgramState& state);
+// classify_word on the state's records.
+void classify_source_word(ProgramState& state);
+
 // Opens the next source file and names it in the status window; false
 // after the last one. "Cannot open %s" ends the program.
 bool open_next_source_file(ProgramState& state);

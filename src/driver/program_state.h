@@ -7,6 +7,7 @@
 #include <string>
 
 #include "analysis/identifier_table.h"
+#include "analysis/scanner.h"
 #include "platform/files.h"
 #include "run/preset_extractions.h"
 #include "run/run_settings.h"
@@ -18,6 +19,7 @@ struct ProgramState {
   RunSettings settings;
   SourceFileList source_files;
   ScanState scan;
+  Scanner scanner;
   IdentifierTable table;
   // A backslash and the start directory of the default drive ("\WORK"),
   // empty in the root.

@@ -22,6 +22,15 @@ void show_sorting_screen(ProgramState& state) {
   print_centred_boxed(10, " --- SORTING --- ", 80, BoxStyle::Double, colour ? kCurrentAttr : attr::kGreyOnBlack);
 }
 
+void show_file_end(ProgramState& state) {
+  const ScanState& scan = state.scan;
+  if (scan.brace_depth == 0)
+    window_printf(state.status_window, "%u lines\n", scan.current_line);
+  else
+    window_printf(state.status_window, "%u lines ( MISMATCHED BRACES IN SOURCE )\n", scan.current_line);
+  update_status_line(state);
+}
+
 void update_status_line(const ProgramState& state) {
   print_at(23, 21, format_count(state.scan.file_index + 1, 7, 0), attr::kBlackOnCyan);
   print_at(23, 63, format_count(state.scan.identifier_count, 6, 0), attr::kBlackOnCyan);

@@ -13,6 +13,11 @@ void open_status_display(ProgramState& state);
 // " --- SORTING --- " boxed on row 10 above the status rows, which stay.
 void show_sorting_screen(ProgramState& state);
 
+// The end of a source file: its line count (current_line) after its name in
+// the status window, with a note when its braces do not match, and the
+// status line updated.
+void show_file_end(ProgramState& state);
+
 // The three values of the status line, at the end of every file: files
 // finished, identifier_count and total_lines, with commas, black on cyan.
 void update_status_line(const ProgramState& state);

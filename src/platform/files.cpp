@@ -18,9 +18,6 @@ namespace {
 // How far behind the reading position the position told last is kept in
 // the buffer; a seek further back reads the file again from its start.
 constexpr int64_t kMarkKeepLimit = 1024 * 1024;
-
-// The last generation taken by any input file.
-uint64_t last_generation = 0;
 }  // namespace
 
 // The buffer holds one translated chunk (at most twice the stored bytes)
@@ -69,7 +66,7 @@ void InputFile::reserve(size_t size) {
 
 void InputFile::bytes_changed() {
   std::memset(buffer_ + end_, 0, kBlockSize);
-  generation_ = ++last_generation;
+  ++generation_;
 }
 
 bool InputFile::refill() {

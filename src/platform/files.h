@@ -53,9 +53,9 @@ class InputFile {
   void skip_buffered(size_t n) { pos_ += n; }
   static constexpr size_t kBlockSize = 64;
   // Changes whenever the buffered bytes may have moved or changed, to a
-  // number that no filling of any input file had before: a reader may keep
-  // what it worked out about the bytes at buffer addresses while it stays
-  // the same.
+  // number that no filling of this file had before: a reader may keep what
+  // it worked out about the bytes at buffer addresses while it stays the
+  // same.
   uint64_t generation() const { return generation_; }
 
   // The host modification time of the file read; 0 for bytes.

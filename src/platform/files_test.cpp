@@ -113,11 +113,11 @@ TEST(InputFile, BufferedBytesLieInWholeBlocksFollowedByZeros) {
 
 // What a reader works out about buffer addresses holds while the
 // generation stays: it stays over reads within the buffer and changes with
-// every refill and seek that reads again, never to a number seen before,
-// in whichever file.
+// every refill and seek that reads again, never to a number the file had
+// before.
 TEST(InputFile, GenerationChangesWithTheBufferToNewNumbers) {
-  std::set<uint64_t> seen;
   for (int file = 0; file < 2; ++file) {
+    std::set<uint64_t> seen;
     InputFile in(std::string(3 * InputFile::kBufferSize, 'x'), LineEnds::BareLfAsCrLf);
     EXPECT_TRUE(seen.insert(in.generation()).second);
     for (int refill = 0; refill < 3; ++refill) {

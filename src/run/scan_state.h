@@ -5,8 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "analysis/padded_word.h"
-#include "analysis/scan_window.h"
 #include "platform/files.h"
 
 // Words keep at most their first 159 characters.
@@ -20,11 +18,11 @@ struct ScanState {
   uint32_t total_lines = 0;   // lines of all non-header files
   int brace_depth = 0;        // may go below zero
   int identifier_count = 0;   // distinct names in the table
-  int followed_by_paren = 0;  // flags hold 0 or 1
-  int after_define = 0;
-  int definition_seen = 0;
-  int header_file = 0;
-  int count_in_total = 1;
+  bool followed_by_paren = false;
+  bool after_define = false;
+  bool definition_seen = false;
+  bool header_file = false;
+  bool count_in_total = true;
   int terminator = 0;  // the byte that ended the word, 0xFF for the end of the file
   // Where in current_file the last definition look-ahead that found none
   // stopped (its carriage return, or the end of the file), -1 for none: the
@@ -32,6 +30,4 @@ struct ScanState {
   int64_t lookahead_stop = -1;
   std::string word_buffer;                            // the current word
   std::unique_ptr<platform::InputFile> current_file;  // null once closed
-  ScanWindow window;                                  // the scanner's own, kept from one word to the next
-  PaddedWord padded_word;                             // word_buffer again, in the form the table hashes fastest
 };
