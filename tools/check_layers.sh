@@ -3,15 +3,10 @@
 # its layering: a folder includes only its own headers and those of the
 # folders it may use, and no module (a header and its source file) reaches
 # itself again through its includes. Prints every include that breaks a
-# rule and exits 1 when there is one (0 with --report, which only lists).
-#   tools/check_layers.sh [--report] SRC_FOLDER
+# rule and exits 1 when there is one.
+#   tools/check_layers.sh SRC_FOLDER
 set -euo pipefail
-report_only=0
-if [[ ${1:-} == --report ]]; then
-  report_only=1
-  shift
-fi
-src=${1:?usage: check_layers.sh [--report] SRC_FOLDER}
+src=${1:?usage: check_layers.sh SRC_FOLDER}
 
 # What each folder may use; main.cpp, at the top of src/, may use them all.
 declare -A may_use=(
@@ -89,5 +84,4 @@ for module in $(printf '%s\n' "${!edges[@]}" | sort); do
   [[ ${state[$module]:-0} == 0 ]] && visit "$module"
 done
 
-((report_only)) && exit 0
 exit $failed
