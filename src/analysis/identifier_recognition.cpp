@@ -85,9 +85,8 @@ bool is_reserved_key(ReservedKey key, size_t length) {
 // The "(" test: blanks after the word are skipped (read straight from the
 // file, the first other byte pushed back); a tab, a line end or a comment
 // in between means no "(".
-bool followed_by_open_paren(ScanState& scan) {
-  platform::InputFile& file = *scan.current_file;
-  std::string_view buffered = file.buffered();
+bool followed_by_open_paren(ScanReader& reader, ScanState& scan) {
+  std::string_view buffered = reader.buffered();
   // Mostly the byte after a blank is buffered and is no blank, so nothing
   // needs reading: the answer then comes without a branch on the
   // terminator. The zeros after the buffered bytes make the first one
@@ -99,13 +98,13 @@ bool followed_by_open_paren(ScanState& scan) {
   if ((((scan.terminator << 8) | next) | 0x20) == ((' ' << 8) | ' ')) {
     size_t blanks = buffered.find_first_not_of(' ');
     if (blanks != std::string_view::npos) {
-      file.skip_buffered(blanks);
+      reader.skip_buffered(blanks);
       return buffered[blanks] == '(';
     }
     int c;
-    do c = file.read_byte();
+    do c = reader.read_byte();
     while (c == ' ');
-    file.unread_byte();
+    reader.unread_byte();
     return c == '(';
   }
   return (scan.terminator == '(') | (blank & (next == '('));
@@ -141,7 +140,7 @@ bool is_reserved_word(std::string_view word) {
 
 void classify_word(Scanner& scanner, ScanState& scan, IdentifierTable& table, const RunSettings& settings) {
   const SearchMode mode = settings.search_mode;
-  bool paren = followed_by_open_paren(scan);
+  bool paren = followed_by_open_paren(scanner.reader, scan);
   scan.followed_by_paren |= paren;
   if (mode == SearchMode::Variables ? paren : mode == SearchMode::Functions && !paren) return drop_word(scan);
   scan.terminator = 0;
@@ -150,12 +149,12 @@ void classify_word(Scanner& scanner, ScanState& scan, IdentifierTable& table, co
   if (mode != SearchMode::SingleName) {
     // The look-ahead comes before the reserved-word test, so while or if
     // can find the file's first definition line too.
-    if (!scan.definition_seen && scan.followed_by_paren) check_definition_line(scan);
+    if (!scan.definition_seen && scan.followed_by_paren) check_definition_line(scanner, scan);
     record_unless_reserved(scanner.padded_word, scan, table, settings);
     scan.word_buffer.clear();
     return;
   }
   if (scan.word_buffer != settings.search_for) return drop_word(scan);
-  if (scan.followed_by_paren && !scan.definition_seen) check_definition_line(scan);
+  if (scan.followed_by_paren && !scan.definition_seen) check_definition_line(scanner, scan);
   record_identifier(table, scan, settings, scan.word_buffer);
 }

@@ -1,7 +1,7 @@
 // What the scanner keeps of the read buffer from one word to the next: the
 // bit masks of the byte classes of one 64-byte block. Most words lie in the
 // block of the word before, so the masks are made about once per block
-// instead of once per word; they are used again only while the input file's
+// instead of once per word; they are used again only while the reader's
 // generation shows its buffer unchanged, and never for another file (the
 // scanner starts each file with an empty window).
 #pragma once
@@ -26,6 +26,6 @@ struct BlockMasks {
 
 struct ScanWindow {
   const char* block = nullptr;  // where the masks were made, in the buffer of
-  uint64_t generation = 0;      // this generation of the input file
+  uint64_t generation = 0;      // this generation of the reader
   BlockMasks masks;
 };

@@ -17,12 +17,12 @@ constexpr int kEnd = 256;
 
 bool is_identifier_char(int c) { return is_identifier_class(kCharClasses[c]); }
 
-// The reading position over the file's buffer while a word is read: bytes
+// The reading position over the reader's buffer while a word is read: bytes
 // come straight from the buffered span (the word reader's loops keep p in a
-// register), and the file itself is asked only when the span is used up.
-// sync() hands the position back to the file before anyone else reads it.
+// register), and the reader itself is asked only when the span is used up.
+// sync() hands the position back to the reader before anyone else reads it.
 struct Cursor {
-  explicit Cursor(InputFile& f) : file(f) { load(); }
+  explicit Cursor(ScanReader& r) : reader(r) { load(); }
 
   int next() {
     if (p < end) return static_cast<uint8_t>(*p++);
@@ -35,7 +35,7 @@ struct Cursor {
       return;
     }
     sync();
-    file.unread_byte();
+    reader.unread_byte();
     load();
   }
   // Moves to the next carriage return or line feed, which is read next, or
@@ -63,22 +63,22 @@ struct Cursor {
     }
   }
   void sync() {
-    file.skip_buffered(p - start);
+    reader.skip_buffered(p - start);
     start = p;
   }
   int refill_next() {
     sync();
-    int c = file.read_byte();
+    int c = reader.read_byte();
     load();
     return c;
   }
   void load() {
-    std::string_view span = file.buffered();
+    std::string_view span = reader.buffered();
     start = p = span.data();
     end = span.data() + span.size();
   }
 
-  InputFile& file;
+  ScanReader& reader;
   const char* start;
   const char* p;
   const char* end;
@@ -91,21 +91,21 @@ void count_line_feeds(ScanState& scan, uint32_t n) {
 
 void count_line_feed(ScanState& scan) { count_line_feeds(scan, 1); }
 
-// The aligned block of the read buffer that holds p; the input file makes
+// The aligned block of the read buffer that holds p; the reader makes
 // every such block readable.
 const char* block_of(const char* p) {
-  static_assert(kMaskBlock == InputFile::kBlockSize);
+  static_assert(kMaskBlock == ScanReader::kBlockSize);
   return p - reinterpret_cast<uintptr_t>(p) % kMaskBlock;
 }
 
 // The masks of a block, made again only when the buffer has changed since
 // or the window holds another block. (The generation is tested first: the
 // window's block may lie in a buffer that is gone.)
-const BlockMasks& masks_of(ScanWindow& window, const InputFile& file, const char* block) {
-  if (file.generation() != window.generation || block != window.block) {
+const BlockMasks& masks_of(ScanWindow& window, const ScanReader& reader, const char* block) {
+  if (reader.generation() != window.generation || block != window.block) {
     window.masks = bulk::block_masks(block);
     window.block = block;
-    window.generation = file.generation();
+    window.generation = reader.generation();
   }
   return window.masks;
 }
@@ -233,7 +233,7 @@ int read_word_start(Scanner& scanner, ScanState& scan, const ScanErrorContext& c
   for (;;) {
     while (in.p < in.end) {
       const char* block = block_of(in.p);
-      const BlockMasks& masks = masks_of(scanner.window, in.file, block);
+      const BlockMasks& masks = masks_of(scanner.window, in.reader, block);
       size_t span_end = in.end - block;
       uint64_t ahead = bits_from(in.p - block) & bits_below(span_end);
       // At the span's last byte the byte that decides about a digit or "/"
@@ -272,7 +272,7 @@ const char* identifier_end(ScanWindow& window, Cursor& in, const char* p) {
   const char* limit = p + kWordLimit;
   for (;;) {
     const char* block = block_of(p);
-    uint64_t ends = ~masks_of(window, in.file, block).identifier_chars & bits_from(p - block);
+    uint64_t ends = ~masks_of(window, in.reader, block).identifier_chars & bits_from(p - block);
     if (ends != 0) return block + std::countr_zero(ends);
     p = block + kMaskBlock;
     if (p >= limit) return p;
@@ -310,25 +310,34 @@ bool take_plain_word(Scanner& scanner, ScanState& scan, Cursor& in) {
 // The look-ahead from start, the reading position: whether the last byte
 // before the next carriage return (or the end of the file) is ")". Where it
 // is not, the answer is kept for every look-ahead from before that line end
-// (a name followed by "(" on a long line starts many).
-void look_to_line_end(ScanState& scan, InputFile& file, int64_t start) {
-  int64_t read = 0;
-  int last = -1;
-  for (;;) {
-    std::string_view span = file.buffered();
-    if (span.empty()) {
-      int c = file.read_byte();
-      if (c == platform::kEndOfFile || c == '\r') break;
-      last = c;
-      ++read;
-      continue;
+// (a name followed by "(" on a long line starts many). A line that goes on
+// past the reader's bytes is read on from the file, which then goes back to
+// where the reader stopped.
+void look_to_line_end(ScanState& scan, const ScanReader& reader, InputFile& file, int64_t start) {
+  std::string_view buffered = reader.buffered();
+  size_t line_end = buffered.find('\r');
+  size_t taken = std::min(line_end, buffered.size());
+  int last = taken > 0 ? static_cast<uint8_t>(buffered[taken - 1]) : -1;
+  auto read = static_cast<int64_t>(taken);
+  if (line_end == std::string_view::npos) {
+    const int64_t resume = file.tell();
+    for (;;) {
+      std::string_view span = file.buffered();
+      if (span.empty()) {
+        int c = file.read_byte();
+        if (c == platform::kEndOfFile || c == '\r') break;
+        last = c;
+        ++read;
+        continue;
+      }
+      line_end = span.find('\r');
+      taken = std::min(line_end, span.size());
+      if (taken > 0) last = static_cast<uint8_t>(span[taken - 1]);
+      read += static_cast<int64_t>(taken);
+      file.skip_buffered(taken);
+      if (line_end != std::string_view::npos) break;
     }
-    size_t line_end = span.find('\r');
-    size_t taken = std::min(line_end, span.size());
-    if (taken > 0) last = static_cast<uint8_t>(span[taken - 1]);
-    read += static_cast<int64_t>(taken);
-    file.skip_buffered(taken);
-    if (line_end != std::string_view::npos) break;
+    file.seek(resume);
   }
   if (last == ')')
     scan.definition_seen = true;
@@ -340,7 +349,9 @@ void look_to_line_end(ScanState& scan, InputFile& file, int64_t start) {
 
 void start_source_file(Scanner& scanner, ScanState& scan, std::unique_ptr<platform::InputFile> file) {
   scan.current_file = std::move(file);
-  scanner = Scanner{};
+  scanner.reader.restart(scan.current_file.get());
+  scanner.window = ScanWindow{};
+  scanner.padded_word = PaddedWord{};
 }
 
 const std::string& next_word(Scanner& scanner, ScanState& scan, const ScanErrorContext& context) {
@@ -348,7 +359,7 @@ const std::string& next_word(Scanner& scanner, ScanState& scan, const ScanErrorC
   scanner.padded_word.holds_word = false;
   // Once the file has ended (and been closed) every call gives the empty word.
   if (!scan.current_file) return scan.word_buffer;
-  Cursor in(*scan.current_file);
+  Cursor in(scanner.reader);
   int c = read_word_start(scanner, scan, context, in);
   if (c == kEnd) {
     scan.current_file.reset();
@@ -393,9 +404,7 @@ void end_source_file(ScanState& scan) {
   scan.lookahead_stop = -1;
 }
 
-void check_definition_line(ScanState& scan) {
-  InputFile& file = *scan.current_file;
-  const int64_t start = file.tell();
-  if (start > scan.lookahead_stop) look_to_line_end(scan, file, start);
-  file.seek(start);
+void check_definition_line(Scanner& scanner, ScanState& scan) {
+  const int64_t start = scanner.reader.position();
+  if (start > scan.lookahead_stop) look_to_line_end(scan, scanner.reader, *scan.current_file, start);
 }

@@ -11,12 +11,14 @@
 
 #include "analysis/lexical_error_screens.h"
 #include "analysis/padded_word.h"
+#include "analysis/scan_reader.h"
 #include "analysis/scan_window.h"
 #include "platform/files.h"
 #include "run/scan_state.h"
 
 // The scanner's own records, kept from one word to the next.
 struct Scanner {
+  ScanReader reader;  // the current file's bytes
   ScanWindow window;
   PaddedWord padded_word;  // word_buffer again, in the form the table hashes fastest
 };
@@ -42,4 +44,4 @@ void end_source_file(ScanState& scan);
 // position; sets definition_seen when the line's last byte before its
 // carriage return (or the end of the file) is ")". A line end found with
 // no ")" before it answers again at once, until the reading passes it.
-void check_definition_line(ScanState& scan);
+void check_definition_line(Scanner& scanner, ScanState& scan);

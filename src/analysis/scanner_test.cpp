@@ -176,7 +176,7 @@ TEST_F(ScannerTest, CheckDefinitionLineAcrossTheReadBuffer) {
     state.scan.definition_seen = false;
     open_bytes(std::string(filler, ' ') + "f(int a)\nnext", LineEnds::BareLfAsCrLf);
     EXPECT_EQ(next_source_word(state), "f");
-    check_definition_line(state.scan);
+    check_definition_line(state.scanner, state.scan);
     EXPECT_TRUE(state.scan.definition_seen) << filler;
     EXPECT_EQ(next_source_word(state), "int");
   }
@@ -293,9 +293,9 @@ TEST_F(ScannerTest, CheckDefinitionLineLooksAtTheLastByteAndRestoresThePosition)
     state.scan.definition_seen = false;
     open_bytes(std::string("f(") + c.rest_of_line, LineEnds::Raw);
     EXPECT_EQ(next_source_word(state), "f");
-    check_definition_line(state.scan);
+    check_definition_line(state.scanner, state.scan);
     EXPECT_EQ(state.scan.definition_seen, c.definition_seen) << c.rest_of_line;
-    EXPECT_EQ(state.scan.current_file->read_byte(), std::string(c.rest_of_line)[0]) << "position restored";
+    EXPECT_EQ(state.scanner.reader.read_byte(), std::string(c.rest_of_line)[0]) << "position restored";
   }
 }
 

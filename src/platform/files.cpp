@@ -25,11 +25,11 @@ constexpr int64_t kMarkKeepLimit = 1024 * 1024;
 // a null address.
 InputFile::InputFile(int fd, LineEnds line_ends, std::time_t modified)
     : fd_(fd), line_ends_(line_ends), modified_(modified) {
-  reserve(2 * kBufferSize + kBlockSize);
+  reserve(2 * kBufferSize + 1);
 }
 
 InputFile::InputFile(std::string bytes, LineEnds line_ends) : bytes_(std::move(bytes)), line_ends_(line_ends) {
-  reserve(2 * kBufferSize + kBlockSize);
+  reserve(2 * kBufferSize + 1);
 }
 
 InputFile::~InputFile() {
@@ -53,20 +53,27 @@ size_t InputFile::read_raw(char* into, size_t capacity) {
 void InputFile::reserve(size_t size) {
   if (size <= capacity_) return;
   size_t capacity = std::max(size, 2 * capacity_);
-  // Room to move the start to a block boundary, and the padding block.
-  auto storage = std::make_unique_for_overwrite<char[]>(capacity + 2 * kBlockSize);
-  auto address = reinterpret_cast<uintptr_t>(storage.get());
-  char* buffer = storage.get() + (kBlockSize - address % kBlockSize) % kBlockSize;
-  if (end_ > 0) std::memcpy(buffer, buffer_, end_);
+  auto storage = std::make_unique_for_overwrite<char[]>(capacity);
+  if (end_ > 0) std::memcpy(storage.get(), buffer_, end_);
   storage_ = std::move(storage);
-  buffer_ = buffer;
+  buffer_ = storage_.get();
   capacity_ = capacity;
-  bytes_changed();
 }
 
-void InputFile::bytes_changed() {
-  std::memset(buffer_ + end_, 0, kBlockSize);
-  ++generation_;
+size_t InputFile::read_chunk(char* out, size_t raw_capacity) {
+  if (host_eof_) return 0;
+  if (check_) (*check_)();
+  size_t n;
+  size_t written;
+  if (line_ends_ == LineEnds::Raw) {
+    n = written = read_raw(out, raw_capacity);
+  } else {
+    if (!raw_) raw_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    n = read_raw(raw_.get(), raw_capacity);
+    written = translate(raw_.get(), n, out);
+  }
+  if (n == 0) host_eof_ = true;
+  return written;
 }
 
 bool InputFile::refill() {
@@ -83,26 +90,28 @@ bool InputFile::refill() {
   buffer_start_ += static_cast<int64_t>(keep_from);
   pos_ -= keep_from;
   end_ -= keep_from;
-  bytes_changed();
   if (host_eof_) return false;
-
-  if (check_) (*check_)();
   reserve(end_ + 2 * kBufferSize);
-  size_t n;
-  if (line_ends_ == LineEnds::Raw) {
-    n = read_raw(buffer_ + end_, kBufferSize);
-    end_ += n;
-  } else {
-    if (!raw_) raw_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
-    n = read_raw(raw_.get(), kBufferSize);
-    end_ += translate(raw_.get(), n, buffer_ + end_);
+  size_t written = read_chunk(buffer_ + end_, kBufferSize);
+  end_ += written;
+  return written > 0;
+}
+
+size_t InputFile::read(char* into, size_t capacity) {
+  if (pos_ == end_ && mark_ < 0 && capacity >= kReadCapacity) {
+    // Nothing buffered and no position to keep: the stream goes on at into.
+    buffer_start_ += static_cast<int64_t>(end_);
+    pos_ = end_ = 0;
+    size_t written = read_chunk(into, kBufferSize);
+    buffer_start_ += static_cast<int64_t>(written);
+    return written;
   }
-  bytes_changed();
-  if (n == 0) {
-    host_eof_ = true;
-    return false;
-  }
-  return true;
+  while (pos_ >= end_)
+    if (!refill()) return 0;
+  size_t n = std::min(capacity, end_ - pos_);
+  std::memcpy(into, buffer_ + pos_, n);
+  pos_ += n;
+  return n;
 }
 
 // A bare LF gets the CR before it. With SSE2 the bytes go over in blocks of
@@ -196,7 +205,6 @@ int64_t InputFile::tell() {
 
 void InputFile::restart() {
   pos_ = end_ = 0;
-  bytes_changed();
   buffer_start_ = 0;
   last_raw_was_cr_ = false;
   host_eof_ = false;
@@ -209,7 +217,6 @@ void InputFile::restart() {
 
 void InputFile::jump_to(int64_t position) {
   pos_ = end_ = 0;
-  bytes_changed();
   buffer_start_ = position;
   host_eof_ = false;
   if (fd_ < 0) {

@@ -35,6 +35,8 @@ class InputFile {
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
 
+  static constexpr size_t kBufferSize = 64 * 1024;
+
   // Run before every refill from the host (null: none).
   void set_work_check(const WorkCheck* check) { check_ = check; }
 
@@ -46,17 +48,16 @@ class InputFile {
   // The bytes already buffered from the reading position on (empty when the
   // next read refills), for readers that look at many bytes at once;
   // skip_buffered(n) moves the reading position past n of them, as n reads
-  // would. Such readers may also load whole blocks: every kBlockSize-aligned
-  // block that holds a buffered byte can be read (the buffer starts on a
-  // block boundary and is followed by a block of zeros).
+  // would.
   std::string_view buffered() const { return std::string_view(buffer_ + pos_, end_ - pos_); }
   void skip_buffered(size_t n) { pos_ += n; }
-  static constexpr size_t kBlockSize = 64;
-  // Changes whenever the buffered bytes may have moved or changed, to a
-  // number that no filling of this file had before: a reader may keep what
-  // it worked out about the bytes at buffer addresses while it stays the
-  // same.
-  uint64_t generation() const { return generation_; }
+
+  // Reads the next bytes of the stream, at most capacity of them, into
+  // caller memory, as read_byte would read them one by one; 0 at the end of
+  // the file. With nothing buffered and room for a whole translated chunk
+  // (kReadCapacity), the chunk goes straight from the file to into.
+  size_t read(char* into, size_t capacity);
+  static constexpr size_t kReadCapacity = 2 * kBufferSize;
 
   // The host modification time of the file read; 0 for bytes.
   std::time_t modified() const { return modified_; }
@@ -76,13 +77,15 @@ class InputFile {
   // with nothing read. A last line without LF is returned too.
   bool read_line(std::string& line);
 
-  static constexpr size_t kBufferSize = 64 * 1024;
-
  private:
   int refill_and_read();
   // Appends the next chunk of the file, translated, to the buffer; false at
   // the end of the file.
   bool refill();
+  // Reads the next chunk of the file, at most raw_capacity bytes as stored,
+  // translated into out (room for 2 raw_capacity bytes); returns the bytes
+  // written, 0 at the end of the file.
+  size_t read_chunk(char* out, size_t raw_capacity);
   // Makes room for at least size bytes, keeping [0, end_).
   void reserve(size_t size);
   size_t read_raw(char* into, size_t capacity);
@@ -93,14 +96,10 @@ class InputFile {
   // A Raw stream reads on from the position in the file.
   void jump_to(int64_t position);
 
-  // After every change to the buffer: zeros the block after the buffered
-  // bytes and takes a new generation.
-  void bytes_changed();
-
-  std::unique_ptr<char[]> storage_;  // the buffer and its alignment and padding
-  char* buffer_ = nullptr;           // translated bytes; [0, end_) valid
-  size_t capacity_ = 0;              // bytes of the buffer, without its padding
-  size_t pos_ = 0;                   // next byte to read
+  std::unique_ptr<char[]> storage_;
+  char* buffer_ = nullptr;  // translated bytes; [0, end_) valid
+  size_t capacity_ = 0;
+  size_t pos_ = 0;  // next byte to read
   size_t end_ = 0;
   std::unique_ptr<char[]> raw_;  // one chunk of the file as stored, when translating
   int fd_ = -1;
@@ -111,7 +110,6 @@ class InputFile {
   int64_t mark_ = -1;         // position told last, kept in the buffer
   bool last_raw_was_cr_ = false;
   bool bare_lf_met_ = false;  // chooses the translation's path, see translate()
-  uint64_t generation_ = 0;
   const WorkCheck* check_ = nullptr;
   bool host_eof_ = false;
   bool returned_eof_ = false;

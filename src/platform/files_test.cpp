@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <random>
-#include <set>
 #include <string>
 
 #include "test_support.h"
@@ -92,45 +91,33 @@ TEST(InputFile, BareLfReadsAsCrLfAtEveryPlaceOfABlock) {
   }
 }
 
-// Readers that load whole blocks may read the aligned blocks around the
-// buffered bytes (the address sanitizer checks that they lie in the
-// buffer); the block after them reads as zeros.
-TEST(InputFile, BufferedBytesLieInWholeBlocksFollowedByZeros) {
-  const size_t block = InputFile::kBlockSize;
-  for (size_t size : {size_t{0}, size_t{1}, size_t{63}, size_t{64}, InputFile::kBufferSize + 5}) {
-    InputFile in(numbered_lines(static_cast<int>(size / 8 + 1), "\n").substr(0, size), LineEnds::BareLfAsCrLf);
-    for (size_t step = 0; step < 3; ++step) {
-      in.read_byte();
-      std::string_view span = in.buffered();
-      auto first = reinterpret_cast<uintptr_t>(span.data()) / block * block;
-      auto last = (reinterpret_cast<uintptr_t>(span.data() + span.size()) + block - 1) / block * block;
-      for (uintptr_t a = first; a < last; ++a) (void)*reinterpret_cast<const volatile char*>(a);
-      for (size_t i = 0; i < block; ++i) ASSERT_EQ(span.data()[span.size() + i], 0) << size << " at " << i;
-      in.skip_buffered(span.size() / 2);
+// A reader taking chunks into its own memory gets the bytes read_byte
+// gives, across refills, and a seek back to a position told reads on from
+// there as before.
+TEST(InputFile, ReadIntoCallerMemoryGivesTheBytesReadByteGives) {
+  std::string stored = numbered_lines(40000, "\n");
+  for (LineEnds line_ends : {LineEnds::Raw, LineEnds::BareLfAsCrLf}) {
+    InputFile bytewise(stored, line_ends);
+    const std::string expected = read_all(bytewise);
+    for (size_t capacity : {size_t{1}, size_t{7}, InputFile::kReadCapacity}) {
+      InputFile in(stored, line_ends);
+      std::string got;
+      std::string chunk(capacity, '\0');
+      for (int round = 0;; ++round) {
+        if (round % 5 == 4) {
+          // A look-ahead: a few bytes read, then back.
+          int64_t back = in.tell();
+          for (int i = 0; i < 100; ++i) in.read_byte();
+          in.seek(back);
+        }
+        size_t n = in.read(chunk.data(), capacity);
+        if (n == 0) break;
+        ASSERT_LE(n, capacity);
+        got.append(chunk.data(), n);
+        ASSERT_EQ(in.tell(), static_cast<int64_t>(got.size())) << capacity;
+      }
+      EXPECT_EQ(got, expected) << capacity;
     }
-  }
-}
-
-// What a reader works out about buffer addresses holds while the
-// generation stays: it stays over reads within the buffer and changes with
-// every refill and seek that reads again, never to a number the file had
-// before.
-TEST(InputFile, GenerationChangesWithTheBufferToNewNumbers) {
-  for (int file = 0; file < 2; ++file) {
-    std::set<uint64_t> seen;
-    InputFile in(std::string(3 * InputFile::kBufferSize, 'x'), LineEnds::BareLfAsCrLf);
-    EXPECT_TRUE(seen.insert(in.generation()).second);
-    for (int refill = 0; refill < 3; ++refill) {
-      in.read_byte();
-      uint64_t filled = in.generation();
-      EXPECT_TRUE(seen.insert(filled).second) << file << " " << refill;
-      in.unread_byte();
-      in.skip_buffered(in.buffered().size() - 1);
-      EXPECT_EQ(in.generation(), filled) << "reads within the buffer";
-      in.read_byte();
-    }
-    in.seek(0);
-    EXPECT_TRUE(seen.insert(in.generation()).second) << "a seek back reads again";
   }
 }
 
