@@ -82,34 +82,6 @@ bool is_reserved_key(ReservedKey key, size_t length) {
   return static_cast<int>(kReservedSet.keys[slot] == key) & static_cast<int>(kReservedSet.lengths[slot] == length);
 }
 
-// The "(" test: blanks after the word are skipped (read straight from the
-// file, the first other byte pushed back); a tab, a line end or a comment
-// in between means no "(".
-bool followed_by_open_paren(ScanReader& reader, ScanState& scan) {
-  std::string_view buffered = reader.buffered();
-  // Mostly the byte after a blank is buffered and is no blank, so nothing
-  // needs reading: the answer then comes without a branch on the
-  // terminator. The zeros after the buffered bytes make the first one
-  // readable even when none is buffered; a blank followed by a blank or a
-  // zero (perhaps no byte at all) is read the long way. Terminator and
-  // next byte are tested as one number, so that this is one branch.
-  bool blank = scan.terminator == ' ';
-  auto next = static_cast<uint8_t>(buffered.data()[0]);
-  if ((((scan.terminator << 8) | next) | 0x20) == ((' ' << 8) | ' ')) {
-    size_t blanks = buffered.find_first_not_of(' ');
-    if (blanks != std::string_view::npos) {
-      reader.skip_buffered(blanks);
-      return buffered[blanks] == '(';
-    }
-    int c;
-    do c = reader.read_byte();
-    while (c == ' ');
-    reader.unread_byte();
-    return c == '(';
-  }
-  return (scan.terminator == '(') | (blank & (next == '('));
-}
-
 // With the padded form next_word left, the test and the hash take the word
 // whole.
 void record_unless_reserved(PaddedWord& padded_word, ScanState& scan, IdentifierTable& table,
@@ -140,7 +112,7 @@ bool is_reserved_word(std::string_view word) {
 
 void classify_word(Scanner& scanner, ScanState& scan, IdentifierTable& table, const RunSettings& settings) {
   const SearchMode mode = settings.search_mode;
-  bool paren = followed_by_open_paren(scanner.reader, scan);
+  bool paren = followed_by_open_paren(scanner, scan);
   scan.followed_by_paren |= paren;
   if (mode == SearchMode::Variables ? paren : mode == SearchMode::Functions && !paren) return drop_word(scan);
   scan.terminator = 0;

@@ -395,6 +395,32 @@ const std::string& next_word(Scanner& scanner, ScanState& scan, const ScanErrorC
   return scan.word_buffer;
 }
 
+bool followed_by_open_paren(Scanner& scanner, ScanState& scan) {
+  ScanReader& reader = scanner.reader;
+  std::string_view buffered = reader.buffered();
+  // Mostly the byte after a blank is buffered and is no blank, so nothing
+  // needs reading: the answer then comes without a branch on the
+  // terminator. The zeros after the buffered bytes make the first one
+  // readable even when none is buffered; a blank followed by a blank or a
+  // zero (perhaps no byte at all) is read the long way. Terminator and
+  // next byte are tested as one number, so that this is one branch.
+  bool blank = scan.terminator == ' ';
+  auto next = static_cast<uint8_t>(buffered.data()[0]);
+  if ((((scan.terminator << 8) | next) | 0x20) == ((' ' << 8) | ' ')) {
+    size_t blanks = buffered.find_first_not_of(' ');
+    if (blanks != std::string_view::npos) {
+      reader.skip_buffered(blanks);
+      return buffered[blanks] == '(';
+    }
+    int c;
+    do c = reader.read_byte();
+    while (c == ' ');
+    reader.unread_byte();
+    return c == '(';
+  }
+  return (scan.terminator == '(') | (blank & (next == '('));
+}
+
 void end_source_file(ScanState& scan) {
   scan.current_line = 1;
   scan.brace_depth = 0;

@@ -36,6 +36,11 @@ void start_source_file(Scanner& scanner, ScanState& scan, std::unique_ptr<platfo
 // until end_source_file.
 [[nodiscard]] const std::string& next_word(Scanner& scanner, ScanState& scan, const ScanErrorContext& context);
 
+// The "(" test after the word just delivered: blanks after it are skipped
+// (the first other byte is read next); a tab, a line end or a comment in
+// between means no "(".
+[[nodiscard]] bool followed_by_open_paren(Scanner& scanner, ScanState& scan);
+
 // After the empty word, once the file's count has been shown: resets the
 // per-file state for the next file.
 void end_source_file(ScanState& scan);
