@@ -50,23 +50,30 @@ TEST(ReportText, Defaults) {
                                                 "\f"));
 }
 
+// The two files' report on pages of 6 lines, 30 columns wide: page breaks
+// fall inside an identifier's occurrences and after a block.
+std::string short_pages_report() {
+  return crlf(header(30) +
+              "count : Variable\n"
+              "     C:\\WORK\\MAIN.C 3 10 \n"
+              "     \f     C:\\WORK\\UTIL.C 4 \n"
+              "helper : Function\n"
+              "     C:\\WORK\\MAIN.C 12 \n"
+              "     C:\\WORK\\UTIL.C >>2 \n"
+              "     9 \n"
+              "main : Function\n"
+              "     \f     C:\\WORK\\MAIN.C >>8 \n"
+              "MAX : #defined\n"
+              "     C:\\WORK\\MAIN.C 1 10 \n"
+              "     C:\\WORK\\UTIL.C 5 \n"
+              "\f");
+}
+
 TEST(ReportText, ShortPagesBreakInsideAnIdentifiersOccurrences) {
   ProgramState state = two_file_run();
   state.settings.lines_per_page = 6;
   state.settings.right_margin = 30;
-  EXPECT_EQ(report_of(state), crlf(header(30) + "count : Variable\n"
-                                                "     C:\\WORK\\MAIN.C 3 10 \n"
-                                                "     \f     C:\\WORK\\UTIL.C 4 \n"
-                                                "helper : Function\n"
-                                                "     C:\\WORK\\MAIN.C 12 \n"
-                                                "     C:\\WORK\\UTIL.C >>2 \n"
-                                                "     9 \n"
-                                                "main : Function\n"
-                                                "     \f     C:\\WORK\\MAIN.C >>8 \n"
-                                                "MAX : #defined\n"
-                                                "     C:\\WORK\\MAIN.C 1 10 \n"
-                                                "     C:\\WORK\\UTIL.C 5 \n"
-                                                "\f"));
+  EXPECT_EQ(report_of(state), short_pages_report());
 }
 
 TEST(ReportText, ShortPagesBreakAfterABlock) {
@@ -286,20 +293,7 @@ TEST_F(ReportRun, ReportAfterAListingIsAppendedAfterThreeEmptyLines) {
   state_.settings.lines_per_page = 6;
   state_.settings.right_margin = 30;
   EXPECT_EQ(report_to("all.lst"), -1);
-  EXPECT_EQ(read_host_file("C:\\WORK\\ALL.LST"), listing + "\r\n\r\n\r\n" +
-                                                     crlf(header(30) + "count : Variable\n"
-                                                                       "     C:\\WORK\\MAIN.C 3 10 \n"
-                                                                       "     \f     C:\\WORK\\UTIL.C 4 \n"
-                                                                       "helper : Function\n"
-                                                                       "     C:\\WORK\\MAIN.C 12 \n"
-                                                                       "     C:\\WORK\\UTIL.C >>2 \n"
-                                                                       "     9 \n"
-                                                                       "main : Function\n"
-                                                                       "     \f     C:\\WORK\\MAIN.C >>8 \n"
-                                                                       "MAX : #defined\n"
-                                                                       "     C:\\WORK\\MAIN.C 1 10 \n"
-                                                                       "     C:\\WORK\\UTIL.C 5 \n"
-                                                                       "\f"));
+  EXPECT_EQ(read_host_file("C:\\WORK\\ALL.LST"), listing + "\r\n\r\n\r\n" + short_pages_report());
 }
 
 TEST_F(ReportRun, LowerCaseScreenAndPrinterAndSlashedPathsNameFiles) {
