@@ -37,17 +37,22 @@ std::string report_of(const ProgramState& state) {
   return out.bytes();
 }
 
+// The whole report, as the file, the printer and the list of the two-file
+// run's defaults give it.
+const std::string kDefaultReport = crlf(header(80) +
+                                        "count : Variable\n"
+                                        "     C:\\WORK\\MAIN.C 3 10 C:\\WORK\\UTIL.C 4 \n"
+                                        "helper : Function\n"
+                                        "     C:\\WORK\\MAIN.C 12 C:\\WORK\\UTIL.C >>2 9 \n"
+                                        "main : Function\n"
+                                        "     C:\\WORK\\MAIN.C >>8 \n"
+                                        "MAX : #defined\n"
+                                        "     C:\\WORK\\MAIN.C 1 10 C:\\WORK\\UTIL.C 5 \n"
+                                        "\f");
+
 TEST(ReportText, Defaults) {
   ProgramState state = two_file_run();
-  EXPECT_EQ(report_of(state), crlf(header(80) + "count : Variable\n"
-                                                "     C:\\WORK\\MAIN.C 3 10 C:\\WORK\\UTIL.C 4 \n"
-                                                "helper : Function\n"
-                                                "     C:\\WORK\\MAIN.C 12 C:\\WORK\\UTIL.C >>2 9 \n"
-                                                "main : Function\n"
-                                                "     C:\\WORK\\MAIN.C >>8 \n"
-                                                "MAX : #defined\n"
-                                                "     C:\\WORK\\MAIN.C 1 10 C:\\WORK\\UTIL.C 5 \n"
-                                                "\f"));
+  EXPECT_EQ(report_of(state), kDefaultReport);
 }
 
 // The two files' report on pages of 6 lines, 30 columns wide: page breaks
@@ -226,19 +231,6 @@ TEST(ReportText, CountsBeyondSixteenBits) {
                                    "Searched for all identifiers\n" +
                                    std::string(79, '-') + "\n\n"));
 }
-
-// The whole report, as the file, the printer and the list of the two-file
-// run's defaults give it.
-const std::string kDefaultReport = crlf(header(80) +
-                                        "count : Variable\n"
-                                        "     C:\\WORK\\MAIN.C 3 10 C:\\WORK\\UTIL.C 4 \n"
-                                        "helper : Function\n"
-                                        "     C:\\WORK\\MAIN.C 12 C:\\WORK\\UTIL.C >>2 9 \n"
-                                        "main : Function\n"
-                                        "     C:\\WORK\\MAIN.C >>8 \n"
-                                        "MAX : #defined\n"
-                                        "     C:\\WORK\\MAIN.C 1 10 C:\\WORK\\UTIL.C 5 \n"
-                                        "\f");
 
 const std::string kNotReady = " PRINTER IS NOT READY.  PRESS ANY KEY WHEN READY OR < ESC > TO QUIT.";
 
