@@ -41,12 +41,15 @@ void BM_LongLineScan(benchmark::State& bench) {
     open_status_display(state);
     start_source_file(state.scanner, state.scan,
                       std::make_unique<platform::InputFile>(source, platform::LineEnds::BareLfAsCrLf));
+    // The words as the driver's scan loop takes them.
+    const ScanErrorContext errors{state.source_files, state.saved_directory};
     for (;;) {
       state.scan.followed_by_paren = false;
       state.scan.after_define = false;
-      if (next_source_word(state).empty()) break;
-      classify_source_word(state);
+      if (next_word(state.scanner, state.scan, errors).empty()) break;
+      classify_word(state.scanner, state.scan, state.table, state.settings);
     }
+    finish_source_file(state);
     benchmark::DoNotOptimize(state.scan.identifier_count);
     close_window(state.status_window);
   }

@@ -199,8 +199,11 @@ void BM_WordStream(benchmark::State& bench) {
     state.source_files.source_names = corpus().names(false);
     open_status_display(state);
     int64_t words = 0;
+    // The words as the driver's scan loop takes them.
+    const ScanErrorContext errors{state.source_files, state.saved_directory};
     while (open_next_source_file(state)) {
-      while (!next_source_word(state).empty()) ++words;
+      while (!next_word(state.scanner, state.scan, errors).empty()) ++words;
+      finish_source_file(state);
     }
     close_window(state.status_window);
     bench.counters["words"] = static_cast<double>(words);
