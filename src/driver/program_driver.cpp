@@ -29,11 +29,7 @@ bool is_header_name(const std::string& name) {
 }
 
 [[noreturn]] void end_with_no_files(int argc, char** argv) {
-  clear_screen(attr::kWhiteOnBlue);
-  std::string message = argc > 1 ? std::string(argv[1]) + " -- No Files Found" : "No Files Entered";
-  print_centred(10, message, 80, kCurrentAttr);
-  move_cursor(0, 0);
-  platform::end_program(0);
+  end_with_closing_message(argc > 1 ? std::string(argv[1]) + " -- No Files Found" : "No Files Entered");
 }
 
 [[noreturn]] void sort_and_report(ProgramState& state) {
