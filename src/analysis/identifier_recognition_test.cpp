@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analysis/identifier_table.h"
+#include "analysis/scan_test_support.h"
 #include "analysis/scanner.h"
 #include "driver/program_driver.h"
 #include "test_support.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/scan_test_support.h"
 #include "driver/program_driver.h"
 #include "test_support.h"
 

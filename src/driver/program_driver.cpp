@@ -130,14 +130,6 @@ void finish_source_file(ProgramState& state) {
   end_source_file(state.scan);
 }
 
-const std::string& next_source_word(ProgramState& state) {
-  ScanState& scan = state.scan;
-  const bool file_open = scan.current_file != nullptr;
-  const std::string& word = next_word(state.scanner, scan, {state.source_files, state.saved_directory});
-  if (word.empty() && file_open) finish_source_file(state);
-  return word;
-}
-
 void classify_source_word(ProgramState& state) {
   classify_word(state.scanner, state.scan, state.table, state.settings);
 }

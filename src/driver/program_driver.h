@@ -24,9 +24,6 @@ void sort_identifiers(ProgramState& state);
 // After the scanner's empty word: the file's end shown in the status
 // display and the per-file state reset.
 void finish_source_file(ProgramState& state);
-// The scanner's next word of the current file, on the state's records; the
-// empty word, once, with finish_source_file.
-const std::string& next_source_word(ProgramState& state);
 // classify_word on the state's records.
 void classify_source_word(ProgramState& state);
 
