@@ -48,10 +48,6 @@ for _ in $(seq 50); do [ "$(flag window_bell_flag)" = 1 ] && break; sleep 0.1; d
 expect_flag window_bell_flag 1
 
 # --- F10 ends the program; the terminal is given back ---
-T send-keys -t e2e F10
-wait_for "EXIT:0"
-expect_terminal_restored
-left=$(find "$drive" -iname 'qzt*')
-[ -z "$left" ] || fail "temporary files left behind: $left"
+expect_f10_ends_cleanly "$drive"
 
 echo "quorlin in tmux: all checks passed"

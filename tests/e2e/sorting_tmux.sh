@@ -34,9 +34,5 @@ echo "ok: --- SORTING --- shown in $shown_while_sorting readings during the sort
 
 wait_for "Press <F10> to QUIT"
 wait_for "║ table_entry_000000 : Variable"
-T send-keys -t e2e F10
-wait_for "EXIT:0"
-expect_terminal_restored
-left=$(find "$drive" -iname 'qzt*')
-[ -z "$left" ] || fail "temporary files left behind: $left"
+expect_f10_ends_cleanly "$drive"
 echo "ok: the run showed its list and ended"

@@ -50,6 +50,16 @@ expect_terminal_restored() {
   expect_flag cursor_flag 1
   expect_normal_modes
 }
+# F10 ends the program started with "echo EXIT:$?" after it: status 0, the
+# terminal given back and no list file (QZT*) left on the drive folder.
+expect_f10_ends_cleanly() {
+  T send-keys -t e2e F10
+  wait_for "EXIT:0"
+  expect_terminal_restored
+  local left
+  left=$(find "$1" -iname 'qzt*')
+  [ -z "$left" ] || fail "temporary files left behind: $left"
+}
 
 T new-session -d -s e2e -x 100 -y 40 "env PS1='$ ' bash --norc --noprofile -i" || fail "tmux did not start"
 T set-option -t e2e status off >/dev/null
