@@ -11,7 +11,6 @@
 #endif
 
 #include "analysis/memory_error_screen.h"
-#include "analysis/padded_word.h"
 
 namespace {
 
@@ -22,18 +21,19 @@ bool holds_name(const IdentifierEntry& entry, std::string_view name) {
   return *stored == '\0';
 }
 
-// The same for a name of at most 16 characters also given padded, without
-// a loop when the table made the stored copy: the lengths and the 16 bytes
-// up to the name's end are compared whole.
-bool holds_padded_name(const IdentifierEntry& entry, std::string_view name, const char* padded) {
+// The same for a name of at most 16 characters also given as its key,
+// without a loop when the table made the stored copy: the lengths and the
+// 16 bytes up to the name's end are compared whole.
+bool holds_keyed_name(const IdentifierEntry& entry, std::string_view name, const WordKey& key) {
   if (entry.name_length == 0) return holds_name(entry, name);
+  const char* keyed = reinterpret_cast<const char*>(&key);
 #if defined(__SSE2__)
   auto load = [](const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-  auto equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(load(entry.name), load(padded))));
+  auto equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(load(entry.name), load(keyed))));
   unsigned within = (1u << name.size()) - 1;
   return entry.name_length == name.size() && (equal & within) == within;
 #else
-  return entry.name_length == name.size() && std::memcmp(entry.name, padded, name.size()) == 0;
+  return entry.name_length == name.size() && std::memcmp(entry.name, keyed, name.size()) == 0;
 #endif
 }
 
@@ -164,12 +164,13 @@ int hash_name(std::string_view name) {
   return home_of(hash_of_sums(sum, weighted));
 }
 
-int hash_padded_name(const char* padded) {
+int hash_word_key(const WordKey& key) {
+  const char* keyed = reinterpret_cast<const char*>(&key);
 #if defined(__SSE2__)
   // The byte sum by psadbw, the weighted sum by multiplying the bytes,
   // widened to 16 bits, with their places 0-15 and adding up the products.
   const __m128i zero = _mm_setzero_si128();
-  __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(padded));
+  __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(keyed));
   __m128i sums = _mm_sad_epu8(bytes, zero);
   uint32_t sum = static_cast<uint32_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
   __m128i low = _mm_madd_epi16(_mm_unpacklo_epi8(bytes, zero), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
@@ -181,7 +182,7 @@ int hash_padded_name(const char* padded) {
   return home_of(hash_of_sums(sum, weighted));
 #else
   // The zeros after the name add nothing to either sum.
-  return hash_name(std::string_view(padded, kPaddedWordBytes));
+  return hash_name(std::string_view(keyed, kWordKeyBytes));
 #endif
 }
 
@@ -211,7 +212,7 @@ uint64_t wide_hash(std::string_view name) {
   uint64_t h = name.size();
   size_t i = 0;
   for (; i + 8 <= name.size(); i += 8) h = mix(h, load_word(name.data() + i));
-  // The last bytes as a word with zeros after them, as in the padded form.
+  // The last bytes as a word with zeros after them, as in a word's key.
   if (i < name.size() || name.empty()) {
     uint64_t last = 0;
     std::memcpy(&last, name.data() + i, name.size() - i);
@@ -220,28 +221,28 @@ uint64_t wide_hash(std::string_view name) {
   return finish(h);
 }
 
-uint64_t wide_hash_padded(const char* padded, size_t length) {
-  uint64_t h = mix(length, load_word(padded));
-  if (length > 8) h = mix(h, load_word(padded + 8));
+uint64_t wide_hash_word_key(const WordKey& key, size_t length) {
+  uint64_t h = mix(length, key.low);
+  if (length > 8) h = mix(h, key.high);
   return finish(h);
 }
 
 namespace {
 
-bool holds(const IdentifierEntry& entry, std::string_view name, const char* padded) {
-  return padded ? holds_padded_name(entry, name, padded) : holds_name(entry, name);
+bool holds(const IdentifierEntry& entry, std::string_view name, const WordKey* key) {
+  return key ? holds_keyed_name(entry, name, *key) : holds_name(entry, name);
 }
 
-// find_slot from the home slot, comparing names with the padded form when
-// there is one (padded may be null).
-int probe_for(const IdentifierTable& table, std::string_view name, int home, const char* padded) {
+// find_slot from the home slot, comparing names by their keys when the word
+// has one (key may be null).
+int probe_for(const IdentifierTable& table, std::string_view name, int home, const WordKey* key) {
   const IdentifierEntry& first = table.slots[home];
-  if (!first.name || holds(first, name, padded)) return home;
+  if (!first.name || holds(first, name, key)) return home;
   // The first probe (i = 0) is the home slot again.
   for (int i = 1; i < kProbeLimit; ++i) {
     int slot = (home + i * i) % kTableSlots;
     const IdentifierEntry& entry = table.slots[slot];
-    if (!entry.name || holds(entry, name, padded)) return slot;
+    if (!entry.name || holds(entry, name, key)) return slot;
   }
   return -1;
 }
@@ -250,14 +251,14 @@ uint32_t high_of(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
 
 // The index slot of the name, or the empty one where it goes: linear
 // probing from the low bits of the hash.
-size_t grown_slot_for(const IdentifierTable& table, std::string_view name, uint64_t hash, const char* padded) {
+size_t grown_slot_for(const IdentifierTable& table, std::string_view name, uint64_t hash, const WordKey* key) {
   const std::vector<GrownSlot>& index = table.grown_index;
   size_t mask = index.size() - 1;
   uint32_t high = high_of(hash);
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
     const GrownSlot& slot = index[i];
     if (slot.entry_plus_one == 0) return i;
-    if (slot.hash_high == high && holds(table.grown_entries[slot.entry_plus_one - 1], name, padded)) return i;
+    if (slot.hash_high == high && holds(table.grown_entries[slot.entry_plus_one - 1], name, key)) return i;
   }
 }
 
@@ -292,12 +293,12 @@ void grow_table(IdentifierTable& table) {
 
 // The entry of the name in the grown table; a new name gets an empty entry
 // at the end, its ordinal's place.
-IdentifierEntry& grown_entry(IdentifierTable& table, std::string_view name, uint64_t hash, const char* padded) {
-  size_t i = grown_slot_for(table, name, hash, padded);
+IdentifierEntry& grown_entry(IdentifierTable& table, std::string_view name, uint64_t hash, const WordKey* key) {
+  size_t i = grown_slot_for(table, name, hash, key);
   if (uint32_t e = table.grown_index[i].entry_plus_one) return table.grown_entries[e - 1];
   if (4 * (table.grown_entries.size() + 1) > 3 * table.grown_index.size()) {
     build_grown_index(table, 2 * table.grown_index.size());
-    i = grown_slot_for(table, name, hash, padded);
+    i = grown_slot_for(table, name, hash, key);
   }
   table.grown_entries.emplace_back();
   table.grown_index[i] = {high_of(hash), static_cast<uint32_t>(table.grown_entries.size())};
@@ -312,22 +313,22 @@ void record_in(const Recording& at, IdentifierEntry& entry, std::string_view wor
 }
 
 // The word's entry in the fixed table while it has a slot for it, else in
-// the grown one; padded may be null.
-void record_word(const Recording& at, std::string_view word, const char* padded) {
+// the grown one; key may be null.
+void record_word(const Recording& at, std::string_view word, const WordKey* key) {
   IdentifierTable& table = at.table;
   bool out_of_memory = false;
   try {
     if (!table.grown) {
-      int home = padded ? hash_padded_name(padded) : hash_name(word);
-      int slot = probe_for(table, word, home, padded);
+      int home = key ? hash_word_key(*key) : hash_name(word);
+      int slot = probe_for(table, word, home, key);
       if (slot >= 0) {
         record_in(at, table.slots[slot], word);
         return;
       }
       grow_table(table);
     }
-    uint64_t hash = padded ? wide_hash_padded(padded, word.size()) : wide_hash(word);
-    record_in(at, grown_entry(table, word, hash, padded), word);
+    uint64_t hash = key ? wide_hash_word_key(*key, word.size()) : wide_hash(word);
+    record_in(at, grown_entry(table, word, hash, key), word);
   } catch (const std::bad_alloc&) {
     out_of_memory = true;
   }
@@ -354,8 +355,8 @@ void record_identifier(IdentifierTable& table, ScanState& scan, const RunSetting
 }
 
 void record_identifier(IdentifierTable& table, ScanState& scan, const RunSettings& settings, std::string_view word,
-                       const char* padded) {
-  record_word({table, scan, settings}, word, padded);
+                       const WordKey& key) {
+  record_word({table, scan, settings}, word, &key);
 }
 
 int compare_names(const char* x, const char* y, bool case_sensitive_sort) {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/word_key.h"
 #include "platform/work_check.h"
 #include "run/run_settings.h"
 #include "run/scan_state.h"
@@ -107,13 +108,12 @@ void clear_identifier_table(IdentifierTable& table);
 
 // The home slot 0-4000 of a name (16-bit arithmetic, last character first).
 [[nodiscard]] int hash_name(std::string_view name);
-// hash_name of a name of at most 16 characters given as 16 bytes, zeros
-// after the name (PaddedWord).
-[[nodiscard]] int hash_padded_name(const char* padded);
+// hash_name of a name of at most 16 characters given as its key.
+[[nodiscard]] int hash_word_key(const WordKey& key);
 // The grown table's hash: 64 bits over every byte of the name.
 [[nodiscard]] uint64_t wide_hash(std::string_view name);
-// wide_hash of a name of at most 16 characters given padded.
-[[nodiscard]] uint64_t wide_hash_padded(const char* padded, size_t length);
+// wide_hash of a name of length characters, at most 16, given as its key.
+[[nodiscard]] uint64_t wide_hash_word_key(const WordKey& key, size_t length);
 
 // The slot of the fixed table that holds the name or, for a new name, the
 // empty slot it goes in; -1 when none of the 2000 probes finds one.
@@ -129,11 +129,10 @@ void clear_identifier_table(IdentifierTable& table);
 // file. A name that finds no slot grows the table; exhausted memory shows
 // the memory error screen of the settings' search mode and ends the program.
 void record_identifier(IdentifierTable& table, ScanState& scan, const RunSettings& settings, std::string_view word);
-// The same for a word also given padded (16 bytes, zeros after it), as
-// next_word leaves a short word: hashed and compared with no loop over its
-// characters.
+// The same for a word also given as its key, as next_word leaves a short
+// word: hashed and compared with no loop over its characters.
 void record_identifier(IdentifierTable& table, ScanState& scan, const RunSettings& settings, std::string_view word,
-                       const char* padded);
+                       const WordKey& key);
 
 // Negative, zero or positive: names by unsigned bytes, a-z read as A-Z
 // unless case_sensitive_sort.

@@ -105,26 +105,29 @@ TEST(HashName, SameAsTheSumFromTheLastCharacter) {
   }
 }
 
-TEST(HashName, PaddedNameHashesAsTheName) {
+// A random name of at most 16 characters, none of them zero.
+std::string random_short_name(std::mt19937& random, size_t min_length) {
+  std::string name(min_length + random() % (17 - min_length), ' ');
+  for (char& c : name) c = static_cast<char>(1 + random() % 255);
+  return name;
+}
+
+TEST(HashName, WordKeyHashesAsTheName) {
   std::mt19937 random(5);
   for (int round = 0; round < 20000; ++round) {
-    char padded[16] = {};
-    size_t length = random() % 17;
-    for (size_t i = 0; i < length; ++i) padded[i] = static_cast<char>(1 + random() % 255);
-    ASSERT_EQ(hash_padded_name(padded), hash_name(std::string_view(padded, length))) << round;
+    std::string name = random_short_name(random, 0);
+    ASSERT_EQ(hash_word_key(key_of(name)), hash_name(name)) << round;
   }
 }
 
-// The grown table finds a word whether it comes padded or not: both forms
-// of the wide hash agree, and names that differ in one byte differ.
-TEST(HashName, WideHashOfThePaddedNameIsThatOfTheName) {
+// The grown table finds a word whether it comes with its key or not: both
+// forms of the wide hash agree, and names that differ in one byte differ.
+TEST(HashName, WideHashOfTheWordKeyIsThatOfTheName) {
   std::mt19937 random(6);
   for (int round = 0; round < 20000; ++round) {
-    char padded[16] = {};
-    size_t length = 1 + random() % 16;
-    for (size_t i = 0; i < length; ++i) padded[i] = static_cast<char>(1 + random() % 255);
-    std::string name(padded, length);
-    ASSERT_EQ(wide_hash_padded(padded, length), wide_hash(name)) << round;
+    std::string name = random_short_name(random, 1);
+    size_t length = name.size();
+    ASSERT_EQ(wide_hash_word_key(key_of(name), length), wide_hash(name)) << round;
     std::string other = name;
     other[random() % length] ^= static_cast<char>(1 + random() % 255);
     EXPECT_NE(wide_hash(other), wide_hash(name)) << round;
@@ -170,10 +173,10 @@ TEST_F(IdentifierTableTest, FullProbeSequenceGrowsTheTableThoughOthersAreFree) {
   EXPECT_EQ(find_identifier(state.table, "n2000"), nullptr);
 }
 
-// Words given padded, as next_word leaves them, end in the same slots with
-// the same occurrences as words given plainly: names that begin alike, that
-// differ in their last character, and that share home slots.
-TEST_F(IdentifierTableTest, PaddedWordsAreRecordedAsPlainOnes) {
+// Words given with their keys, as next_word leaves them, end in the same
+// slots with the same occurrences as words given plainly: names that begin
+// alike, that differ in their last character, and that share home slots.
+TEST_F(IdentifierTableTest, KeyedWordsAreRecordedAsPlainOnes) {
   std::vector<std::string> names = {
       "a", "ab", "abc", "abd", "b", "ba", "abcdefghijklmnop", "abcdefghijklmnoq", "abcdefghijklmno", "x1", "x_1", "X1"};
   for (int i = 0; names.size() < 60; ++i) {
@@ -187,25 +190,23 @@ TEST_F(IdentifierTableTest, PaddedWordsAreRecordedAsPlainOnes) {
   ASSERT_EQ(hash_name("bq"), hash_name("aq") + 1);
   std::vector<std::string> first = {before_aq, "bq", "aq"};
   names.insert(names.end(), first.begin(), first.end());
-  ProgramState padded_state;
+  ProgramState keyed_state;
   std::mt19937 random(9);
   for (int i = 0; i < 3000; ++i) {
     const std::string& word = i < 3 ? first[i] : names[random() % names.size()];
     uint32_t line = 1 + i / 5;
     record(word, line);
-    padded_state.scan.current_line = line;
-    padded_state.scan.file_index = state.scan.file_index;
-    char padded[16] = {};
-    std::copy(word.begin(), word.end(), padded);
-    record_identifier(padded_state.table, padded_state.scan, padded_state.settings, word, padded);
+    keyed_state.scan.current_line = line;
+    keyed_state.scan.file_index = state.scan.file_index;
+    record_identifier(keyed_state.table, keyed_state.scan, keyed_state.settings, word, key_of(word));
   }
   for (int slot = 0; slot < kTableSlots; ++slot) {
     const IdentifierEntry& plain = state.table.slots[slot];
-    const IdentifierEntry& other = padded_state.table.slots[slot];
+    const IdentifierEntry& other = keyed_state.table.slots[slot];
     ASSERT_EQ(plain.name == nullptr, other.name == nullptr) << slot;
     if (!plain.name) continue;
     EXPECT_STREQ(plain.name, other.name) << slot;
-    EXPECT_EQ(recorded_places(state.table, plain.ordinal), recorded_places(padded_state.table, other.ordinal))
+    EXPECT_EQ(recorded_places(state.table, plain.ordinal), recorded_places(keyed_state.table, other.ordinal))
         << plain.name;
   }
   EXPECT_EQ(state.scan.identifier_count, static_cast<int>(names.size()));

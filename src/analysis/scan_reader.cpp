@@ -24,7 +24,7 @@ void ScanReader::restart(platform::InputFile* file) {
 
 void ScanReader::bytes_changed() {
   std::memset(buffer_ + end_, 0, kBlockSize);
-  ++generation_;
+  masks_block_ = nullptr;
 }
 
 int ScanReader::refill_and_read() {

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "analysis/char_classes.h"
 #include "analysis/lexical_error_screens.h"
 
 namespace {
@@ -90,25 +89,6 @@ void count_line_feeds(ScanState& scan, uint32_t n) {
 }
 
 void count_line_feed(ScanState& scan) { count_line_feeds(scan, 1); }
-
-// The aligned block of the read buffer that holds p; the reader makes
-// every such block readable.
-const char* block_of(const char* p) {
-  static_assert(kMaskBlock == ScanReader::kBlockSize);
-  return p - reinterpret_cast<uintptr_t>(p) % kMaskBlock;
-}
-
-// The masks of a block, made again only when the buffer has changed since
-// or the window holds another block. (The generation is tested first: the
-// window's block may lie in a buffer that is gone.)
-const BlockMasks& masks_of(ScanWindow& window, const ScanReader& reader, const char* block) {
-  if (reader.generation() != window.generation || block != window.block) {
-    window.masks = bulk::block_masks(block);
-    window.block = block;
-    window.generation = reader.generation();
-  }
-  return window.masks;
-}
 
 // Mask bits from bit n on (n < 64), and below bit n (all for n >= 64).
 uint64_t bits_from(size_t n) { return ~uint64_t{0} << n; }
@@ -229,11 +209,11 @@ void skip_number(Cursor& in) {
 // passed over with the block masks, braces counted on the spot; everything
 // else goes through the character reader. When the first character comes
 // from the span, in.p is just past it.
-int read_word_start(Scanner& scanner, ScanState& scan, const ScanErrorContext& context, Cursor& in) {
+int read_word_start(ScanState& scan, const ScanErrorContext& context, Cursor& in) {
   for (;;) {
     while (in.p < in.end) {
-      const char* block = block_of(in.p);
-      const BlockMasks& masks = masks_of(scanner.window, in.reader, block);
+      const char* block = ScanReader::block_of(in.p);
+      const BlockMasks& masks = in.reader.masks_of(block);
       size_t span_end = in.end - block;
       uint64_t ahead = bits_from(in.p - block) & bits_below(span_end);
       // At the span's last byte the byte that decides about a digit or "/"
@@ -244,7 +224,7 @@ int read_word_start(Scanner& scanner, ScanState& scan, const ScanErrorContext& c
       uint64_t passed = ahead & ((stops & -stops) - 1);
       count_line_feeds(scan, count_bits(masks.line_feeds & passed));
       if (stops == 0) {
-        in.p = std::min(block + kMaskBlock, in.end);
+        in.p = std::min(block + kBlockSize, in.end);
         continue;
       }
       in.p = block + std::countr_zero(stops);
@@ -268,13 +248,13 @@ int read_word_start(Scanner& scanner, ScanState& scan, const ScanErrorContext& c
 
 // The first byte at or after p (in the span) that is no identifier
 // character, or one past the longest word kept when none comes before.
-const char* identifier_end(ScanWindow& window, Cursor& in, const char* p) {
+const char* identifier_end(Cursor& in, const char* p) {
   const char* limit = p + kWordLimit;
   for (;;) {
-    const char* block = block_of(p);
-    uint64_t ends = ~masks_of(window, in.reader, block).identifier_chars & bits_from(p - block);
+    const char* block = ScanReader::block_of(p);
+    uint64_t ends = ~in.reader.masks_of(block).identifier_chars & bits_from(p - block);
     if (ends != 0) return block + std::countr_zero(ends);
-    p = block + kMaskBlock;
+    p = block + kBlockSize;
     if (p >= limit) return p;
   }
 }
@@ -286,17 +266,17 @@ const char* identifier_end(ScanWindow& window, Cursor& in, const char* p) {
 bool take_plain_word(Scanner& scanner, ScanState& scan, Cursor& in) {
   if (in.p == in.start) return false;
   const char* first = in.p - 1;
-  const char* stop = identifier_end(scanner.window, in, in.p);
+  const char* stop = identifier_end(in, in.p);
   if (stop >= in.end || class_of(*stop) != CharClass::Other || stop - first > kWordLimit) return false;
   // word_buffer is empty here. A short word is copied as a whole block of
   // 16 bytes (the buffer has them) and cut to its length: one fixed-size
-  // move instead of a copy that branches on the length. Its padded form is
-  // left for classify_word.
+  // move instead of a copy that branches on the length. Its key is left for
+  // classify_word.
   size_t length = stop - first;
-  if (length <= kPaddedWordBytes) {
-    bulk::copy_padded(scanner.padded_word.bytes.data(), first, length);
-    scanner.padded_word.holds_word = true;
-    scan.word_buffer.append(first, kPaddedWordBytes);
+  if (length <= kWordKeyBytes) {
+    bulk::copy_padded(reinterpret_cast<char*>(&scanner.word_key), first, length);
+    scanner.word_has_key = true;
+    scan.word_buffer.append(first, kWordKeyBytes);
     scan.word_buffer.resize(length);
   } else {
     scan.word_buffer.append(first, length);
@@ -350,17 +330,16 @@ void look_to_line_end(ScanState& scan, const ScanReader& reader, InputFile& file
 void start_source_file(Scanner& scanner, ScanState& scan, std::unique_ptr<platform::InputFile> file) {
   scan.current_file = std::move(file);
   scanner.reader.restart(scan.current_file.get());
-  scanner.window = ScanWindow{};
-  scanner.padded_word = PaddedWord{};
+  scanner.word_has_key = false;
 }
 
 const std::string& next_word(Scanner& scanner, ScanState& scan, const ScanErrorContext& context) {
   scan.word_buffer.clear();
-  scanner.padded_word.holds_word = false;
+  scanner.word_has_key = false;
   // Once the file has ended (and been closed) every call gives the empty word.
   if (!scan.current_file) return scan.word_buffer;
   Cursor in(scanner.reader);
-  int c = read_word_start(scanner, scan, context, in);
+  int c = read_word_start(scan, context, in);
   if (c == kEnd) {
     scan.current_file.reset();
     return scan.word_buffer;

@@ -10,17 +10,17 @@
 #include <string>
 
 #include "analysis/lexical_error_screens.h"
-#include "analysis/padded_word.h"
 #include "analysis/scan_reader.h"
-#include "analysis/scan_window.h"
+#include "analysis/word_key.h"
 #include "platform/files.h"
 #include "run/scan_state.h"
 
 // The scanner's own records, kept from one word to the next.
 struct Scanner {
   ScanReader reader;  // the current file's bytes
-  ScanWindow window;
-  PaddedWord padded_word;  // word_buffer again, in the form the table hashes fastest
+  // The key of the word just delivered, when next_word made one.
+  WordKey word_key;
+  bool word_has_key = false;
 };
 
 // Makes file the scan's current file, read from its start; what the scanner

@@ -544,7 +544,7 @@ TEST_F(ScannerTest, MatchesByteByByteReadingOnRandomSource) {
     state.scan.total_lines = 0;
     ByteByByteScanner::Word expected;
     size_t count = 0;
-    size_t padded_words = 0;
+    size_t keyed_words = 0;
     for (;; ++count) {
       state.scan.after_define = false;
       const std::string& word = next_source_word(state);
@@ -555,14 +555,13 @@ TEST_F(ScannerTest, MatchesByteByByteReadingOnRandomSource) {
       ByteByByteScanner::Word got{word, state.scan.current_line, state.scan.terminator, state.scan.brace_depth,
                                   state.scan.after_define};
       ASSERT_EQ(got, expected) << "word " << count << " round " << round;
-      if (state.scanner.padded_word.holds_word) {
-        std::string padded(state.scanner.padded_word.bytes.data(), kPaddedWordBytes);
-        ASSERT_EQ(padded, word + std::string(kPaddedWordBytes - word.size(), '\0')) << "word " << count;
-        ++padded_words;
+      if (state.scanner.word_has_key) {
+        ASSERT_EQ(state.scanner.word_key, key_of(word)) << "word " << count;
+        ++keyed_words;
       }
     }
     EXPECT_GT(count, 500u);
-    EXPECT_GT(padded_words, count / 4) << "words taken straight from the buffer";
+    EXPECT_GT(keyed_words, count / 4) << "words taken straight from the buffer";
     EXPECT_EQ(state.scan.total_lines + 1, reference.line()) << "round " << round;
   }
 }

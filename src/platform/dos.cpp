@@ -261,7 +261,8 @@ std::string Dos::dos_directory(const Drive& drive, const std::vector<std::string
   std::string out;
   std::vector<std::string> above;
   for (const std::string& c : components) {
-    out += (out.empty() ? "" : "\\") + dos_name_in(join_host(drive.host_root, above), c);
+    if (!out.empty()) out += '\\';
+    out += dos_name_in(join_host(drive.host_root, above), c);
     above.push_back(c);
   }
   return out;
