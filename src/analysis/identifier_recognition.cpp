@@ -83,6 +83,11 @@ bool is_reserved_word(std::string_view word) {
   return is_reserved_key(key_of(word), word.size());
 }
 
+void narrow_scan_to_search(Scanner& scanner, const RunSettings& settings) {
+  scanner.only_word.reset();
+  if (settings.search_mode == SearchMode::SingleName) scanner.only_word = settings.search_for;
+}
+
 void classify_word(Scanner& scanner, ScanState& scan, IdentifierTable& table, const RunSettings& settings) {
   const SearchMode mode = settings.search_mode;
   bool paren = followed_by_open_paren(scanner, scan);

@@ -73,6 +73,11 @@ constexpr std::array<std::string_view, 53> kReservedWords = {
 // Exact, case-sensitive.
 [[nodiscard]] bool is_reserved_word(std::string_view word);
 
+// Before a scan: a single-name search has the scanner pass over the words
+// that are plainly not the name (see Scanner::only_word); the results are
+// those of classifying every word.
+void narrow_scan_to_search(Scanner& scanner, const RunSettings& settings);
+
 // Handles the word in word_buffer (terminator, followed_by_paren and
 // after_define as the scanner and the driver left them) for the settings'
 // search, recording it in the table. A word followed by "(" (after blanks

@@ -18,6 +18,9 @@ using platform::LineEnds;
 class RecognitionTest : public HeadlessTest {
  protected:
   ProgramState state;
+  // Whether a single-name search passes over other words, as the driver
+  // has it.
+  bool narrowed = true;
 
   RecognitionTest() { state.source_files.source_names = {"C:\\A.C", "C:\\DEFS.H"}; }
 
@@ -30,6 +33,8 @@ class RecognitionTest : public HeadlessTest {
     state.settings.search_for = search_for;
     state.settings.search_mode = resolve_search_mode(search_for);
     state.scan = ScanState{};
+    narrow_scan_to_search(state.scanner, state.settings);
+    if (!narrowed) state.scanner.only_word.reset();
     clear_identifier_table(state.table);
     open_status_display(state);
     state.scan.current_line = 1;
@@ -209,6 +214,31 @@ TEST_F(RecognitionTest, SingleNameIsCaseSensitiveAndMarksItsDefinition) {
       "{ MAIN = main; }\n"
       "int main(int);\n";
   EXPECT_EQ(scan("main", source), "main Function 0:-1 0:2 0:-3\n");
+}
+
+// The words a single-name search passes over leave what classifying and
+// dropping them would: a "#define" before another name, a "(" after one,
+// the name itself broken by a comment, a word broken by a line end (two
+// words), longer and shorter names, and names at the end of the file.
+TEST_F(RecognitionTest, PassingOverOtherWordsKeepsTheSearchsResults) {
+  const std::string source =
+      "#define other 1\n"
+      "name x;\n"
+      "#define name 2\n"
+      "other (name) names nam name_ Name;\n"
+      "int na/*x*/me(void)\n"
+      "{ f(name); g (na\nme); }\n"
+      "int name(int);\n"
+      "x = 1; name";
+  for (const char* search : {"name", "other", "x", "g", "na", "me", "nam", "names", "int", "FUNCTIONS"}) {
+    narrowed = false;
+    std::string every_word = scan(search, source);
+    uint32_t lines = state.scan.total_lines;
+    narrowed = true;
+    EXPECT_EQ(scan(search, source), every_word) << search;
+    EXPECT_EQ(state.scan.total_lines, lines) << search;
+  }
+  EXPECT_EQ(scan("name", source), "name Defined 0:2 0:3 0:4 0:-5 0:6 0:-8 0:9\n");
 }
 
 TEST_F(RecognitionTest, FollowedByParenSkipsBlanksOnly) {

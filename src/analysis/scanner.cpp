@@ -287,6 +287,22 @@ bool take_plain_word(Scanner& scanner, ScanState& scan, Cursor& in) {
   return true;
 }
 
+// In a single-name search, a word in one piece in the span (as
+// take_plain_word takes it) that is not the name is passed over with its
+// terminator, leaving what the search leaves after dropping a word; false
+// leaves everything as it was.
+bool pass_over_other_word(const std::string& name, ScanState& scan, Cursor& in) {
+  if (in.p == in.start) return false;
+  const char* first = in.p - 1;
+  const char* stop = identifier_end(in, in.p);
+  if (stop >= in.end || class_of(*stop) != CharClass::Other || stop - first > kWordLimit) return false;
+  if (std::string_view(first, stop - first) == name) return false;
+  in.p = stop + 1;
+  scan.after_define = false;
+  scan.terminator = 0;
+  return true;
+}
+
 // The look-ahead from start, the reading position: whether the last byte
 // before the next carriage return (or the end of the file) is ")". Where it
 // is not, the answer is kept for every look-ahead from before that line end
@@ -339,11 +355,14 @@ const std::string& next_word(Scanner& scanner, ScanState& scan, const ScanErrorC
   // Once the file has ended (and been closed) every call gives the empty word.
   if (!scan.current_file) return scan.word_buffer;
   Cursor in(scanner.reader);
-  int c = read_word_start(scan, context, in);
-  if (c == kEnd) {
-    scan.current_file.reset();
-    return scan.word_buffer;
-  }
+  int c;
+  do {
+    c = read_word_start(scan, context, in);
+    if (c == kEnd) {
+      scan.current_file.reset();
+      return scan.word_buffer;
+    }
+  } while (scanner.only_word && pass_over_other_word(*scanner.only_word, scan, in));
 
   if (take_plain_word(scanner, scan, in)) return scan.word_buffer;
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "analysis/lexical_error_screens.h"
@@ -21,6 +22,10 @@ struct Scanner {
   // The key of the word just delivered, when next_word made one.
   WordKey word_key;
   bool word_has_key = false;
+  // A single-name search's name: next_word passes over the words it can
+  // tell at once are other words (in one piece in its buffer), as the
+  // search would drop them, and delivers the rest.
+  std::optional<std::string> only_word;
 };
 
 // Makes file the scan's current file, read from its start; what the scanner

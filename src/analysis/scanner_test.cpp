@@ -566,6 +566,42 @@ TEST_F(ScannerTest, MatchesByteByByteReadingOnRandomSource) {
   }
 }
 
+// With a name to look for, the scanner delivers every word of the byte-by-
+// byte reading that is the name, as that reading has it (line, terminator,
+// braces, "#define" before it); the words it delivers besides are words of
+// that reading too, in order, and it passes over no word that is the name.
+TEST_F(ScannerTest, PassesOverOtherWordsOnlyOnRandomSource) {
+  std::mt19937 random(20261220);
+  for (int round = 0; round < 6; ++round) {
+    LineEnds line_ends = round % 2 == 0 ? LineEnds::BareLfAsCrLf : LineEnds::Raw;
+    std::string source = scannable_source(random, 3 * InputFile::kBufferSize + round * 1000, line_ends, false);
+    std::vector<ByteByByteScanner::Word> every_word;
+    ByteByByteScanner reference(source, line_ends);
+    for (ByteByByteScanner::Word w; reference.next(w);) every_word.push_back(w);
+    ASSERT_GT(every_word.size(), 200u);
+    const std::string name = every_word[random() % every_word.size()].text;
+    state.scanner.only_word = name;
+    open_bytes(source, line_ends);
+    state.scan.current_line = 1;
+    state.scan.total_lines = 0;
+    size_t next = 0, passed_over = 0;
+    for (;;) {
+      state.scan.after_define = false;
+      const std::string& word = next_source_word(state);
+      if (word.empty()) break;
+      ByteByByteScanner::Word got{word, state.scan.current_line, state.scan.terminator, state.scan.brace_depth,
+                                  state.scan.after_define};
+      for (; next < every_word.size() && every_word[next] != got; ++next, ++passed_over)
+        ASSERT_NE(every_word[next].text, name) << "word " << next << " round " << round;
+      ASSERT_LT(next, every_word.size()) << got << " round " << round;
+      ++next;
+    }
+    for (; next < every_word.size(); ++next, ++passed_over) ASSERT_NE(every_word[next].text, name) << round;
+    EXPECT_GT(passed_over, every_word.size() / 4) << "round " << round;
+    EXPECT_EQ(state.scan.total_lines + 1, reference.line()) << "round " << round;
+  }
+}
+
 // After the first refill the buffer keeps a byte before the new ones, so
 // later read buffers end inside a block of the scanner's masks; a "0" or "/"
 // there must wait for the byte after it.

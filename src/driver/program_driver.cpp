@@ -108,6 +108,7 @@ void scan_all_files(ProgramState& state) {
   ScanState& scan = state.scan;
   open_status_display(state);
   state.settings.search_mode = resolve_search_mode(state.settings.search_for);
+  narrow_scan_to_search(state.scanner, state.settings);
   clear_identifier_table(state.table);
   bool file_open = open_next_source_file(state);
   scan.total_lines = 1;
