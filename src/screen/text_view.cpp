@@ -124,7 +124,9 @@ bool load_text_view(TextView& v) {
 
 std::string view_line(TextView& v, int index) {
   v.file->seek(v.line_starts[static_cast<size_t>(index)]);
+  // Room for the widest line shown, so that the line grows without moving.
   std::string line;
+  line.reserve(static_cast<size_t>(v.line_width));
   read_shown_line(*v.file, line, v.line_width);
   return line;
 }
