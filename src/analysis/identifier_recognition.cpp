@@ -62,7 +62,7 @@ bool is_reserved_key(WordKey key, size_t length) {
 
 // With the key next_word left, the test and the hash take the word whole.
 void record_unless_reserved(Scanner& scanner, ScanState& scan, IdentifierTable& table, const RunSettings& settings) {
-  const std::string& word = scan.word_buffer;
+  std::string_view word = scan.word_buffer.view();
   if (!scanner.word_has_key) {
     if (!is_reserved_word(word)) record_identifier(table, scan, settings, word);
     return;
@@ -104,7 +104,7 @@ void classify_word(Scanner& scanner, ScanState& scan, IdentifierTable& table, co
     scan.word_buffer.clear();
     return;
   }
-  if (scan.word_buffer != settings.search_for) return drop_word(scan);
+  if (scan.word_buffer.view() != settings.search_for) return drop_word(scan);
   if (scan.followed_by_paren && !scan.definition_seen) check_definition_line(scanner, scan);
-  record_identifier(table, scan, settings, scan.word_buffer);
+  record_identifier(table, scan, settings, scan.word_buffer.view());
 }

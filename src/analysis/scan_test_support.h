@@ -8,10 +8,10 @@
 
 // The scanner's next word of the current file; the empty word, once, with
 // finish_source_file.
-inline const std::string& next_source_word(ProgramState& state) {
+inline std::string next_source_word(ProgramState& state) {
   ScanState& scan = state.scan;
   const bool file_open = scan.current_file != nullptr;
-  const std::string& word = next_word(state.scanner, scan, {state.source_files, state.saved_directory});
+  std::string word(next_word(state.scanner, scan, {state.source_files, state.saved_directory}));
   if (word.empty() && file_open) finish_source_file(state);
   return word;
 }

@@ -268,19 +268,19 @@ bool take_plain_word(Scanner& scanner, ScanState& scan, Cursor& in) {
   const char* first = in.p - 1;
   const char* stop = identifier_end(in, in.p);
   if (stop >= in.end || class_of(*stop) != CharClass::Other || stop - first > kWordLimit) return false;
-  // word_buffer is empty here. A short word is copied as a whole block of
-  // 16 bytes (the buffer has them) and cut to its length: one fixed-size
-  // move instead of a copy that branches on the length. Its key is left for
-  // classify_word.
+  // A short word is copied as a whole block of 16 bytes (the read buffer
+  // has them) and cut to its length: one fixed-size move instead of a copy
+  // that branches on the length. Its key is left for classify_word.
   size_t length = stop - first;
+  WordBuffer& word = scan.word_buffer;
   if (length <= kWordKeyBytes) {
     bulk::copy_padded(reinterpret_cast<char*>(&scanner.word_key), first, length);
     scanner.word_has_key = true;
-    scan.word_buffer.append(first, kWordKeyBytes);
-    scan.word_buffer.resize(length);
+    std::memcpy(word.chars.data(), first, kWordKeyBytes);
   } else {
-    scan.word_buffer.append(first, length);
+    std::memcpy(word.chars.data(), first, length);
   }
+  word.length = static_cast<uint8_t>(length);
   scan.terminator = static_cast<uint8_t>(*stop);
   in.p = stop + 1;
   in.sync();
@@ -349,28 +349,28 @@ void start_source_file(Scanner& scanner, ScanState& scan, std::unique_ptr<platfo
   scanner.word_has_key = false;
 }
 
-const std::string& next_word(Scanner& scanner, ScanState& scan, const ScanErrorContext& context) {
+std::string_view next_word(Scanner& scanner, ScanState& scan, const ScanErrorContext& context) {
   scan.word_buffer.clear();
   scanner.word_has_key = false;
   // Once the file has ended (and been closed) every call gives the empty word.
-  if (!scan.current_file) return scan.word_buffer;
+  if (!scan.current_file) return {};
   Cursor in(scanner.reader);
   int c;
   do {
     c = read_word_start(scan, context, in);
     if (c == kEnd) {
       scan.current_file.reset();
-      return scan.word_buffer;
+      return {};
     }
   } while (scanner.only_word && pass_over_other_word(*scanner.only_word, scan, in));
 
-  if (take_plain_word(scanner, scan, in)) return scan.word_buffer;
+  if (take_plain_word(scanner, scan, in)) return scan.word_buffer.view();
 
   // A word broken by a comment, a literal, a brace or a line feed, one that
   // runs to the end of the span, or one too long for word_buffer: read
   // character by character.
   constexpr size_t kLimit = kWordLimit;
-  char word[kLimit];
+  char* word = scan.word_buffer.chars.data();
   size_t length = 0;
   word[length++] = static_cast<char>(c);
   for (;;) {
@@ -389,8 +389,8 @@ const std::string& next_word(Scanner& scanner, ScanState& scan, const ScanErrorC
   }
   in.sync();
   scan.terminator = c == kEnd ? kEndTerminator : c;
-  scan.word_buffer.assign(word, length);
-  return scan.word_buffer;
+  scan.word_buffer.length = static_cast<uint8_t>(length);
+  return scan.word_buffer.view();
 }
 
 bool followed_by_open_paren(Scanner& scanner, ScanState& scan) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "analysis/lexical_error_screens.h"
 #include "analysis/scan_reader.h"
@@ -39,7 +40,7 @@ void start_source_file(Scanner& scanner, ScanState& scan, std::unique_ptr<platfo
 // The empty word means the file has ended: it has been closed, and
 // current_line and brace_depth still hold its line count and its braces
 // until end_source_file.
-[[nodiscard]] const std::string& next_word(Scanner& scanner, ScanState& scan, const ScanErrorContext& context);
+[[nodiscard]] std::string_view next_word(Scanner& scanner, ScanState& scan, const ScanErrorContext& context);
 
 // The "(" test after the word just delivered: blanks after it are skipped
 // (the first other byte is read next); a tab, a line end or a comment in

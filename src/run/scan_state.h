@@ -1,9 +1,10 @@
 // The identifier scan's shared counters and flags.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
-#include <string>
+#include <string_view>
 
 #include "platform/files.h"
 
@@ -11,6 +12,17 @@
 constexpr int kWordLimit = 159;
 // terminator when the end of the file ended a word.
 constexpr int kEndTerminator = 0xFF;
+
+// The current word: its characters in place, no heap behind them, so that
+// the scanner sets a word with a copy of fixed size.
+struct WordBuffer {
+  std::array<char, kWordLimit> chars;
+  uint8_t length = 0;
+
+  std::string_view view() const { return std::string_view(chars.data(), length); }
+  bool empty() const { return length == 0; }
+  void clear() { length = 0; }
+};
 
 struct ScanState {
   int file_index = -1;        // equal to source_count once all files are done
@@ -28,6 +40,6 @@ struct ScanState {
   // stopped (its carriage return, or the end of the file), -1 for none: the
   // answer holds until the reading passes it.
   int64_t lookahead_stop = -1;
-  std::string word_buffer;                            // the current word
+  WordBuffer word_buffer;
   std::unique_ptr<platform::InputFile> current_file;  // null once closed
 };
