@@ -14,8 +14,7 @@ clang-format --dry-run --Werror "${sources[@]}"
 
 echo "clang-tidy: the sources of src/ and tests/"
 # The compile commands are GCC's: clang is not to stop on its options.
-run-clang-tidy -quiet -p "$build" -extra-arg=-Wno-unknown-warning-option \
-  -extra-arg=-Wno-ignored-optimization-argument -j "$(nproc)" "$PWD/(src|tests)/" >"$build/clang-tidy.log" 2>&1 || {
+run-clang-tidy -quiet -p "$build" -extra-arg=-Wno-unknown-warning-option -j "$(nproc)" "$PWD/(src|tests)/" >"$build/clang-tidy.log" 2>&1 || {
   grep -E 'error:|warning:' "$build/clang-tidy.log" | sort -u
   echo "clang-tidy found the above (whole output: $build/clang-tidy.log)"
   exit 1
