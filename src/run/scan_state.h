@@ -20,7 +20,6 @@ struct WordBuffer {
   uint8_t length = 0;
 
   std::string_view view() const { return std::string_view(chars.data(), length); }
-  bool empty() const { return length == 0; }
   void clear() { length = 0; }
 };
 
