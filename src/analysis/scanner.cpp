@@ -261,13 +261,19 @@ const char* identifier_end(Cursor& in, const char* p) {
 
 // The common word: it lies whole in the span after its first letter (just
 // read from the span), fits word_buffer and ends at a byte the character
-// reader returns as it is. It is then taken straight from the buffer,
-// together with its terminator; false leaves everything as it was.
-bool take_plain_word(Scanner& scanner, ScanState& scan, Cursor& in) {
-  if (in.p == in.start) return false;
-  const char* first = in.p - 1;
+// reader returns as it is. Such a word is taken straight from the buffer,
+// together with its terminator. Gives the word's end (its terminator), or
+// null for any other word.
+const char* plain_word_end(Cursor& in) {
+  if (in.p == in.start) return nullptr;
   const char* stop = identifier_end(in, in.p);
-  if (stop >= in.end || class_of(*stop) != CharClass::Other || stop - first > kWordLimit) return false;
+  if (stop >= in.end || class_of(*stop) != CharClass::Other || stop - (in.p - 1) > kWordLimit) return nullptr;
+  return stop;
+}
+
+// The plain word that ends at stop, with its terminator.
+void take_plain_word(Scanner& scanner, ScanState& scan, Cursor& in, const char* stop) {
+  const char* first = in.p - 1;
   // A short word is copied as a whole block of 16 bytes (the read buffer
   // has them) and cut to its length: one fixed-size move instead of a copy
   // that branches on the length. Its key is left for classify_word.
@@ -284,18 +290,13 @@ bool take_plain_word(Scanner& scanner, ScanState& scan, Cursor& in) {
   scan.terminator = static_cast<uint8_t>(*stop);
   in.p = stop + 1;
   in.sync();
-  return true;
 }
 
-// In a single-name search, a word in one piece in the span (as
-// take_plain_word takes it) that is not the name is passed over with its
-// terminator, leaving what the search leaves after dropping a word; false
-// leaves everything as it was.
-bool pass_over_other_word(const std::string& name, ScanState& scan, Cursor& in) {
-  if (in.p == in.start) return false;
+// In a single-name search, a plain word ending at stop that is not the
+// name is passed over with its terminator, leaving what the search leaves
+// after dropping a word; false leaves everything as it was.
+bool pass_over_other_word(const std::string& name, ScanState& scan, Cursor& in, const char* stop) {
   const char* first = in.p - 1;
-  const char* stop = identifier_end(in, in.p);
-  if (stop >= in.end || class_of(*stop) != CharClass::Other || stop - first > kWordLimit) return false;
   if (std::string_view(first, stop - first) == name) return false;
   in.p = stop + 1;
   scan.after_define = false;
@@ -356,15 +357,20 @@ std::string_view next_word(Scanner& scanner, ScanState& scan, const ScanErrorCon
   if (!scan.current_file) return {};
   Cursor in(scanner.reader);
   int c;
+  const char* stop;
   do {
     c = read_word_start(scan, context, in);
     if (c == kEnd) {
       scan.current_file.reset();
       return {};
     }
-  } while (scanner.only_word && pass_over_other_word(*scanner.only_word, scan, in));
+    stop = plain_word_end(in);
+  } while (stop && scanner.only_word && pass_over_other_word(*scanner.only_word, scan, in, stop));
 
-  if (take_plain_word(scanner, scan, in)) return scan.word_buffer.view();
+  if (stop) {
+    take_plain_word(scanner, scan, in, stop);
+    return scan.word_buffer.view();
+  }
 
   // A word broken by a comment, a literal, a brace or a line feed, one that
   // runs to the end of the span, or one too long for word_buffer: read
