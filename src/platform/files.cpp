@@ -20,17 +20,13 @@ namespace {
 constexpr int64_t kMarkKeepLimit = 1024 * 1024;
 }  // namespace
 
-// The buffer holds one translated chunk (at most twice the stored bytes)
-// and the byte kept before it from the start, so that its bytes never lie at
-// a null address.
+// The buffer is made at the first refill: a reader that takes the stream
+// into its own memory (read) never needs one, and a run opens thousands of
+// files.
 InputFile::InputFile(int fd, LineEnds line_ends, std::time_t modified)
-    : fd_(fd), line_ends_(line_ends), modified_(modified) {
-  reserve(2 * kBufferSize + 1);
-}
+    : fd_(fd), line_ends_(line_ends), modified_(modified) {}
 
-InputFile::InputFile(std::string bytes, LineEnds line_ends) : bytes_(std::move(bytes)), line_ends_(line_ends) {
-  reserve(2 * kBufferSize + 1);
-}
+InputFile::InputFile(std::string bytes, LineEnds line_ends) : bytes_(std::move(bytes)), line_ends_(line_ends) {}
 
 InputFile::~InputFile() {
   if (fd_ >= 0) ::close(fd_);
@@ -68,9 +64,12 @@ size_t InputFile::read_chunk(char* out, size_t raw_capacity) {
   if (line_ends_ == LineEnds::Raw) {
     n = written = read_raw(out, raw_capacity);
   } else {
-    if (!raw_) raw_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
-    n = read_raw(raw_.get(), raw_capacity);
-    written = translate(raw_.get(), n, out);
+    // Translated in place: the stored bytes go to the second half, and the
+    // translation, which writes at most two bytes for each one it has read,
+    // never reaches the bytes it has still to read.
+    char* raw = out + raw_capacity;
+    n = read_raw(raw, raw_capacity);
+    written = translate(raw, n, out);
   }
   if (n == 0) host_eof_ = true;
   return written;
@@ -86,7 +85,7 @@ bool InputFile::refill() {
     else
       mark_ = -1;
   }
-  std::memmove(buffer_, buffer_ + keep_from, end_ - keep_from);
+  if (end_ > keep_from) std::memmove(buffer_, buffer_ + keep_from, end_ - keep_from);
   buffer_start_ += static_cast<int64_t>(keep_from);
   pos_ -= keep_from;
   end_ -= keep_from;

@@ -83,14 +83,15 @@ class InputFile {
   // the end of the file.
   bool refill();
   // Reads the next chunk of the file, at most raw_capacity bytes as stored,
-  // translated into out (room for 2 raw_capacity bytes); returns the bytes
-  // written, 0 at the end of the file.
+  // translated into out (room for 2 raw_capacity bytes, all of which it may
+  // use); returns the bytes written, 0 at the end of the file.
   size_t read_chunk(char* out, size_t raw_capacity);
   // Makes room for at least size bytes, keeping [0, end_).
   void reserve(size_t size);
   size_t read_raw(char* into, size_t capacity);
-  // Writes the n raw bytes translated to out (room for 2 n bytes); returns
-  // the bytes written.
+  // Writes the n raw bytes translated to out (room for 2 n bytes); out may
+  // be the same memory as raw when it starts at least n bytes before it.
+  // Returns the bytes written.
   size_t translate(const char* raw, size_t n, char* out);
   void restart();
   // A Raw stream reads on from the position in the file.
@@ -101,7 +102,6 @@ class InputFile {
   size_t capacity_ = 0;
   size_t pos_ = 0;  // next byte to read
   size_t end_ = 0;
-  std::unique_ptr<char[]> raw_;  // one chunk of the file as stored, when translating
   int fd_ = -1;
   std::string bytes_;  // the file's bytes when read from memory
   size_t bytes_next_ = 0;
