@@ -84,8 +84,9 @@ bool is_reserved_word(std::string_view word) {
 }
 
 void narrow_scan_to_search(Scanner& scanner, const RunSettings& settings) {
-  scanner.only_word.reset();
-  if (settings.search_mode == SearchMode::SingleName) scanner.only_word = settings.search_for;
+  std::optional<std::string> name;
+  if (settings.search_mode == SearchMode::SingleName) name = settings.search_for;
+  search_only(scanner, std::move(name));
 }
 
 void classify_word(Scanner& scanner, ScanState& scan, IdentifierTable& table, const RunSettings& settings) {

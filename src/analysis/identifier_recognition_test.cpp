@@ -34,7 +34,7 @@ class RecognitionTest : public HeadlessTest {
     state.settings.search_mode = resolve_search_mode(search_for);
     state.scan = ScanState{};
     narrow_scan_to_search(state.scanner, state.settings);
-    if (!narrowed) state.scanner.only_word.reset();
+    if (!narrowed) search_only(state.scanner, std::nullopt);
     clear_identifier_table(state.table);
     open_status_display(state);
     state.scan.current_line = 1;
@@ -254,6 +254,56 @@ TEST_F(RecognitionTest, FollowedByParenSkipsBlanksOnly) {
             "a Function 0:1\n"
             "d Function 0:4\n"
             "printf Function 0:8\n");
+}
+
+// A single-name search passes over most words without reading them; the
+// character reader still joins a word across a brace, a literal, a comment,
+// a directive or (in a stream read raw) a line feed, and a number still
+// swallows the letters after it. Each case gives the search's results of
+// the word-by-word scan, with both line-end readings. (Each source starts
+// with a blank: a file's first byte comes by way of the character reader.)
+TEST_F(RecognitionTest, SkippingOtherWordsKeepsWhatTheCharacterReaderJoins) {
+  const char* sources[] = {
+      "ab{kmalloc(x);",  "ab}kmalloc;",       "ab\"s\"kmalloc;",   "ab's'kmalloc;", "ab/*c*/kmalloc(n);",
+      "ab#if x\nkmalloc y;", "ab//c\nkmalloc;", "ab\nkmalloc(n);",    "km/*c*/alloc(n);", "k{malloc(n);",
+      "km\"\"alloc;",     "kmalloc{x;",        "k\nmalloc;",         "51.e+kmalloc;",  "1kmalloc; 0x1p+kmalloc;",
+      "a1.kmalloc(n);", "x.5kmalloc; y.kmalloc;", "#define kmalloc(n) f(n)\nkmalloc(1);",
+      "#define x kmalloc\n#include <kmalloc.h>\n", "k kmallo kmallocc _kmalloc kmalloc_ Kmalloc kmalloc",
+      "{\n}kmalloc(int n)\n{ kmalloc(n); }\n", "else{kmalloc(n);} return\"\"kmalloc;",
+      "k/ kmalloc /k kmalloc/ /kmalloc", "kk km kmalloc kmalloc"};
+  int found = 0;
+  for (const char* case_source : sources) {
+    const std::string source = std::string(" ") + case_source;
+    for (LineEnds line_ends : {LineEnds::BareLfAsCrLf, LineEnds::Raw}) {
+      for (const char* search : {"kmalloc", "k", "x"}) {
+        narrowed = false;
+        std::string every_word = scan(search, {source}, line_ends);
+        uint32_t lines = state.scan.total_lines;
+        narrowed = true;
+        EXPECT_EQ(scan(search, {source}, line_ends), every_word) << search << " in " << source;
+        EXPECT_EQ(state.scan.total_lines, lines) << search << " in " << source;
+        found += !every_word.empty();
+      }
+    }
+  }
+  EXPECT_GT(found, 30);
+  EXPECT_EQ(scan("kmalloc", " ab{kmalloc(x); a1.kmalloc(n); 51.e+kmalloc"), "kmalloc Function 0:1\n");
+}
+
+// A word that the read buffer's end cuts is one word: the part after the
+// end is no word start of its own.
+TEST_F(RecognitionTest, SkippingOtherWordsAcrossTheReadBufferEnd) {
+  const size_t chunk = InputFile::kBufferSize;
+  for (const char* tail : {"abkmalloc(1);\nkmalloc(2);", "12kmalloc;\nkmalloc(2);", "k/*c*/malloc(1);\nkmalloc(2);"}) {
+    for (size_t filler = chunk - 12; filler <= chunk + 1; ++filler) {
+      std::string source = std::string(filler, ' ') + tail;
+      narrowed = false;
+      std::string every_word = scan("kmalloc", source);
+      narrowed = true;
+      EXPECT_EQ(scan("kmalloc", source), every_word) << tail << " after " << filler;
+      EXPECT_NE(every_word.find(" 0:2"), std::string::npos) << tail << " after " << filler;
+    }
+  }
 }
 
 // The blanks and the "(" after a name may lie past the read buffer's end,

@@ -14,6 +14,19 @@ ScanReader::ScanReader() : storage_(std::make_unique_for_overwrite<char[]>(kCapa
   bytes_changed();
 }
 
+void ScanReader::mark_name_starts(std::string_view name) {
+  marked_ = name;
+  masks_block_ = nullptr;
+}
+
+uint64_t ScanReader::name_starts_in(const char* block, const BlockMasks& masks) const {
+  uint64_t firsts = bulk::bytes_equal(block, marked_[0]);
+  if (marked_.size() == 1) return firsts;
+  uint64_t hiding = (masks.word_starts & ~masks.identifier_chars) | masks.line_feeds;
+  uint64_t seconds = bulk::bytes_equal(block, marked_[1]) | hiding;
+  return firsts & ((seconds >> 1) | (uint64_t{1} << 63));
+}
+
 void ScanReader::restart(platform::InputFile* file) {
   file_ = file;
   pos_ = end_ = 0;

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/files.h"
@@ -78,6 +79,11 @@ struct BlockMasks {
   uint64_t identifier_chars = 0;
   uint64_t line_feeds = 0;
   uint64_t digits_and_slashes = 0;  // every digit and "/"
+  // Where the name the reader marks may start: its first byte, followed by
+  // its second or by a byte that may hide what lies between (a brace, a
+  // quotation mark, "#", a comment's "/", a line feed), or by the next
+  // block. None when no name is marked.
+  uint64_t name_starts = 0;
 };
 
 // The plain steps, one byte at a time.
@@ -101,6 +107,14 @@ inline BlockMasks block_masks(const char* block) {
     if (is_identifier_class(k)) m.identifier_chars |= bit;
     if (k == CharClass::LineFeed) m.line_feeds |= bit;
   }
+  return m;
+}
+
+// The bytes of the block that are c.
+inline uint64_t bytes_equal(const char* block, char c) {
+  uint64_t m = 0;
+  for (size_t i = 0; i < kBlockSize; ++i)
+    if (block[i] == c) m |= uint64_t{1} << i;
   return m;
 }
 
@@ -172,6 +186,12 @@ inline BlockMasks block_masks(const char* block) {
   return m;
 }
 
+inline uint64_t bytes_equal(const char* block, char c) {
+  uint64_t m = 0;
+  for (size_t i = 0; i < kBlockSize; i += 16) m |= bits(bytes_equal(load(block + i), c)) << i;
+  return m;
+}
+
 inline void copy_padded(char* to, const char* from, size_t n) {
   const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   __m128i kept = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(n)), places);
@@ -195,6 +215,10 @@ namespace bulk = plain_bulk;
 class ScanReader {
  public:
   ScanReader();
+
+  // A single-name search's name (empty: none), for BlockMasks::name_starts.
+  void mark_name_starts(std::string_view name);
+  bool marks_name() const { return !marked_.empty(); }
 
   // Drops what is buffered and reads file (kept open by the caller while
   // it is read; null: none is read) from its start.
@@ -224,6 +248,7 @@ class ScanReader {
   const BlockMasks& masks_of(const char* block) {
     if (block != masks_block_) {
       masks_ = bulk::block_masks(block);
+      if (!marked_.empty()) masks_.name_starts = name_starts_in(block, masks_);
       masks_block_ = block;
     }
     return masks_;
@@ -231,6 +256,7 @@ class ScanReader {
 
  private:
   int refill_and_read();
+  uint64_t name_starts_in(const char* block, const BlockMasks& masks) const;
   // After every change to the buffer: zeros the block after the buffered
   // bytes and drops the masks made of the bytes before.
   void bytes_changed();
@@ -244,4 +270,5 @@ class ScanReader {
   const char* masks_block_ = nullptr;  // the block masks_ describes
   BlockMasks masks_;
   bool returned_eof_ = false;
+  std::string marked_;
 };

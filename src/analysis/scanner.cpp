@@ -203,14 +203,57 @@ void skip_number(Cursor& in) {
   in.back();
 }
 
+// The start of the identifier characters that end the span (from no
+// earlier than from), when they start with a letter or "_"; else end.
+const char* trailing_word_start(const char* from, const char* end) {
+  const char* p = end;
+  while (p > from && is_identifier_class(class_of(p[-1]))) --p;
+  return p < end && is_word_start_class(class_of(*p)) ? p : end;
+}
+
+// A single-name search stops only where its name may start and where the
+// character reader has work; the words between are passed over with the
+// block masks. A word that runs into a byte the character reader hides
+// (a brace, a literal, a comment, a directive, a line feed) or into the end
+// of the span may go on after it, so there the skip stops too and the word
+// is read whole from its start. clean_from is where the skip began: the byte
+// before it ends no word.
+uint64_t search_stops(const BlockMasks& m, const char* block, const char* clean_from, const char* tail) {
+  uint64_t after_identifier = m.identifier_chars << 1;
+  if (block > clean_from) after_identifier |= is_identifier_char(static_cast<uint8_t>(block[-1])) ? 1 : 0;
+  if (clean_from >= block && clean_from < block + kBlockSize)
+    after_identifier &= ~(uint64_t{1} << (clean_from - block));
+  uint64_t hiding = m.word_starts & ~m.identifier_chars;
+  // A number starts at a digit that follows no identifier character; it is
+  // passed over whole from there.
+  uint64_t numbers = m.digits_and_slashes & m.identifier_chars & ~after_identifier;
+  uint64_t stops = (m.name_starts & ~after_identifier) | hiding | numbers | (m.line_feeds & after_identifier);
+  if (tail >= block && tail < block + kBlockSize) stops |= uint64_t{1} << (tail - block);
+  return stops;
+}
+
+// In a single-name search, the first letter or "_" of the word that runs
+// into the byte at p when p follows one of its identifier characters (the
+// word is then read whole), or null.
+const char* start_of_word_before(const char* clean_from, const char* p) {
+  if (p == clean_from || !is_identifier_char(static_cast<uint8_t>(p[-1]))) return nullptr;
+  const char* first = p;
+  while (first > clean_from && is_identifier_char(static_cast<uint8_t>(first[-1]))) --first;
+  return is_word_start_class(class_of(*first)) ? first : nullptr;
+}
+
 // read_word_start: the first letter or "_" of the next word, or kEnd at the
 // end of the file. The bytes that are skipped anyway, line feeds (counted),
 // digits that end a number of digits only and "/" that starts no comment are
 // passed over with the block masks, braces counted on the spot; everything
-// else goes through the character reader. When the first character comes
-// from the span, in.p is just past it.
-int read_word_start(ScanState& scan, const ScanErrorContext& context, Cursor& in) {
+// else goes through the character reader. In a single-name search
+// (searching), the words that cannot be the name are passed over too,
+// except the word after "#define". When the first character comes from the
+// span, in.p is just past it.
+int read_word_start(ScanState& scan, const ScanErrorContext& context, Cursor& in, bool searching) {
   for (;;) {
+    const char* clean_from = in.p;
+    const char* tail = searching ? trailing_word_start(clean_from, in.end) : in.end;
     while (in.p < in.end) {
       const char* block = ScanReader::block_of(in.p);
       const BlockMasks& masks = in.reader.masks_of(block);
@@ -219,7 +262,9 @@ int read_word_start(ScanState& scan, const ScanErrorContext& context, Cursor& in
       // At the span's last byte the byte that decides about a digit or "/"
       // is not at hand.
       uint64_t last = bits_below(span_end) ^ bits_below(span_end - 1);
-      uint64_t stops = (masks.word_starts | (masks.digits_and_slashes & last)) & ahead;
+      const bool skipping = searching && !scan.after_define;
+      uint64_t starts = skipping ? search_stops(masks, block, clean_from, tail) : masks.word_starts;
+      uint64_t stops = (starts | (masks.digits_and_slashes & last)) & ahead;
       // With no stop, stops & -stops is 0 and everything ahead is passed.
       uint64_t passed = ahead & ((stops & -stops) - 1);
       count_line_feeds(scan, count_bits(masks.line_feeds & passed));
@@ -230,6 +275,12 @@ int read_word_start(ScanState& scan, const ScanErrorContext& context, Cursor& in
       in.p = block + std::countr_zero(stops);
       CharClass k = class_of(*in.p);
       if (is_word_start_class(k)) return static_cast<uint8_t>(*in.p++);
+      if (skipping) {
+        if (const char* first = start_of_word_before(clean_from, in.p)) {
+          in.p = first + 1;
+          return static_cast<uint8_t>(*first);
+        }
+      }
       if (k == CharClass::OpenBrace || k == CharClass::CloseBrace) {
         scan.brace_depth += k == CharClass::OpenBrace ? 1 : -1;
         ++in.p;
@@ -344,6 +395,11 @@ void look_to_line_end(ScanState& scan, const ScanReader& reader, InputFile& file
 
 }  // namespace
 
+void search_only(Scanner& scanner, std::optional<std::string> word) {
+  scanner.reader.mark_name_starts(word.value_or(""));
+  scanner.only_word = std::move(word);
+}
+
 void start_source_file(Scanner& scanner, ScanState& scan, std::unique_ptr<platform::InputFile> file) {
   scan.current_file = std::move(file);
   scanner.reader.restart(scan.current_file.get());
@@ -359,7 +415,7 @@ std::string_view next_word(Scanner& scanner, ScanState& scan, const ScanErrorCon
   int c;
   const char* stop;
   do {
-    c = read_word_start(scan, context, in);
+    c = read_word_start(scan, context, in, scanner.reader.marks_name());
     if (c == kEnd) {
       scan.current_file.reset();
       return {};

@@ -580,7 +580,7 @@ TEST_F(ScannerTest, PassesOverOtherWordsOnlyOnRandomSource) {
     for (ByteByByteScanner::Word w; reference.next(w);) every_word.push_back(w);
     ASSERT_GT(every_word.size(), 200u);
     const std::string name = every_word[random() % every_word.size()].text;
-    state.scanner.only_word = name;
+    search_only(state.scanner, name);
     open_bytes(source, line_ends);
     state.scan.current_line = 1;
     state.scan.total_lines = 0;
