@@ -115,12 +115,14 @@ size_t InputFile::read(char* into, size_t capacity) {
 
 // A bare LF gets the CR before it. With SSE2 the bytes go over in blocks of
 // 16 at fixed steps. Until a bare LF is met a block without one is stored as
-// it is; after that there is no branch for the common block with at most one
-// bare LF (lines are longer than 16 bytes): the block is stored whole, a CR
-// written where the LF stood, and the block from the LF on stored again one
-// byte further. Bytes written past the output's end are overwritten by the
-// next block. A block with more bare LFs inserts them one by one; the last
-// bytes, and every byte where SSE2 is missing, go one at a time.
+// it is; after that there is no branch for the common block with at most two
+// bare LFs (most lines are longer than 16 bytes, and a blank line makes the
+// second): the block is stored whole, a CR written where the first LF stood
+// and the block from that LF on stored again one byte further, then the
+// same for the second LF two bytes further. Bytes written past the output's
+// end are overwritten by the next block. A block with more bare LFs inserts
+// them one by one; the last bytes, and every byte where SSE2 is missing, go
+// one at a time.
 size_t InputFile::translate(const char* raw, size_t n, char* out) {
   const char* end = raw + n;
   char* o = out;
@@ -147,12 +149,16 @@ size_t InputFile::translate(const char* raw, size_t n, char* out) {
       continue;
     }
     bare_lf_met = true;
-    if ((bare & (bare - 1)) == 0) {
-      int lf = std::countr_zero(bare | 0x10000u);  // 16: none
+    unsigned later = bare & (bare - 1);
+    if ((later & (later - 1)) == 0) {
+      int first = std::countr_zero(bare | 0x10000u);  // 16: none
+      int second = std::countr_zero(later | 0x10000u);
       store(o, block);
-      o[lf] = '\r';
-      store(o + lf + 1, load(raw + lf));
-      o += 16 + (bare != 0);
+      o[first] = '\r';
+      store(o + first + 1, load(raw + first));
+      o[second + 1] = '\r';
+      store(o + second + 2, load(raw + second));
+      o += 16 + (bare != 0) + (later != 0);
       raw += 16;
       continue;
     }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "test_support.h"
 
@@ -185,6 +186,29 @@ TEST(InputFile, SeekReturnsToThePositionToldLastAcrossRefills) {
   for (int i = 0; i < 200000; ++i) again += static_cast<char>(in.read_byte());
   EXPECT_EQ(again, ahead);
   EXPECT_EQ(before + ahead, numbered_lines(40000, "\r\n").substr(0, 260000));
+}
+
+// A chunk is translated in the memory it was read into, so the more bare
+// LFs it holds the closer the translation comes to the bytes it has still
+// to read: chunks of nothing but LFs double whole, through both the buffer
+// and a read into caller memory.
+TEST(InputFile, ChunksOfBareLfsTranslateWhole) {
+  for (std::string_view mix : {"\n", "\n\n\n\na", "\r\n\n"}) {
+    std::string stored;
+    while (stored.size() < 3 * InputFile::kBufferSize + 7) stored += mix;
+    std::string expected;
+    for (size_t i = 0; i < stored.size(); ++i) {
+      if (stored[i] == '\n' && (i == 0 || stored[i - 1] != '\r')) expected += '\r';
+      expected += stored[i];
+    }
+    InputFile by_bytes(stored, LineEnds::BareLfAsCrLf);
+    EXPECT_EQ(read_all(by_bytes), expected) << mix.size();
+    InputFile by_chunks(stored, LineEnds::BareLfAsCrLf);
+    std::string got;
+    std::vector<char> into(InputFile::kReadCapacity);
+    for (size_t n; (n = by_chunks.read(into.data(), into.size())) > 0;) got.append(into.data(), n);
+    EXPECT_EQ(got, expected) << mix.size();
+  }
 }
 
 TEST(InputFile, SeekToAnEarlierPositionReadsAgainFromTheStart) {
