@@ -1,5 +1,7 @@
 #include "screen/text_screen.h"
 
+#include <cmath>
+
 #include "platform/batch_mode.h"
 #include "platform/machine.h"
 #include "platform/text_format.h"
@@ -262,7 +264,10 @@ PrinterStatus printer_status() {
 }
 
 std::string format_count(double value, int width, int decimals) {
-  std::string text = platform::format("%.*f", decimals, value);
+  // A whole count (the status line shows three for every file) needs no
+  // floating-point formatting.
+  bool whole = decimals == 0 && value == std::trunc(value) && std::fabs(value) < 1e15;
+  std::string text = whole ? std::to_string(static_cast<long long>(value)) : platform::format("%.*f", decimals, value);
   if (value >= 1 || value <= -1) {
     // Commas between groups of three digits of the integer part.
     size_t first_digit = text[0] == '-' ? 1 : 0;
