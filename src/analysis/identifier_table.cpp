@@ -37,11 +37,28 @@ bool holds_keyed_name(const IdentifierEntry& entry, std::string_view name, const
 #endif
 }
 
-// The occurrence of the word at the scan's place, with the definition mark
-// when it stands outside all braces of a non-header file after the file's
-// first definition line and is followed by "(". Appended to the recorded
-// occurrences; the entry keeps its count and its last line and file.
-void add_occurrence(IdentifierTable& table, IdentifierEntry& entry, const ScanState& scan) {
+// Where a word was met, as its recording needs it: the scan's place and
+// what the recognition knew of the word.
+struct WordPlace {
+  int32_t line;
+  int32_t file;
+  // Outside all braces of a non-header file after the file's first
+  // definition line, and followed by "(".
+  bool definition;
+  bool followed_by_paren;
+  bool after_define;
+};
+
+WordPlace place_of(const ScanState& scan) {
+  bool definition = scan.brace_depth == 0 && scan.definition_seen && scan.followed_by_paren && !scan.header_file;
+  return {static_cast<int32_t>(scan.current_line), scan.file_index, definition, scan.followed_by_paren,
+          scan.after_define};
+}
+
+// The occurrence of the word at its place, a definition's line negative.
+// Appended to the recorded occurrences; the entry keeps its count and its
+// last line and file.
+void add_occurrence(IdentifierTable& table, IdentifierEntry& entry, const WordPlace& place) {
   if (table.recorded_left_in_block == 0) {
     // The sort addresses occurrences with 32 bits.
     if (table.recorded_count > UINT32_MAX - kOccurrenceBlock) throw std::bad_alloc();
@@ -51,11 +68,9 @@ void add_occurrence(IdentifierTable& table, IdentifierEntry& entry, const ScanSt
   }
   RecordedOccurrence& record = table.recorded_blocks.back()[kOccurrenceBlock - table.recorded_left_in_block--];
   ++table.recorded_count;
-  auto line = static_cast<int32_t>(scan.current_line);
-  bool definition = scan.brace_depth == 0 && scan.definition_seen && scan.followed_by_paren && !scan.header_file;
   record.identifier = entry.ordinal;
-  record.line = definition ? -line : line;
-  record.file = scan.file_index;
+  record.line = place.definition ? -place.line : place.line;
+  record.file = place.file;
   ++entry.occurrence_count;
   entry.last_line = record.line;
   entry.last_file = record.file;
@@ -79,42 +94,43 @@ const char* copy_name(IdentifierTable& table, std::string_view word) {
   return copy;
 }
 
-// What a recording works on.
+// What a recording works on: the table, the word's place (after_define
+// cleared when the word makes a Defined name), the count of names shown on
+// the status line, and the settings.
 struct Recording {
   IdentifierTable& table;
-  ScanState& scan;
+  WordPlace& place;
+  int& identifier_count;
   const RunSettings& settings;
 };
 
 void add_new_identifier(const Recording& at, IdentifierEntry& entry, std::string_view word) {
-  ScanState& scan = at.scan;
+  WordPlace& place = at.place;
   entry.name = copy_name(at.table, word);
   entry.name_length = word.size() <= UINT8_MAX ? static_cast<uint8_t>(word.size()) : 0;
   entry.ordinal = at.table.identifiers++;
-  ++scan.identifier_count;
-  if (scan.followed_by_paren) {
+  ++at.identifier_count;
+  if (place.followed_by_paren) {
     entry.kind = IdentifierKind::Function;
-  } else if (scan.after_define) {
+  } else if (place.after_define) {
     entry.kind = IdentifierKind::Defined;
-    scan.after_define = false;
+    place.after_define = false;
   } else {
     entry.kind = IdentifierKind::Variable;
   }
   entry.occurrence_count = 0;
-  if (at.settings.include_line_numbers) add_occurrence(at.table, entry, scan);
+  if (at.settings.include_line_numbers) add_occurrence(at.table, entry, place);
 }
 
 void add_known_identifier(const Recording& at, IdentifierEntry& entry) {
-  const ScanState& scan = at.scan;
-  if (scan.after_define) entry.kind = IdentifierKind::Defined;
+  const WordPlace& place = at.place;
+  if (place.after_define) entry.kind = IdentifierKind::Defined;
   if (!at.settings.include_line_numbers) return;
   // One occurrence per line and file. Occurrences are recorded in file and
   // line order, so a record for this line and file can only be the last
   // one; a definition mark (a negative line) never matches.
-  if (entry.occurrence_count != 0 && entry.last_line == static_cast<int32_t>(scan.current_line) &&
-      entry.last_file == scan.file_index)
-    return;
-  add_occurrence(at.table, entry, scan);
+  if (entry.occurrence_count != 0 && entry.last_line == place.line && entry.last_file == place.file) return;
+  add_occurrence(at.table, entry, place);
 }
 
 int upper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
@@ -351,12 +367,16 @@ const IdentifierEntry* find_identifier(const IdentifierTable& table, std::string
 }
 
 void record_identifier(IdentifierTable& table, ScanState& scan, const RunSettings& settings, std::string_view word) {
-  record_word({table, scan, settings}, word, nullptr);
+  WordPlace place = place_of(scan);
+  record_word({table, place, scan.identifier_count, settings}, word, nullptr);
+  scan.after_define = place.after_define;
 }
 
 void record_identifier(IdentifierTable& table, ScanState& scan, const RunSettings& settings, std::string_view word,
                        const WordKey& key) {
-  record_word({table, scan, settings}, word, &key);
+  WordPlace place = place_of(scan);
+  record_word({table, place, scan.identifier_count, settings}, word, &key);
+  scan.after_define = place.after_define;
 }
 
 int compare_names(const char* x, const char* y, bool case_sensitive_sort) {
