@@ -37,18 +37,6 @@ bool holds_keyed_name(const IdentifierEntry& entry, std::string_view name, const
 #endif
 }
 
-// Where a word was met, as its recording needs it: the scan's place and
-// what the recognition knew of the word.
-struct WordPlace {
-  int32_t line;
-  int32_t file;
-  // Outside all braces of a non-header file after the file's first
-  // definition line, and followed by "(".
-  bool definition;
-  bool followed_by_paren;
-  bool after_define;
-};
-
 WordPlace place_of(const ScanState& scan) {
   bool definition = scan.brace_depth == 0 && scan.definition_seen && scan.followed_by_paren && !scan.header_file;
   return {static_cast<int32_t>(scan.current_line), scan.file_index, definition, scan.followed_by_paren,
@@ -150,6 +138,7 @@ void clear_identifier_table(IdentifierTable& table) {
   table.recorded_left_in_block = 0;
   table.recorded_count = 0;
   table.occurrences = std::vector<Occurrence>();
+  table.pending_count = 0;
 }
 
 namespace {
@@ -351,6 +340,33 @@ void record_word(const Recording& at, std::string_view word, const WordKey* key)
   if (out_of_memory) show_memory_error(at.settings.search_mode);
 }
 
+// The grown table records the word later, with the next ones. Its index
+// slot is fetched now, so that it is at hand by then.
+void keep_pending(IdentifierTable& table, const WordPlace& place, std::string_view word, const WordKey* key) {
+  PendingWord& pending = table.pending[table.pending_count++];
+  pending.place = place;
+  pending.keyed = key != nullptr;
+  pending.length = static_cast<uint8_t>(word.size());
+  if (key)
+    pending.key = *key;
+  else
+    std::memcpy(pending.chars.data(), word.data(), word.size());
+  pending.hash = key ? wide_hash_word_key(*key, word.size()) : wide_hash(word);
+  __builtin_prefetch(&table.grown_index[pending.hash & (table.grown_index.size() - 1)]);
+}
+
+void record_at_scan_place(IdentifierTable& table, ScanState& scan, const RunSettings& settings,
+                          std::string_view word, const WordKey* key) {
+  if (table.grown) {
+    keep_pending(table, place_of(scan), word, key);
+    if (table.pending_count == kPendingWords) record_pending_words(table, scan, settings);
+    return;
+  }
+  WordPlace place = place_of(scan);
+  record_word({table, place, scan.identifier_count, settings}, word, key);
+  scan.after_define = place.after_define;
+}
+
 }  // namespace
 
 int find_slot(const IdentifierTable& table, std::string_view name) {
@@ -367,16 +383,30 @@ const IdentifierEntry* find_identifier(const IdentifierTable& table, std::string
 }
 
 void record_identifier(IdentifierTable& table, ScanState& scan, const RunSettings& settings, std::string_view word) {
-  WordPlace place = place_of(scan);
-  record_word({table, place, scan.identifier_count, settings}, word, nullptr);
-  scan.after_define = place.after_define;
+  record_at_scan_place(table, scan, settings, word, nullptr);
 }
 
 void record_identifier(IdentifierTable& table, ScanState& scan, const RunSettings& settings, std::string_view word,
                        const WordKey& key) {
-  WordPlace place = place_of(scan);
-  record_word({table, place, scan.identifier_count, settings}, word, &key);
-  scan.after_define = place.after_define;
+  record_at_scan_place(table, scan, settings, word, &key);
+}
+
+// The words' index slots were fetched as they came; now the entries those
+// slots name, then the names' bytes, each for all the words before any is
+// waited for.
+void record_pending_words(IdentifierTable& table, ScanState& scan, const RunSettings& settings) {
+  std::span<PendingWord> words(table.pending.data(), table.pending_count);
+  table.pending_count = 0;
+  const size_t mask = table.grown_index.size() - 1;
+  auto entry_of = [&](const PendingWord& w) -> const IdentifierEntry* {
+    uint32_t e = table.grown_index[w.hash & mask].entry_plus_one;
+    return e != 0 ? &table.grown_entries[e - 1] : nullptr;
+  };
+  for (const PendingWord& w : words)
+    if (const IdentifierEntry* entry = entry_of(w)) __builtin_prefetch(entry);
+  for (const PendingWord& w : words)
+    if (const IdentifierEntry* entry = entry_of(w)) __builtin_prefetch(entry->name);
+  for (PendingWord& w : words) record_word({table, w.place, scan.identifier_count, settings}, w.text(), w.keyed ? &w.key : nullptr);
 }
 
 int compare_names(const char* x, const char* y, bool case_sensitive_sort) {

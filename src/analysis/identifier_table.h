@@ -71,6 +71,34 @@ struct GrownSlot {
   uint32_t entry_plus_one;
 };
 
+// Where a word was met, as its recording needs it: the scan's place and
+// what the recognition knew of the word.
+struct WordPlace {
+  int32_t line;
+  int32_t file;
+  // Outside all braces of a non-header file after the file's first
+  // definition line, and followed by "(".
+  bool definition;
+  bool followed_by_paren;
+  bool after_define;
+};
+
+// A word waiting to be recorded in the grown table, with its place.
+struct PendingWord {
+  WordPlace place;
+  uint64_t hash;
+  bool keyed;
+  uint8_t length;
+  WordKey key;                           // when keyed
+  std::array<char, kWordLimit> chars;  // when not
+  std::string_view text() const {
+    return {keyed ? reinterpret_cast<const char*>(&key) : chars.data(), length};
+  }
+};
+
+// Words are recorded in the grown table this many at a time.
+constexpr size_t kPendingWords = 16;
+
 struct IdentifierTable {
   // On a cache-line boundary, so that no entry spans two lines.
   alignas(64) std::array<IdentifierEntry, kTableSlots> slots{};
@@ -95,6 +123,12 @@ struct IdentifierTable {
   int recorded_left_in_block = 0;
   uint64_t recorded_count = 0;
   std::vector<Occurrence> occurrences;
+  // The grown table is far larger than the caches, so each word's lookup
+  // waits for memory: the words are kept until kPendingWords of them have
+  // come, their memory is fetched for all of them at once, and they are
+  // recorded in order.
+  std::array<PendingWord, kPendingWords> pending;
+  size_t pending_count = 0;
 };
 
 // Storage is taken from the heap this much at a time. A block of names has
@@ -134,6 +168,10 @@ void record_identifier(IdentifierTable& table, ScanState& scan, const RunSetting
 void record_identifier(IdentifierTable& table, ScanState& scan, const RunSettings& settings, std::string_view word,
                        const WordKey& key);
 
+// Records the words the grown table keeps waiting; the scan does this at
+// the end of every file, before its counts are shown and before the sort.
+void record_pending_words(IdentifierTable& table, ScanState& scan, const RunSettings& settings);
+
 // Negative, zero or positive: names by unsigned bytes, a-z read as A-Z
 // unless case_sensitive_sort.
 [[nodiscard]] int compare_names(const char* x, const char* y, bool case_sensitive_sort);
@@ -143,8 +181,8 @@ void record_identifier(IdentifierTable& table, ScanState& scan, const RunSetting
 // The fixed table: Shell sort over all 4001 slots (gaps 2000, 1000, ... 1);
 // equal entries are swapped too, and afterwards the used slots are the last
 // identifier_count ones. The grown table: its entries in compare_names
-// order, names that compare equal in the order of their bytes. Then each
-// name's occurrences are put in one run. Throws std::bad_alloc when memory
+// order, names that compare equal in the order of their bytes (no word
+// may be pending). Then each name's occurrences are put in one run. Throws std::bad_alloc when memory
 // runs out for that. Runs the check every kSortStepsPerCheck comparisons.
 void sort_identifier_table(IdentifierTable& table, bool case_sensitive_sort, const platform::WorkCheck& check);
 constexpr int kSortStepsPerCheck = 4096;

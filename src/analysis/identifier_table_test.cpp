@@ -54,7 +54,12 @@ class IdentifierTableTest : public HeadlessTest {
     record_identifier(state.table, state.scan, state.settings, word);
   }
 
+  // A grown table's words wait to be recorded; the scan records them at
+  // each file's end.
+  void end_file() { record_pending_words(state.table, state.scan, state.settings); }
+
   const IdentifierEntry& entry(const std::string& name) {
+    end_file();
     const IdentifierEntry* found = find_identifier(state.table, name);
     EXPECT_NE(found, nullptr) << name << " is not recorded";
     return found ? *found : state.table.slots[0];
@@ -171,6 +176,51 @@ TEST_F(IdentifierTableTest, FullProbeSequenceGrowsTheTableThoughOthersAreFree) {
   EXPECT_EQ(places("n7"), (Places{{0, 2}}));
   EXPECT_NE(find_identifier(state.table, "n1999"), nullptr);
   EXPECT_EQ(find_identifier(state.table, "n2000"), nullptr);
+}
+
+// A grown table records its words a run at a time: every word still gets
+// the kind, the occurrences and the definition marks of its own place, as
+// the fixed table gives them for the same words, whether a run ends at the
+// file's end or with its last word, and whatever runs a name's words fall in.
+TEST_F(IdentifierTableTest, GrownTableRecordsEachWordAtItsOwnPlace) {
+  struct Word {
+    const char* name;
+    uint32_t line;
+    bool paren, define, definition;
+  };
+  std::vector<Word> words;
+  const char* names[] = {"alpha", "beta", "gamma", "a_very_long_name_past_sixteen_bytes", "d"};
+  for (uint32_t i = 0; i < 3 * kPendingWords + 5; ++i)
+    words.push_back({names[(i * 7) % 5], 1 + i / 3, i % 4 == 1, i % 9 == 2, i % 5 == 3});
+  auto record_all = [&](bool grown) {
+    clear_identifier_table(state.table);
+    state.scan.identifier_count = 0;
+    state.settings.include_line_numbers = true;
+    if (grown) {
+      int home = hash_name("main");
+      for (int i = 0; i < kProbeLimit; ++i) occupy((home + i * i) % kTableSlots, "n" + std::to_string(i));
+      record("main", 1);
+      EXPECT_TRUE(state.table.grown);
+    }
+    for (size_t i = 0; i < words.size(); ++i) {
+      const Word& w = words[i];
+      state.scan.brace_depth = w.definition ? 0 : 1;
+      state.scan.definition_seen = true;
+      record(w.name, w.line, static_cast<int>(i / 20), w.paren || w.definition, w.define);
+      if (i == 20) end_file();
+    }
+    std::ostringstream out;
+    for (const char* name : names) {
+      const IdentifierEntry& e = entry(name);
+      out << name << " " << static_cast<int>(e.kind);
+      for (auto [file, line] : places(name)) out << " " << file << ":" << line;
+      out << "\n";
+    }
+    return out.str();
+  };
+  std::string fixed = record_all(false);
+  EXPECT_NE(fixed.find(":-"), std::string::npos) << "some definitions";
+  EXPECT_EQ(record_all(true), fixed);
 }
 
 // Words given with their keys, as next_word leaves them, end in the same
@@ -686,6 +736,7 @@ TEST_F(IdentifierTableTest, GrownTableSortsNamesEqualIgnoringCaseByTheirBytes) {
   record("main", 1);
   ASSERT_TRUE(state.table.grown);
   for (const char* name : {"foo", "FOO", "fOo", "Foo", "food", "FOOBAR", "fo"}) record(name, 2);
+  end_file();
   sort_identifier_table(state.table, 0, pc().check);
   std::vector<std::string> listed;
   for (const IdentifierEntry& e : listed_entries(state.table)) {

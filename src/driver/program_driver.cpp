@@ -127,6 +127,7 @@ void scan_all_files(ProgramState& state) {
 }
 
 void finish_source_file(ProgramState& state) {
+  record_pending_words(state.table, state.scan, state.settings);
   show_file_end(state);
   end_source_file(state.scan);
 }
