@@ -254,16 +254,40 @@ int probe_for(const IdentifierTable& table, std::string_view name, int home, con
 
 uint32_t high_of(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
 
+// A name as the grown table looks it up.
+struct GrownName {
+  std::string_view text;
+  uint64_t hash;
+  NamePrefix prefix;
+};
+
+NamePrefix prefix_of(std::string_view name) {
+  NamePrefix prefix;
+  std::memcpy(prefix.words.data(), name.data(), std::min(name.size(), kPrefixBytes));
+  return prefix;
+}
+
+// A short word's key is its prefix already.
+GrownName grown_name(std::string_view word, const WordKey* key) {
+  if (!key) return {word, wide_hash(word), prefix_of(word)};
+  GrownName name{word, wide_hash_word_key(*key, word.size()), {}};
+  name.prefix.words = {key->low, key->high, 0};
+  return name;
+}
+
 // The index slot of the name, or the empty one where it goes: linear
-// probing from the low bits of the hash.
-size_t grown_slot_for(const IdentifierTable& table, std::string_view name, uint64_t hash, const WordKey* key) {
+// probing from the low bits of the hash. A name shorter than its prefix
+// (which then holds its end) is known by the slot alone.
+size_t grown_slot_for(const IdentifierTable& table, const GrownName& name) {
   const std::vector<GrownSlot>& index = table.grown_index;
   size_t mask = index.size() - 1;
-  uint32_t high = high_of(hash);
-  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+  uint32_t high = high_of(name.hash);
+  for (size_t i = name.hash & mask;; i = (i + 1) & mask) {
     const GrownSlot& slot = index[i];
     if (slot.entry_plus_one == 0) return i;
-    if (slot.hash_high == high && holds(table.grown_entries[slot.entry_plus_one - 1], name, key)) return i;
+    if (slot.hash_high == high && slot.prefix == name.prefix &&
+        (name.text.size() < kPrefixBytes || holds_name(table.grown_entries[slot.entry_plus_one - 1], name.text)))
+      return i;
   }
 }
 
@@ -276,10 +300,11 @@ void build_grown_index(IdentifierTable& table, size_t capacity) {
   std::vector<GrownSlot> index(capacity);
   size_t mask = capacity - 1;
   for (size_t e = 0; e < table.grown_entries.size(); ++e) {
-    uint64_t hash = wide_hash(name_of(table.grown_entries[e]));
+    std::string_view name = name_of(table.grown_entries[e]);
+    uint64_t hash = wide_hash(name);
     size_t i = hash & mask;
     while (index[i].entry_plus_one != 0) i = (i + 1) & mask;
-    index[i] = {high_of(hash), static_cast<uint32_t>(e + 1)};
+    index[i] = {prefix_of(name), high_of(hash), static_cast<uint32_t>(e + 1)};
   }
   table.grown_index = std::move(index);
 }
@@ -298,15 +323,15 @@ void grow_table(IdentifierTable& table) {
 
 // The entry of the name in the grown table; a new name gets an empty entry
 // at the end, its ordinal's place.
-IdentifierEntry& grown_entry(IdentifierTable& table, std::string_view name, uint64_t hash, const WordKey* key) {
-  size_t i = grown_slot_for(table, name, hash, key);
+IdentifierEntry& grown_entry(IdentifierTable& table, const GrownName& name) {
+  size_t i = grown_slot_for(table, name);
   if (uint32_t e = table.grown_index[i].entry_plus_one) return table.grown_entries[e - 1];
   if (4 * (table.grown_entries.size() + 1) > 3 * table.grown_index.size()) {
     build_grown_index(table, 2 * table.grown_index.size());
-    i = grown_slot_for(table, name, hash, key);
+    i = grown_slot_for(table, name);
   }
   table.grown_entries.emplace_back();
-  table.grown_index[i] = {high_of(hash), static_cast<uint32_t>(table.grown_entries.size())};
+  table.grown_index[i] = {name.prefix, high_of(name.hash), static_cast<uint32_t>(table.grown_entries.size())};
   return table.grown_entries.back();
 }
 
@@ -317,12 +342,23 @@ void record_in(const Recording& at, IdentifierEntry& entry, std::string_view wor
     add_known_identifier(at, entry);
 }
 
+// Runs record; exhausted memory shows the memory error screen.
+template <class Record>
+void with_memory_error(const Recording& at, Record record) {
+  bool out_of_memory = false;
+  try {
+    record();
+  } catch (const std::bad_alloc&) {
+    out_of_memory = true;
+  }
+  if (out_of_memory) show_memory_error(at.settings.search_mode);
+}
+
 // The word's entry in the fixed table while it has a slot for it, else in
 // the grown one; key may be null.
 void record_word(const Recording& at, std::string_view word, const WordKey* key) {
-  IdentifierTable& table = at.table;
-  bool out_of_memory = false;
-  try {
+  with_memory_error(at, [&] {
+    IdentifierTable& table = at.table;
     if (!table.grown) {
       int home = key ? hash_word_key(*key) : hash_name(word);
       int slot = probe_for(table, word, home, key);
@@ -332,27 +368,21 @@ void record_word(const Recording& at, std::string_view word, const WordKey* key)
       }
       grow_table(table);
     }
-    uint64_t hash = key ? wide_hash_word_key(*key, word.size()) : wide_hash(word);
-    record_in(at, grown_entry(table, word, hash, key), word);
-  } catch (const std::bad_alloc&) {
-    out_of_memory = true;
-  }
-  if (out_of_memory) show_memory_error(at.settings.search_mode);
+    record_in(at, grown_entry(table, grown_name(word, key)), word);
+  });
 }
 
 // The grown table records the word later, with the next ones. Its index
 // slot is fetched now, so that it is at hand by then.
 void keep_pending(IdentifierTable& table, const WordPlace& place, std::string_view word, const WordKey* key) {
   PendingWord& pending = table.pending[table.pending_count++];
+  GrownName name = grown_name(word, key);
   pending.place = place;
-  pending.keyed = key != nullptr;
+  pending.hash = name.hash;
+  pending.prefix = name.prefix;
   pending.length = static_cast<uint8_t>(word.size());
-  if (key)
-    pending.key = *key;
-  else
-    std::memcpy(pending.chars.data(), word.data(), word.size());
-  pending.hash = key ? wide_hash_word_key(*key, word.size()) : wide_hash(word);
-  __builtin_prefetch(&table.grown_index[pending.hash & (table.grown_index.size() - 1)]);
+  if (word.size() >= kPrefixBytes) std::memcpy(pending.chars.data(), word.data(), word.size());
+  __builtin_prefetch(&table.grown_index[name.hash & (table.grown_index.size() - 1)]);
 }
 
 void record_at_scan_place(IdentifierTable& table, ScanState& scan, const RunSettings& settings,
@@ -375,7 +405,7 @@ int find_slot(const IdentifierTable& table, std::string_view name) {
 
 const IdentifierEntry* find_identifier(const IdentifierTable& table, std::string_view name) {
   if (table.grown) {
-    uint32_t e = table.grown_index[grown_slot_for(table, name, wide_hash(name), nullptr)].entry_plus_one;
+    uint32_t e = table.grown_index[grown_slot_for(table, grown_name(name, nullptr))].entry_plus_one;
     return e != 0 ? &table.grown_entries[e - 1] : nullptr;
   }
   int slot = find_slot(table, name);
@@ -392,21 +422,17 @@ void record_identifier(IdentifierTable& table, ScanState& scan, const RunSetting
 }
 
 // The words' index slots were fetched as they came; now the entries those
-// slots name, then the names' bytes, each for all the words before any is
-// waited for.
+// slots name are fetched for all the words before any is waited for.
 void record_pending_words(IdentifierTable& table, ScanState& scan, const RunSettings& settings) {
   std::span<PendingWord> words(table.pending.data(), table.pending_count);
   table.pending_count = 0;
   const size_t mask = table.grown_index.size() - 1;
-  auto entry_of = [&](const PendingWord& w) -> const IdentifierEntry* {
-    uint32_t e = table.grown_index[w.hash & mask].entry_plus_one;
-    return e != 0 ? &table.grown_entries[e - 1] : nullptr;
-  };
   for (const PendingWord& w : words)
-    if (const IdentifierEntry* entry = entry_of(w)) __builtin_prefetch(entry);
-  for (const PendingWord& w : words)
-    if (const IdentifierEntry* entry = entry_of(w)) __builtin_prefetch(entry->name);
-  for (PendingWord& w : words) record_word({table, w.place, scan.identifier_count, settings}, w.text(), w.keyed ? &w.key : nullptr);
+    if (uint32_t e = table.grown_index[w.hash & mask].entry_plus_one) __builtin_prefetch(&table.grown_entries[e - 1]);
+  for (PendingWord& w : words) {
+    Recording at{table, w.place, scan.identifier_count, settings};
+    with_memory_error(at, [&] { record_in(at, grown_entry(table, {w.text(), w.hash, w.prefix}), w.text()); });
+  }
 }
 
 int compare_names(const char* x, const char* y, bool case_sensitive_sort) {

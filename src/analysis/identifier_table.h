@@ -63,10 +63,22 @@ struct IdentifierEntry {
 static_assert(64 % sizeof(IdentifierEntry) == 0, "entries tile cache lines");
 static_assert(sizeof(RecordedOccurrence) == 12 && sizeof(Occurrence) == 8, "at most 12 bytes an occurrence");
 
-// A slot of the grown table's index: the high half of the name's wide hash
-// (so that probes pass over other names without reading them) and the
-// place of its entry plus 1 (0: the slot is empty).
-struct GrownSlot {
+// The first bytes of a name, zeros after it.
+struct NamePrefix {
+  std::array<uint64_t, 3> words{};
+  bool operator==(const NamePrefix& other) const {
+    return ((words[0] ^ other.words[0]) | (words[1] ^ other.words[1]) | (words[2] ^ other.words[2])) == 0;
+  }
+  const char* bytes() const { return reinterpret_cast<const char*>(words.data()); }
+};
+constexpr size_t kPrefixBytes = sizeof(NamePrefix);
+
+// A slot of the grown table's index: the name's first bytes (a name
+// shorter than kPrefixBytes is found without reading its entry), the high
+// half of its wide hash (so that probes pass over most other names at
+// once) and the place of its entry plus 1 (0: the slot is empty).
+struct alignas(32) GrownSlot {
+  NamePrefix prefix;
   uint32_t hash_high;
   uint32_t entry_plus_one;
 };
@@ -87,13 +99,10 @@ struct WordPlace {
 struct PendingWord {
   WordPlace place;
   uint64_t hash;
-  bool keyed;
+  NamePrefix prefix;
   uint8_t length;
-  WordKey key;                           // when keyed
-  std::array<char, kWordLimit> chars;  // when not
-  std::string_view text() const {
-    return {keyed ? reinterpret_cast<const char*>(&key) : chars.data(), length};
-  }
+  std::array<char, kWordLimit> chars;  // a name too long for its prefix
+  std::string_view text() const { return {length < kPrefixBytes ? prefix.bytes() : chars.data(), length}; }
 };
 
 // Words are recorded in the grown table this many at a time.

@@ -189,9 +189,17 @@ TEST_F(IdentifierTableTest, GrownTableRecordsEachWordAtItsOwnPlace) {
     bool paren, define, definition;
   };
   std::vector<Word> words;
-  const char* names[] = {"alpha", "beta", "gamma", "a_very_long_name_past_sixteen_bytes", "d"};
-  for (uint32_t i = 0; i < 3 * kPendingWords + 5; ++i)
-    words.push_back({names[(i * 7) % 5], 1 + i / 3, i % 4 == 1, i % 9 == 2, i % 5 == 3});
+  // The long names share their first 24 bytes, or all but their last.
+  const char* names[] = {"alpha",
+                         "beta",
+                         "gamma",
+                         "a_very_long_name_past_sixteen_bytes",
+                         "a_very_long_name_past_sixteen_bits",
+                         "a_very_long_name_past_si",
+                         "a_very_long_name_past_s",
+                         "d"};
+  for (uint32_t i = 0; i < 4 * kPendingWords + 5; ++i)
+    words.push_back({names[(i * 5) % 8], 1 + i / 3, i % 4 == 1, i % 9 == 2, i % 5 == 3});
   auto record_all = [&](bool grown) {
     clear_identifier_table(state.table);
     state.scan.identifier_count = 0;
