@@ -263,14 +263,30 @@ TEST_F(RecognitionTest, FollowedByParenSkipsBlanksOnly) {
 // the word-by-word scan, with both line-end readings. (Each source starts
 // with a blank: a file's first byte comes by way of the character reader.)
 TEST_F(RecognitionTest, SkippingOtherWordsKeepsWhatTheCharacterReaderJoins) {
-  const char* sources[] = {
-      "ab{kmalloc(x);",  "ab}kmalloc;",       "ab\"s\"kmalloc;",   "ab's'kmalloc;", "ab/*c*/kmalloc(n);",
-      "ab#if x\nkmalloc y;", "ab//c\nkmalloc;", "ab\nkmalloc(n);",    "km/*c*/alloc(n);", "k{malloc(n);",
-      "km\"\"alloc;",     "kmalloc{x;",        "k\nmalloc;",         "51.e+kmalloc;",  "1kmalloc; 0x1p+kmalloc;",
-      "a1.kmalloc(n);", "x.5kmalloc; y.kmalloc;", "#define kmalloc(n) f(n)\nkmalloc(1);",
-      "#define x kmalloc\n#include <kmalloc.h>\n", "k kmallo kmallocc _kmalloc kmalloc_ Kmalloc kmalloc",
-      "{\n}kmalloc(int n)\n{ kmalloc(n); }\n", "else{kmalloc(n);} return\"\"kmalloc;",
-      "k/ kmalloc /k kmalloc/ /kmalloc", "kk km kmalloc kmalloc"};
+  const char* sources[] = {"ab{kmalloc(x);",
+                           "ab}kmalloc;",
+                           "ab\"s\"kmalloc;",
+                           "ab's'kmalloc;",
+                           "ab/*c*/kmalloc(n);",
+                           "ab#if x\nkmalloc y;",
+                           "ab//c\nkmalloc;",
+                           "ab\nkmalloc(n);",
+                           "km/*c*/alloc(n);",
+                           "k{malloc(n);",
+                           "km\"\"alloc;",
+                           "kmalloc{x;",
+                           "k\nmalloc;",
+                           "51.e+kmalloc;",
+                           "1kmalloc; 0x1p+kmalloc;",
+                           "a1.kmalloc(n);",
+                           "x.5kmalloc; y.kmalloc;",
+                           "#define kmalloc(n) f(n)\nkmalloc(1);",
+                           "#define x kmalloc\n#include <kmalloc.h>\n",
+                           "k kmallo kmallocc _kmalloc kmalloc_ Kmalloc kmalloc",
+                           "{\n}kmalloc(int n)\n{ kmalloc(n); }\n",
+                           "else{kmalloc(n);} return\"\"kmalloc;",
+                           "k/ kmalloc /k kmalloc/ /kmalloc",
+                           "kk km kmalloc kmalloc"};
   int found = 0;
   for (const char* case_source : sources) {
     const std::string source = std::string(" ") + case_source;

@@ -385,8 +385,8 @@ void keep_pending(IdentifierTable& table, const WordPlace& place, std::string_vi
   __builtin_prefetch(&table.grown_index[name.hash & (table.grown_index.size() - 1)]);
 }
 
-void record_at_scan_place(IdentifierTable& table, ScanState& scan, const RunSettings& settings,
-                          std::string_view word, const WordKey* key) {
+void record_at_scan_place(IdentifierTable& table, ScanState& scan, const RunSettings& settings, std::string_view word,
+                          const WordKey* key) {
   if (table.grown) {
     keep_pending(table, place_of(scan), word, key);
     if (table.pending_count == kPendingWords) record_pending_words(table, scan, settings);

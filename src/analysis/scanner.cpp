@@ -203,14 +203,6 @@ void skip_number(Cursor& in) {
   in.back();
 }
 
-// The start of the identifier characters that end the span (from no
-// earlier than from), when they start with a letter or "_"; else end.
-const char* trailing_word_start(const char* from, const char* end) {
-  const char* p = end;
-  while (p > from && is_identifier_class(class_of(p[-1]))) --p;
-  return p < end && is_word_start_class(class_of(*p)) ? p : end;
-}
-
 // A single-name search stops only where its name may start and where the
 // character reader has work; the words between are passed over with the
 // block masks. A word that runs into a byte the character reader hides
@@ -218,7 +210,7 @@ const char* trailing_word_start(const char* from, const char* end) {
 // of the span may go on after it, so there the skip stops too and the word
 // is read whole from its start. clean_from is where the skip began: the byte
 // before it ends no word.
-uint64_t search_stops(const BlockMasks& m, const char* block, const char* clean_from, const char* tail) {
+uint64_t search_stops(const BlockMasks& m, const char* block, const char* clean_from) {
   uint64_t after_identifier = m.identifier_chars << 1;
   if (block > clean_from) after_identifier |= is_identifier_char(static_cast<uint8_t>(block[-1])) ? 1 : 0;
   if (clean_from >= block && clean_from < block + kBlockSize)
@@ -227,14 +219,12 @@ uint64_t search_stops(const BlockMasks& m, const char* block, const char* clean_
   // A number starts at a digit that follows no identifier character; it is
   // passed over whole from there.
   uint64_t numbers = m.digits_and_slashes & m.identifier_chars & ~after_identifier;
-  uint64_t stops = (m.name_starts & ~after_identifier) | hiding | numbers | (m.line_feeds & after_identifier);
-  if (tail >= block && tail < block + kBlockSize) stops |= uint64_t{1} << (tail - block);
-  return stops;
+  return (m.name_starts & ~after_identifier) | hiding | numbers | (m.line_feeds & after_identifier);
 }
 
 // In a single-name search, the first letter or "_" of the word that runs
-// into the byte at p when p follows one of its identifier characters (the
-// word is then read whole), or null.
+// into the byte at p (or into the span's end) when p follows one of its
+// identifier characters (the word is then read whole), or null.
 const char* start_of_word_before(const char* clean_from, const char* p) {
   if (p == clean_from || !is_identifier_char(static_cast<uint8_t>(p[-1]))) return nullptr;
   const char* first = p;
@@ -253,7 +243,6 @@ const char* start_of_word_before(const char* clean_from, const char* p) {
 int read_word_start(ScanState& scan, const ScanErrorContext& context, Cursor& in, bool searching) {
   for (;;) {
     const char* clean_from = in.p;
-    const char* tail = searching ? trailing_word_start(clean_from, in.end) : in.end;
     while (in.p < in.end) {
       const char* block = ScanReader::block_of(in.p);
       const BlockMasks& masks = in.reader.masks_of(block);
@@ -263,7 +252,7 @@ int read_word_start(ScanState& scan, const ScanErrorContext& context, Cursor& in
       // is not at hand.
       uint64_t last = bits_below(span_end) ^ bits_below(span_end - 1);
       const bool skipping = searching && !scan.after_define;
-      uint64_t starts = skipping ? search_stops(masks, block, clean_from, tail) : masks.word_starts;
+      uint64_t starts = skipping ? search_stops(masks, block, clean_from) : masks.word_starts;
       uint64_t stops = (starts | (masks.digits_and_slashes & last)) & ahead;
       // With no stop, stops & -stops is 0 and everything ahead is passed.
       uint64_t passed = ahead & ((stops & -stops) - 1);
@@ -287,6 +276,12 @@ int read_word_start(ScanState& scan, const ScanErrorContext& context, Cursor& in
         continue;
       }
       break;
+    }
+    if (searching && !scan.after_define && in.p == in.end) {
+      if (const char* first = start_of_word_before(clean_from, in.end)) {
+        in.p = first + 1;
+        return static_cast<uint8_t>(*first);
+      }
     }
     int c = significant_from(scan, context, in, in.next());
     if (c == kEnd) return kEnd;
