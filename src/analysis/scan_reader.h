@@ -86,6 +86,17 @@ struct BlockMasks {
   uint64_t name_starts = 0;
 };
 
+// The bulk masks' last step, from the block's digits, dots, "/" and "*":
+// a digit before a letter, "_" or "." starts a number to skip, a "/" before
+// "*" or "/" a comment; others are passed over. Bit 63's next byte lies in
+// the next block.
+inline void add_digit_and_slash_stops(BlockMasks& m, uint64_t digits, uint64_t dots, uint64_t slashes, uint64_t stars) {
+  const uint64_t last = uint64_t{1} << 63;
+  const uint64_t word_chars_and_dots = (m.identifier_chars & ~digits) | dots;
+  m.word_starts |= (digits & ((word_chars_and_dots >> 1) | last)) | (slashes & (((stars | slashes) >> 1) | last));
+  m.digits_and_slashes = digits | slashes;
+}
+
 // The plain steps, one byte at a time.
 namespace plain_bulk {
 
@@ -177,12 +188,7 @@ inline BlockMasks block_masks(const char* block) {
     slashes |= bits(bytes_equal(v, '/')) << i;
     stars |= bits(bytes_equal(v, '*')) << i;
   }
-  // A digit before a letter, "_" or "." starts a number to skip; one before
-  // anything else is passed over. Bit 63's next byte lies in the next block.
-  const uint64_t last = uint64_t{1} << 63;
-  const uint64_t word_chars_and_dots = (m.identifier_chars & ~digits) | dots;
-  m.word_starts |= (digits & ((word_chars_and_dots >> 1) | last)) | (slashes & (((stars | slashes) >> 1) | last));
-  m.digits_and_slashes = digits | slashes;
+  add_digit_and_slash_stops(m, digits, dots, slashes, stars);
   return m;
 }
 
