@@ -2,13 +2,93 @@
 
 #include <cstring>
 
+#if QUORLIN_SSE2_BULK
+#include <immintrin.h>
+#endif
+
 namespace {
 // The byte kept for unread_byte and a whole chunk of the file.
 constexpr size_t kCapacity = 1 + platform::InputFile::kReadCapacity;
 }  // namespace
 
+#if QUORLIN_SSE2_BULK
+// The SSE2 steps with vectors of 32 bytes.
+namespace avx2_bulk {
+namespace {
+
+[[gnu::target("avx2")]] __m256i load(const char* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+[[gnu::target("avx2")]] uint64_t bits(__m256i m) { return static_cast<uint32_t>(_mm256_movemask_epi8(m)); }
+[[gnu::target("avx2")]] __m256i equal(__m256i v, char c) { return _mm256_cmpeq_epi8(v, _mm256_set1_epi8(c)); }
+
+[[gnu::target("avx2")]] __m256i in_range(__m256i v, char lo, int count) {
+  __m256i moved = _mm256_add_epi8(v, _mm256_set1_epi8(static_cast<char>(0x80 - static_cast<uint8_t>(lo))));
+  return _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(-128 + count)), moved);
+}
+
+[[gnu::target("avx2")]] __m256i word_chars(__m256i v) {
+  __m256i letters = in_range(_mm256_or_si256(v, _mm256_set1_epi8(0x20)), 'a', 26);
+  return _mm256_or_si256(letters, equal(v, '_'));
+}
+
+}  // namespace
+
+bool available() { return __builtin_cpu_supports("avx2"); }
+
+[[gnu::target("avx2")]] BlockMasks block_masks(const char* block) {
+  BlockMasks m;
+  uint64_t digits = 0, dots = 0, slashes = 0, stars = 0;
+  for (size_t i = 0; i < kBlockSize; i += 32) {
+    __m256i v = load(block + i);
+    __m256i digit = in_range(v, '0', 10);
+    __m256i words = word_chars(v);
+    __m256i sure_starts =
+        _mm256_or_si256(_mm256_or_si256(words, equal(v, '#')), _mm256_or_si256(equal(v, '"'), equal(v, '\'')));
+    sure_starts = _mm256_or_si256(sure_starts, _mm256_or_si256(equal(v, '{'), equal(v, '}')));
+    m.word_starts |= bits(sure_starts) << i;
+    m.identifier_chars |= bits(_mm256_or_si256(words, digit)) << i;
+    m.line_feeds |= bits(equal(v, '\n')) << i;
+    digits |= bits(digit) << i;
+    dots |= bits(equal(v, '.')) << i;
+    slashes |= bits(equal(v, '/')) << i;
+    stars |= bits(equal(v, '*')) << i;
+  }
+  add_digit_and_slash_stops(m, digits, dots, slashes, stars);
+  return m;
+}
+
+[[gnu::target("avx2")]] uint64_t bytes_equal(const char* block, char c) {
+  return bits(equal(load(block), c)) | (bits(equal(load(block + 32), c)) << 32);
+}
+
+}  // namespace avx2_bulk
+#endif
+
+namespace {
+
+using BlockMasksStep = BlockMasks (*)(const char*);
+using BytesEqualStep = uint64_t (*)(const char*, char);
+
+BlockMasksStep block_masks_step() {
+#if QUORLIN_SSE2_BULK
+  if (avx2_bulk::available()) return avx2_bulk::block_masks;
+#endif
+  return [](const char* block) { return bulk::block_masks(block); };
+}
+
+BytesEqualStep bytes_equal_step() {
+#if QUORLIN_SSE2_BULK
+  if (avx2_bulk::available()) return avx2_bulk::bytes_equal;
+#endif
+  return [](const char* block, char c) { return bulk::bytes_equal(block, c); };
+}
+
+}  // namespace
+
 // Room to move the start to a block boundary, and the block of zeros.
-ScanReader::ScanReader() : storage_(std::make_unique_for_overwrite<char[]>(kCapacity + 2 * kBlockSize)) {
+ScanReader::ScanReader()
+    : storage_(std::make_unique_for_overwrite<char[]>(kCapacity + 2 * kBlockSize)),
+      make_block_masks_(block_masks_step()),
+      mask_bytes_(bytes_equal_step()) {
   auto address = reinterpret_cast<uintptr_t>(storage_.get());
   buffer_ = storage_.get() + (kBlockSize - address % kBlockSize) % kBlockSize;
   bytes_changed();
@@ -20,10 +100,10 @@ void ScanReader::mark_name_starts(std::string_view name) {
 }
 
 uint64_t ScanReader::name_starts_in(const char* block, const BlockMasks& masks) const {
-  uint64_t firsts = bulk::bytes_equal(block, marked_[0]);
+  uint64_t firsts = mask_bytes_(block, marked_[0]);
   if (marked_.size() == 1) return firsts;
   uint64_t hiding = (masks.word_starts & ~masks.identifier_chars) | masks.line_feeds;
-  uint64_t seconds = bulk::bytes_equal(block, marked_[1]) | hiding;
+  uint64_t seconds = mask_bytes_(block, marked_[1]) | hiding;
   return firsts & ((seconds >> 1) | (uint64_t{1} << 63));
 }
 

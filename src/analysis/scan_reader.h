@@ -4,7 +4,8 @@
 // the classes of a 64-byte block, the search for the next of two given
 // bytes, the copy of a short word with zeros after it). Each bulk step has
 // a plain path and, where the target has SSE2, one that looks at 16 bytes
-// per step; both give the same result for every input.
+// per step, and the masks one that looks at 32 where the processor has
+// AVX2; all give the same result for every input.
 //
 // The buffer starts on a block boundary and is followed by a block of
 // zeros, so every kBlockSize-aligned block that holds a buffered byte can
@@ -214,6 +215,14 @@ inline const char* find_either(const char* p, const char* end, char a, char b) {
 
 }  // namespace sse2_bulk
 namespace bulk = sse2_bulk;
+
+// Where the processor has AVX2 (available()), the block masks and the
+// masks of one byte value 32 bytes at a time.
+namespace avx2_bulk {
+bool available();
+BlockMasks block_masks(const char* block);
+uint64_t bytes_equal(const char* block, char c);
+}  // namespace avx2_bulk
 #else
 namespace bulk = plain_bulk;
 #endif
@@ -253,7 +262,7 @@ class ScanReader {
   static const char* block_of(const char* p) { return p - reinterpret_cast<uintptr_t>(p) % kBlockSize; }
   const BlockMasks& masks_of(const char* block) {
     if (block != masks_block_) {
-      masks_ = bulk::block_masks(block);
+      masks_ = make_block_masks_(block);
       if (!marked_.empty()) masks_.name_starts = name_starts_in(block, masks_);
       masks_block_ = block;
     }
@@ -277,4 +286,7 @@ class ScanReader {
   BlockMasks masks_;
   bool returned_eof_ = false;
   std::string marked_;
+  // The bulk steps of the processor at hand.
+  BlockMasks (*make_block_masks_)(const char* block);
+  uint64_t (*mask_bytes_)(const char* block, char c);
 };

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using platform::InputFile;
 using platform::LineEnds;
@@ -106,8 +107,9 @@ TEST(ScanReader, ReadsTheFilesBytesAndTellsTheirPositions) {
 }
 
 // Every byte value at every place of a block of blanks, letters, line
-// feeds, and of the bytes that make digits and "/" stops: the masks of both
-// paths have exactly the bits of the byte's classes.
+// feeds, and of the bytes that make digits and "/" stops: the masks of
+// every path have exactly the bits of the byte's classes, and each path's
+// mask of one byte value the bits of that value.
 TEST(BlockMasks, EveryByteAtEveryPlace) {
   for (char filler : {' ', 'a', '\n', 'x', 'X', '*', '0', '/', '7', '.', '_'}) {
     for (size_t at = 0; at < kBlockSize; ++at) {
@@ -129,12 +131,26 @@ TEST(BlockMasks, EveryByteAtEveryPlace) {
           if (is_identifier_byte(c)) expected.identifier_chars |= bit;
           if (c == '\n') expected.line_feeds |= bit;
         }
-        for (BlockMasks got : {plain_bulk::block_masks(block.bytes), bulk::block_masks(block.bytes)}) {
+        std::vector<BlockMasks> paths = {plain_bulk::block_masks(block.bytes), bulk::block_masks(block.bytes)};
+#if QUORLIN_SSE2_BULK
+        if (avx2_bulk::available()) paths.push_back(avx2_bulk::block_masks(block.bytes));
+#endif
+        for (const BlockMasks& got : paths) {
           ASSERT_EQ(got.word_starts, expected.word_starts) << "byte " << b << " at " << at;
           ASSERT_EQ(got.identifier_chars, expected.identifier_chars) << "byte " << b << " at " << at;
           ASSERT_EQ(got.line_feeds, expected.line_feeds) << "byte " << b << " at " << at;
           ASSERT_EQ(got.digits_and_slashes, expected.digits_and_slashes) << "byte " << b << " at " << at;
         }
+        uint64_t equal_bytes = 0;
+        for (size_t i = 0; i < kBlockSize; ++i)
+          if (block.bytes[i] == static_cast<char>(b)) equal_bytes |= uint64_t{1} << i;
+        ASSERT_EQ(plain_bulk::bytes_equal(block.bytes, static_cast<char>(b)), equal_bytes) << b << " at " << at;
+        ASSERT_EQ(bulk::bytes_equal(block.bytes, static_cast<char>(b)), equal_bytes) << b << " at " << at;
+#if QUORLIN_SSE2_BULK
+        if (avx2_bulk::available()) {
+          ASSERT_EQ(avx2_bulk::bytes_equal(block.bytes, static_cast<char>(b)), equal_bytes) << b << " at " << at;
+        }
+#endif
       }
     }
   }
