@@ -372,8 +372,18 @@ void record_word(const Recording& at, std::string_view word, const WordKey* key)
   });
 }
 
+// The entry of a pending word's index slot is fetched once the slot is at
+// hand, this many words after the slot.
+constexpr size_t kEntryFetchDelay = kPendingWords / 2;
+
+void fetch_entry(const IdentifierTable& table, const PendingWord& word) {
+  uint32_t e = table.grown_index[word.hash & (table.grown_index.size() - 1)].entry_plus_one;
+  if (e != 0) __builtin_prefetch(&table.grown_entries[e - 1]);
+}
+
 // The grown table records the word later, with the next ones. Its index
-// slot is fetched now, so that it is at hand by then.
+// slot is fetched now, and the entry of the word kEntryFetchDelay before
+// it, so that both are at hand by then.
 void keep_pending(IdentifierTable& table, const WordPlace& place, std::string_view word, const WordKey* key) {
   PendingWord& pending = table.pending[table.pending_count++];
   GrownName name = grown_name(word, key);
@@ -383,6 +393,8 @@ void keep_pending(IdentifierTable& table, const WordPlace& place, std::string_vi
   pending.length = static_cast<uint8_t>(word.size());
   if (word.size() >= kPrefixBytes) std::memcpy(pending.chars.data(), word.data(), word.size());
   __builtin_prefetch(&table.grown_index[name.hash & (table.grown_index.size() - 1)]);
+  if (table.pending_count > kEntryFetchDelay)
+    fetch_entry(table, table.pending[table.pending_count - 1 - kEntryFetchDelay]);
 }
 
 void record_at_scan_place(IdentifierTable& table, ScanState& scan, const RunSettings& settings, std::string_view word,
@@ -421,14 +433,14 @@ void record_identifier(IdentifierTable& table, ScanState& scan, const RunSetting
   record_at_scan_place(table, scan, settings, word, &key);
 }
 
-// The words' index slots were fetched as they came; now the entries those
-// slots name are fetched for all the words before any is waited for.
+// The words' index slots were fetched as they came, and the entries of all
+// but the last kEntryFetchDelay; those are fetched now, before any is
+// waited for.
 void record_pending_words(IdentifierTable& table, ScanState& scan, const RunSettings& settings) {
   std::span<PendingWord> words(table.pending.data(), table.pending_count);
   table.pending_count = 0;
-  const size_t mask = table.grown_index.size() - 1;
-  for (const PendingWord& w : words)
-    if (uint32_t e = table.grown_index[w.hash & mask].entry_plus_one) __builtin_prefetch(&table.grown_entries[e - 1]);
+  for (size_t i = words.size() > kEntryFetchDelay ? words.size() - kEntryFetchDelay : 0; i < words.size(); ++i)
+    fetch_entry(table, words[i]);
   for (PendingWord& w : words) {
     Recording at{table, w.place, scan.identifier_count, settings};
     with_memory_error(at, [&] { record_in(at, grown_entry(table, {w.text(), w.hash, w.prefix}), w.text()); });
