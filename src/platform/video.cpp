@@ -65,11 +65,16 @@ void Video::scroll_up(int lines, int top, int left, int bottom, int right, uint8
   if (top > bottom || left > right) return;
   int height = bottom - top + 1;
   if (lines <= 0 || lines >= height) lines = height;
+  // Each row of the window moves as one piece; the rows left at the bottom
+  // are blanked.
+  const int width = right - left + 1;
   for (int row = top; row <= bottom; ++row) {
+    Cell* to = &cells_[row * kColumns + left];
     int from = row + lines;
-    for (int column = left; column <= right; ++column) {
-      cells_[row * kColumns + column] = from <= bottom ? cells_[from * kColumns + column] : Cell{' ', attribute};
-    }
+    if (from <= bottom)
+      std::copy_n(&cells_[from * kColumns + left], width, to);
+    else
+      std::fill_n(to, width, Cell{' ', attribute});
   }
   changed();
 }

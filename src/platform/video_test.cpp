@@ -56,6 +56,20 @@ TEST(Video, ScrollUpOneMovesRowsUp) {
   EXPECT_EQ(v.cell(2, 0), (platform::Cell{' ', 0x17}));
 }
 
+TEST(Video, ScrollUpMovesTheRectangleOnly) {
+  Video v(Adapter::Colour);
+  for (int i = 0; i < platform::kCells; ++i) v.store(i, static_cast<uint8_t>('A' + i % 26), 7);
+  auto at = [](int row, int column) { return static_cast<uint8_t>('A' + (row * 80 + column) % 26); };
+  v.scroll_up(2, 3, 10, 8, 20, 0x30);
+  EXPECT_EQ(v.cell(3, 10).character, at(5, 10));
+  EXPECT_EQ(v.cell(6, 20).character, at(8, 20));
+  EXPECT_EQ(v.cell(7, 15), (platform::Cell{' ', 0x30}));
+  EXPECT_EQ(v.cell(8, 20), (platform::Cell{' ', 0x30}));
+  EXPECT_EQ(v.cell(3, 9).character, at(3, 9));
+  EXPECT_EQ(v.cell(3, 21).character, at(3, 21));
+  EXPECT_EQ(v.cell(9, 15).character, at(9, 15));
+}
+
 TEST(Video, StoresPastTheLastCellAreDropped) {
   Video v(Adapter::Colour);
   v.store(platform::kCells, 'x', 7);
