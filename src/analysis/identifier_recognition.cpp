@@ -84,9 +84,7 @@ bool is_reserved_word(std::string_view word) {
 }
 
 void narrow_scan_to_search(Scanner& scanner, const RunSettings& settings) {
-  std::optional<std::string> name;
-  if (settings.search_mode == SearchMode::SingleName) name = settings.search_for;
-  search_only(scanner, std::move(name));
+  search_only(scanner, settings.search_mode == SearchMode::SingleName ? settings.search_for : "");
 }
 
 void classify_word(Scanner& scanner, ScanState& scan, IdentifierTable& table, const RunSettings& settings) {

@@ -74,7 +74,7 @@ constexpr std::array<std::string_view, 53> kReservedWords = {
 [[nodiscard]] bool is_reserved_word(std::string_view word);
 
 // Before a scan: a single-name search has the scanner pass over the words
-// that are plainly not the name (see Scanner::only_word); the results are
+// that are plainly not the name (see search_only); the results are
 // those of classifying every word.
 void narrow_scan_to_search(Scanner& scanner, const RunSettings& settings);
 

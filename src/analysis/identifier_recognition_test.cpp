@@ -34,7 +34,7 @@ class RecognitionTest : public HeadlessTest {
     state.settings.search_mode = resolve_search_mode(search_for);
     state.scan = ScanState{};
     narrow_scan_to_search(state.scanner, state.settings);
-    if (!narrowed) search_only(state.scanner, std::nullopt);
+    if (!narrowed) search_only(state.scanner, "");
     clear_identifier_table(state.table);
     open_status_display(state);
     state.scan.current_line = 1;

@@ -376,8 +376,13 @@ void record_word(const Recording& at, std::string_view word, const WordKey* key)
 // hand, this many words after the slot.
 constexpr size_t kEntryFetchDelay = kPendingWords / 2;
 
+// The index slot a hash's probes start from.
+const GrownSlot& home_slot(const IdentifierTable& table, uint64_t hash) {
+  return table.grown_index[hash & (table.grown_index.size() - 1)];
+}
+
 void fetch_entry(const IdentifierTable& table, const PendingWord& word) {
-  uint32_t e = table.grown_index[word.hash & (table.grown_index.size() - 1)].entry_plus_one;
+  uint32_t e = home_slot(table, word.hash).entry_plus_one;
   if (e != 0) __builtin_prefetch(&table.grown_entries[e - 1]);
 }
 
@@ -392,7 +397,7 @@ void keep_pending(IdentifierTable& table, const WordPlace& place, std::string_vi
   pending.prefix = name.prefix;
   pending.length = static_cast<uint8_t>(word.size());
   if (word.size() >= kPrefixBytes) std::memcpy(pending.chars.data(), word.data(), word.size());
-  __builtin_prefetch(&table.grown_index[name.hash & (table.grown_index.size() - 1)]);
+  __builtin_prefetch(&home_slot(table, name.hash));
   if (table.pending_count > kEntryFetchDelay)
     fetch_entry(table, table.pending[table.pending_count - 1 - kEntryFetchDelay]);
 }

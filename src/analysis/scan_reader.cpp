@@ -65,30 +65,19 @@ bool available() { return __builtin_cpu_supports("avx2"); }
 
 namespace {
 
-using BlockMasksStep = BlockMasks (*)(const char*);
-using BytesEqualStep = uint64_t (*)(const char*, char);
-
-BlockMasksStep block_masks_step() {
+MaskSteps mask_steps() {
 #if QUORLIN_SSE2_BULK
-  if (avx2_bulk::available()) return avx2_bulk::block_masks;
+  if (avx2_bulk::available()) return {avx2_bulk::block_masks, avx2_bulk::bytes_equal};
 #endif
-  return [](const char* block) { return bulk::block_masks(block); };
-}
-
-BytesEqualStep bytes_equal_step() {
-#if QUORLIN_SSE2_BULK
-  if (avx2_bulk::available()) return avx2_bulk::bytes_equal;
-#endif
-  return [](const char* block, char c) { return bulk::bytes_equal(block, c); };
+  return {[](const char* block) { return bulk::block_masks(block); },
+          [](const char* block, char c) { return bulk::bytes_equal(block, c); }};
 }
 
 }  // namespace
 
 // Room to move the start to a block boundary, and the block of zeros.
 ScanReader::ScanReader()
-    : storage_(std::make_unique_for_overwrite<char[]>(kCapacity + 2 * kBlockSize)),
-      make_block_masks_(block_masks_step()),
-      mask_bytes_(bytes_equal_step()) {
+    : storage_(std::make_unique_for_overwrite<char[]>(kCapacity + 2 * kBlockSize)), steps_(mask_steps()) {
   auto address = reinterpret_cast<uintptr_t>(storage_.get());
   buffer_ = storage_.get() + (kBlockSize - address % kBlockSize) % kBlockSize;
   bytes_changed();
@@ -100,10 +89,10 @@ void ScanReader::mark_name_starts(std::string_view name) {
 }
 
 uint64_t ScanReader::name_starts_in(const char* block, const BlockMasks& masks) const {
-  uint64_t firsts = mask_bytes_(block, marked_[0]);
+  uint64_t firsts = steps_.bytes_equal(block, marked_[0]);
   if (marked_.size() == 1) return firsts;
   uint64_t hiding = (masks.word_starts & ~masks.identifier_chars) | masks.line_feeds;
-  uint64_t seconds = mask_bytes_(block, marked_[1]) | hiding;
+  uint64_t seconds = steps_.bytes_equal(block, marked_[1]) | hiding;
   return firsts & ((seconds >> 1) | (uint64_t{1} << 63));
 }
 

@@ -227,13 +227,19 @@ uint64_t bytes_equal(const char* block, char c);
 namespace bulk = plain_bulk;
 #endif
 
+// The mask steps of the processor at hand, chosen when a reader is made.
+struct MaskSteps {
+  BlockMasks (*block_masks)(const char* block);
+  uint64_t (*bytes_equal)(const char* block, char c);
+};
+
 class ScanReader {
  public:
   ScanReader();
 
   // A single-name search's name (empty: none), for BlockMasks::name_starts.
   void mark_name_starts(std::string_view name);
-  bool marks_name() const { return !marked_.empty(); }
+  std::string_view marked_name() const { return marked_; }
 
   // Drops what is buffered and reads file (kept open by the caller while
   // it is read; null: none is read) from its start.
@@ -262,7 +268,7 @@ class ScanReader {
   static const char* block_of(const char* p) { return p - reinterpret_cast<uintptr_t>(p) % kBlockSize; }
   const BlockMasks& masks_of(const char* block) {
     if (block != masks_block_) {
-      masks_ = make_block_masks_(block);
+      masks_ = steps_.block_masks(block);
       if (!marked_.empty()) masks_.name_starts = name_starts_in(block, masks_);
       masks_block_ = block;
     }
@@ -286,7 +292,5 @@ class ScanReader {
   BlockMasks masks_;
   bool returned_eof_ = false;
   std::string marked_;
-  // The bulk steps of the processor at hand.
-  BlockMasks (*make_block_masks_)(const char* block);
-  uint64_t (*mask_bytes_)(const char* block, char c);
+  MaskSteps steps_;
 };

@@ -264,21 +264,14 @@ int read_word_start(ScanState& scan, const ScanErrorContext& context, Cursor& in
       in.p = block + std::countr_zero(stops);
       CharClass k = class_of(*in.p);
       if (is_word_start_class(k)) return static_cast<uint8_t>(*in.p++);
-      if (skipping) {
-        if (const char* first = start_of_word_before(clean_from, in.p)) {
-          in.p = first + 1;
-          return static_cast<uint8_t>(*first);
-        }
-      }
-      if (k == CharClass::OpenBrace || k == CharClass::CloseBrace) {
-        scan.brace_depth += k == CharClass::OpenBrace ? 1 : -1;
-        ++in.p;
-        continue;
-      }
-      break;
+      bool brace = k == CharClass::OpenBrace || k == CharClass::CloseBrace;
+      if (!brace || (skipping && start_of_word_before(clean_from, in.p))) break;
+      scan.brace_depth += k == CharClass::OpenBrace ? 1 : -1;
+      ++in.p;
     }
-    if (searching && !scan.after_define && in.p == in.end) {
-      if (const char* first = start_of_word_before(clean_from, in.end)) {
+    // Where the skip stopped (or at the span's end) a word may run into it.
+    if (searching && !scan.after_define) {
+      if (const char* first = start_of_word_before(clean_from, in.p)) {
         in.p = first + 1;
         return static_cast<uint8_t>(*first);
       }
@@ -341,7 +334,7 @@ void take_plain_word(Scanner& scanner, ScanState& scan, Cursor& in, const char* 
 // In a single-name search, a plain word ending at stop that is not the
 // name is passed over with its terminator, leaving what the search leaves
 // after dropping a word; false leaves everything as it was.
-bool pass_over_other_word(const std::string& name, ScanState& scan, Cursor& in, const char* stop) {
+bool pass_over_other_word(std::string_view name, ScanState& scan, Cursor& in, const char* stop) {
   const char* first = in.p - 1;
   if (std::string_view(first, stop - first) == name) return false;
   in.p = stop + 1;
@@ -390,10 +383,7 @@ void look_to_line_end(ScanState& scan, const ScanReader& reader, InputFile& file
 
 }  // namespace
 
-void search_only(Scanner& scanner, std::optional<std::string> word) {
-  scanner.reader.mark_name_starts(word.value_or(""));
-  scanner.only_word = std::move(word);
-}
+void search_only(Scanner& scanner, std::string_view word) { scanner.reader.mark_name_starts(word); }
 
 void start_source_file(Scanner& scanner, ScanState& scan, std::unique_ptr<platform::InputFile> file) {
   scan.current_file = std::move(file);
@@ -407,16 +397,17 @@ std::string_view next_word(Scanner& scanner, ScanState& scan, const ScanErrorCon
   // Once the file has ended (and been closed) every call gives the empty word.
   if (!scan.current_file) return {};
   Cursor in(scanner.reader);
+  const std::string_view name = scanner.reader.marked_name();
   int c;
   const char* stop;
   do {
-    c = read_word_start(scan, context, in, scanner.reader.marks_name());
+    c = read_word_start(scan, context, in, !name.empty());
     if (c == kEnd) {
       scan.current_file.reset();
       return {};
     }
     stop = plain_word_end(in);
-  } while (stop && scanner.only_word && pass_over_other_word(*scanner.only_word, scan, in, stop));
+  } while (stop && !name.empty() && pass_over_other_word(name, scan, in, stop));
 
   if (stop) {
     take_plain_word(scanner, scan, in, stop);

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,15 +22,12 @@ struct Scanner {
   // The key of the word just delivered, when next_word made one.
   WordKey word_key;
   bool word_has_key = false;
-  // A single-name search's name (set by search_only): next_word passes
-  // over the words it can tell are other words, as the search would drop
-  // them, and delivers the rest.
-  std::optional<std::string> only_word;
 };
 
-// Narrows the words next_word delivers to those that may be word (none:
-// every word).
-void search_only(Scanner& scanner, std::optional<std::string> word);
+// A single-name search's name (empty: none): next_word then passes over the
+// words it can tell are other words, as the search would drop them, and
+// delivers the rest.
+void search_only(Scanner& scanner, std::string_view word);
 
 // Makes file the scan's current file, read from its start; what the scanner
 // kept of the file before is dropped.
