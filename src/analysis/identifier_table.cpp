@@ -43,10 +43,9 @@ WordPlace place_of(const ScanState& scan) {
           scan.after_define};
 }
 
-// The occurrence of the word at its place, a definition's line negative.
-// Appended to the recorded occurrences; the entry keeps its count and its
-// last line and file.
-void add_occurrence(IdentifierTable& table, IdentifierEntry& entry, const WordPlace& place) {
+// The occurrence of the word at its place, a definition's line negative,
+// appended to the recorded occurrences for the name of this ordinal.
+RecordedOccurrence& append_occurrence(IdentifierTable& table, uint32_t ordinal, const WordPlace& place) {
   if (table.recorded_left_in_block == 0) {
     // The sort addresses occurrences with 32 bits.
     if (table.recorded_count > UINT32_MAX - kOccurrenceBlock) throw std::bad_alloc();
@@ -56,9 +55,16 @@ void add_occurrence(IdentifierTable& table, IdentifierEntry& entry, const WordPl
   }
   RecordedOccurrence& record = table.recorded_blocks.back()[kOccurrenceBlock - table.recorded_left_in_block--];
   ++table.recorded_count;
-  record.identifier = entry.ordinal;
+  record.identifier = ordinal;
   record.line = place.definition ? -place.line : place.line;
   record.file = place.file;
+  return record;
+}
+
+// The same for the entry's name; the entry keeps its count and its last
+// line and file.
+void add_occurrence(IdentifierTable& table, IdentifierEntry& entry, const WordPlace& place) {
+  const RecordedOccurrence& record = append_occurrence(table, entry.ordinal, place);
   ++entry.occurrence_count;
   entry.last_line = record.line;
   entry.last_file = record.file;
@@ -252,8 +258,6 @@ int probe_for(const IdentifierTable& table, std::string_view name, int home, con
   return -1;
 }
 
-uint32_t high_of(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
-
 // A name as the grown table looks it up.
 struct GrownName {
   std::string_view text;
@@ -281,11 +285,10 @@ GrownName grown_name(std::string_view word, const WordKey* key) {
 size_t grown_slot_for(const IdentifierTable& table, const GrownName& name) {
   const std::vector<GrownSlot>& index = table.grown_index;
   size_t mask = index.size() - 1;
-  uint32_t high = high_of(name.hash);
   for (size_t i = name.hash & mask;; i = (i + 1) & mask) {
     const GrownSlot& slot = index[i];
     if (slot.entry_plus_one == 0) return i;
-    if (slot.hash_high == high && slot.prefix == name.prefix &&
+    if (slot.prefix == name.prefix &&
         (name.text.size() < kPrefixBytes || holds_name(table.grown_entries[slot.entry_plus_one - 1], name.text)))
       return i;
   }
@@ -295,44 +298,67 @@ std::string_view name_of(const IdentifierEntry& entry) {
   return entry.name_length ? std::string_view(entry.name, entry.name_length) : std::string_view(entry.name);
 }
 
-// An index of capacity slots over every entry.
-void build_grown_index(IdentifierTable& table, size_t capacity) {
+// Puts the slot of a name not yet in the index in the first empty slot of
+// its probes.
+void place_in_index(const IdentifierTable& table, std::vector<GrownSlot>& index, const GrownSlot& slot) {
+  size_t mask = index.size() - 1;
+  size_t i = wide_hash(name_of(table.grown_entries[slot.entry_plus_one - 1])) & mask;
+  while (index[i].entry_plus_one != 0) i = (i + 1) & mask;
+  index[i] = slot;
+}
+
+// The index again with capacity slots. The names go in in the order of
+// their ordinals, as they came, so that the names met first, which are met
+// most, find their slots in the fewest probes.
+void rebuild_grown_index(IdentifierTable& table, size_t capacity) {
+  std::vector<uint32_t> last_places(table.grown_entries.size());
+  for (const GrownSlot& slot : table.grown_index)
+    if (slot.entry_plus_one != 0) last_places[slot.entry_plus_one - 1] = slot.last_place;
   std::vector<GrownSlot> index(capacity);
-  size_t mask = capacity - 1;
-  for (size_t e = 0; e < table.grown_entries.size(); ++e) {
-    std::string_view name = name_of(table.grown_entries[e]);
-    uint64_t hash = wide_hash(name);
-    size_t i = hash & mask;
-    while (index[i].entry_plus_one != 0) i = (i + 1) & mask;
-    index[i] = {prefix_of(name), high_of(hash), static_cast<uint32_t>(e + 1)};
-  }
+  for (const IdentifierEntry& entry : table.grown_entries)
+    place_in_index(table, index, {prefix_of(name_of(entry)), entry.ordinal + 1, last_places[entry.ordinal]});
   table.grown_index = std::move(index);
 }
 
 // Every name of the slots moves to the grown table, at the place of its
-// ordinal; the slots stay empty.
-void grow_table(IdentifierTable& table) {
+// ordinal; the slots stay empty. The places are numbered from the current
+// file on, so a name's last occurrence there keeps its line as its place.
+void grow_table(IdentifierTable& table, const WordPlace& place) {
   std::vector<IdentifierEntry> entries(table.identifiers);
   for (const IdentifierEntry& entry : table.slots)
     if (entry.name) entries[entry.ordinal] = entry;
   table.grown_entries = std::move(entries);
-  build_grown_index(table, 4 * std::bit_ceil(static_cast<size_t>(kTableSlots)));
+  table.numbered_file = place.file;
+  table.place_base = 0;
+  table.last_numbered_place = static_cast<uint32_t>(place.line);
+  std::vector<GrownSlot> index(4 * std::bit_ceil(static_cast<size_t>(kTableSlots)));
+  for (const IdentifierEntry& entry : table.grown_entries) {
+    bool last_here = entry.occurrence_count != 0 && entry.last_file == place.file && entry.last_line > 0;
+    place_in_index(
+        table, index,
+        {prefix_of(name_of(entry)), entry.ordinal + 1, last_here ? static_cast<uint32_t>(entry.last_line) : 0});
+  }
+  table.grown_index = std::move(index);
   table.slots.fill(IdentifierEntry{});
   table.grown = true;
 }
 
-// The entry of the name in the grown table; a new name gets an empty entry
-// at the end, its ordinal's place.
-IdentifierEntry& grown_entry(IdentifierTable& table, const GrownName& name) {
-  size_t i = grown_slot_for(table, name);
-  if (uint32_t e = table.grown_index[i].entry_plus_one) return table.grown_entries[e - 1];
-  if (4 * (table.grown_entries.size() + 1) > 3 * table.grown_index.size()) {
-    build_grown_index(table, 2 * table.grown_index.size());
-    i = grown_slot_for(table, name);
+// A file's places are numbered on from the last place of the files before
+// it. Before the numbers could pass 32 bits, the numbering starts again
+// from 0 and every name forgets its last place, which lay in an earlier
+// file and so can match no word to come.
+uint32_t place_number(IdentifierTable& table, const WordPlace& place) {
+  if (place.file != table.numbered_file) {
+    table.numbered_file = place.file;
+    if (table.last_numbered_place > UINT32_MAX - static_cast<uint32_t>(INT32_MAX)) {
+      for (GrownSlot& slot : table.grown_index) slot.last_place = 0;
+      table.last_numbered_place = 0;
+    }
+    table.place_base = table.last_numbered_place;
   }
-  table.grown_entries.emplace_back();
-  table.grown_index[i] = {name.prefix, high_of(name.hash), static_cast<uint32_t>(table.grown_entries.size())};
-  return table.grown_entries.back();
+  uint32_t number = table.place_base + static_cast<uint32_t>(place.line);
+  table.last_numbered_place = std::max(table.last_numbered_place, number);
+  return number;
 }
 
 void record_in(const Recording& at, IdentifierEntry& entry, std::string_view word) {
@@ -354,6 +380,31 @@ void with_memory_error(const Recording& at, Record record) {
   if (out_of_memory) show_memory_error(at.settings.search_mode);
 }
 
+// A word of the grown table. A known name's word reads and writes its index
+// slot only (its entry too after "#define"); a new name gets an entry at
+// the end, its ordinal's place, and a slot.
+void record_grown(const Recording& at, const GrownName& name) {
+  IdentifierTable& table = at.table;
+  const WordPlace& place = at.place;
+  uint32_t number = at.settings.include_line_numbers ? place_number(table, place) : 0;
+  size_t i = grown_slot_for(table, name);
+  if (uint32_t e = table.grown_index[i].entry_plus_one) {
+    if (place.after_define) table.grown_entries[e - 1].kind = IdentifierKind::Defined;
+    GrownSlot& slot = table.grown_index[i];
+    if (!at.settings.include_line_numbers || slot.last_place == number) return;
+    append_occurrence(table, e - 1, place);
+    slot.last_place = place.definition ? 0 : number;
+    return;
+  }
+  if (4 * (table.grown_entries.size() + 1) > 3 * table.grown_index.size()) {
+    rebuild_grown_index(table, 2 * table.grown_index.size());
+    i = grown_slot_for(table, name);
+  }
+  add_new_identifier(at, table.grown_entries.emplace_back(), name.text);
+  table.grown_index[i] = {name.prefix, static_cast<uint32_t>(table.grown_entries.size()),
+                          place.definition ? 0 : number};
+}
+
 // The word's entry in the fixed table while it has a slot for it, else in
 // the grown one; key may be null.
 void record_word(const Recording& at, std::string_view word, const WordKey* key) {
@@ -366,29 +417,14 @@ void record_word(const Recording& at, std::string_view word, const WordKey* key)
         record_in(at, table.slots[slot], word);
         return;
       }
-      grow_table(table);
+      grow_table(table, at.place);
     }
-    record_in(at, grown_entry(table, grown_name(word, key)), word);
+    record_grown(at, grown_name(word, key));
   });
 }
 
-// The entry of a pending word's index slot is fetched once the slot is at
-// hand, this many words after the slot.
-constexpr size_t kEntryFetchDelay = kPendingWords / 2;
-
-// The index slot a hash's probes start from.
-const GrownSlot& home_slot(const IdentifierTable& table, uint64_t hash) {
-  return table.grown_index[hash & (table.grown_index.size() - 1)];
-}
-
-void fetch_entry(const IdentifierTable& table, const PendingWord& word) {
-  uint32_t e = home_slot(table, word.hash).entry_plus_one;
-  if (e != 0) __builtin_prefetch(&table.grown_entries[e - 1]);
-}
-
-// The grown table records the word later, with the next ones. Its index
-// slot is fetched now, and the entry of the word kEntryFetchDelay before
-// it, so that both are at hand by then.
+// The grown table records the word later, with the next ones; its index
+// slot is fetched now, so that it is at hand by then.
 void keep_pending(IdentifierTable& table, const WordPlace& place, std::string_view word, const WordKey* key) {
   PendingWord& pending = table.pending[table.pending_count++];
   GrownName name = grown_name(word, key);
@@ -397,9 +433,7 @@ void keep_pending(IdentifierTable& table, const WordPlace& place, std::string_vi
   pending.prefix = name.prefix;
   pending.length = static_cast<uint8_t>(word.size());
   if (word.size() >= kPrefixBytes) std::memcpy(pending.chars.data(), word.data(), word.size());
-  __builtin_prefetch(&home_slot(table, name.hash));
-  if (table.pending_count > kEntryFetchDelay)
-    fetch_entry(table, table.pending[table.pending_count - 1 - kEntryFetchDelay]);
+  __builtin_prefetch(&table.grown_index[name.hash & (table.grown_index.size() - 1)]);
 }
 
 void record_at_scan_place(IdentifierTable& table, ScanState& scan, const RunSettings& settings, std::string_view word,
@@ -438,17 +472,12 @@ void record_identifier(IdentifierTable& table, ScanState& scan, const RunSetting
   record_at_scan_place(table, scan, settings, word, &key);
 }
 
-// The words' index slots were fetched as they came, and the entries of all
-// but the last kEntryFetchDelay; those are fetched now, before any is
-// waited for.
 void record_pending_words(IdentifierTable& table, ScanState& scan, const RunSettings& settings) {
   std::span<PendingWord> words(table.pending.data(), table.pending_count);
   table.pending_count = 0;
-  for (size_t i = words.size() > kEntryFetchDelay ? words.size() - kEntryFetchDelay : 0; i < words.size(); ++i)
-    fetch_entry(table, words[i]);
   for (PendingWord& w : words) {
     Recording at{table, w.place, scan.identifier_count, settings};
-    with_memory_error(at, [&] { record_in(at, grown_entry(table, {w.text(), w.hash, w.prefix}), w.text()); });
+    with_memory_error(at, [&] { record_grown(at, {w.text(), w.hash, w.prefix}); });
   }
 }
 
@@ -588,11 +617,27 @@ void sort_grown_entries(IdentifierTable& table, bool case_sensitive_sort, CheckE
   entries = std::move(sorted);
 }
 
+// The records in recording block i.
+int recorded_in_block(const IdentifierTable& table, size_t i) {
+  uint64_t before = static_cast<uint64_t>(i) * kOccurrenceBlock;
+  return static_cast<int>(std::min<uint64_t>(table.recorded_count - before, kOccurrenceBlock));
+}
+
+// The grown table counts each name's occurrences only now, from the records.
+void count_grown_occurrences(IdentifierTable& table, std::vector<uint32_t>& counts) {
+  for (size_t b = 0; b < table.recorded_blocks.size(); ++b) {
+    const RecordedOccurrence* block = table.recorded_blocks[b].get();
+    for (int i = 0, n = recorded_in_block(table, b); i < n; ++i) ++counts[block[i].identifier];
+  }
+  for (IdentifierEntry& entry : table.grown_entries) entry.occurrence_count = counts[entry.ordinal];
+}
+
 // The recorded occurrences, in recording order, each moved to the next place
 // of its name's run; the runs follow the names' sorted order, so the report
 // reads them from the first to the last. Each block is released once moved.
 void arrange_occurrences(IdentifierTable& table, CheckEvery& every) {
   std::vector<uint32_t> next_place(table.identifiers);
+  if (table.grown) count_grown_occurrences(table, next_place);
   uint32_t start = 0;
   for (IdentifierEntry& entry : table.grown ? std::span(table.grown_entries) : std::span(table.slots)) {
     if (!entry.name) continue;
@@ -601,18 +646,15 @@ void arrange_occurrences(IdentifierTable& table, CheckEvery& every) {
     start += entry.occurrence_count;
   }
   table.occurrences.resize(start);
-  uint64_t left = table.recorded_count;
   while (!table.recorded_blocks.empty()) {
     const RecordedOccurrence* block = table.recorded_blocks.front().get();
-    int count = static_cast<int>(std::min<uint64_t>(left, kOccurrenceBlock));
-    for (int i = 0; i < count; ++i)
+    for (int i = 0, n = recorded_in_block(table, 0); i < n; ++i)
       table.occurrences[next_place[block[i].identifier]++] = {block[i].line, block[i].file};
-    left -= static_cast<uint64_t>(count);
+    table.recorded_count -= static_cast<uint64_t>(recorded_in_block(table, 0));
     table.recorded_blocks.pop_front();
     every.check();
   }
   table.recorded_left_in_block = 0;
-  table.recorded_count = 0;
 }
 
 }  // namespace

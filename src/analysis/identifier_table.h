@@ -55,7 +55,9 @@ struct IdentifierEntry {
   // in line order).
   uint32_t first_occurrence = 0;
   // The line and file of the last occurrence recorded, for the one-
-  // occurrence-per-line-and-file test.
+  // occurrence-per-line-and-file test of the fixed table (the grown one
+  // keeps its place in the name's index slot, and its occurrence count
+  // only from the sort on).
   int32_t last_line = 0;
   int32_t last_file = 0;
 };
@@ -73,14 +75,16 @@ struct NamePrefix {
 };
 constexpr size_t kPrefixBytes = sizeof(NamePrefix);
 
-// A slot of the grown table's index: the name's first bytes (a name
-// shorter than kPrefixBytes is found without reading its entry), the high
-// half of its wide hash (so that probes pass over most other names at
-// once) and the place of its entry plus 1 (0: the slot is empty).
+// A slot of the grown table's index: all a word of a known name needs, so
+// that recording it reads one slot and nothing else. The name's first bytes
+// (a name shorter than kPrefixBytes is known by them alone); the place of
+// its entry plus 1, which is its ordinal plus 1 (0: the slot is empty); and
+// the numbered place (place_number) of its last occurrence, 0 when that was
+// a definition: a word at that place is not recorded again.
 struct alignas(32) GrownSlot {
   NamePrefix prefix;
-  uint32_t hash_high;
   uint32_t entry_plus_one;
+  uint32_t last_place;
 };
 
 // Where a word was met, as its recording needs it: the scan's place and
@@ -120,6 +124,12 @@ struct IdentifierTable {
   bool grown = false;
   std::vector<IdentifierEntry> grown_entries;
   std::vector<GrownSlot> grown_index;
+  // The grown table numbers the places of a run, from 1: line l of a file is
+  // place place_base + l, and each file's base is the last place numbered
+  // before it, so that no two lines of the run share a number.
+  int32_t numbered_file = -1;
+  uint32_t place_base = 0;
+  uint32_t last_numbered_place = 0;
   uint32_t identifiers = 0;  // names recorded; the next ordinal
   // Storage of the name copies, in blocks, released together. New copies
   // go into the free space of the newest block.
@@ -134,8 +144,8 @@ struct IdentifierTable {
   std::vector<Occurrence> occurrences;
   // The grown table is far larger than the caches, so each word's lookup
   // waits for memory: the words are kept until kPendingWords of them have
-  // come, their memory is fetched for all of them at once, and they are
-  // recorded in order.
+  // come, each one's index slot fetched as it comes, and they are recorded
+  // in order.
   std::array<PendingWord, kPendingWords> pending;
   size_t pending_count = 0;
 };

@@ -182,7 +182,12 @@ TEST_F(IdentifierTableTest, FullProbeSequenceGrowsTheTableThoughOthersAreFree) {
 // the kind, the occurrences and the definition marks of its own place, as
 // the fixed table gives them for the same words, whether a run ends at the
 // file's end or with its last word, and whatever runs a name's words fall in.
-TEST_F(IdentifierTableTest, GrownTableRecordsEachWordAtItsOwnPlace) {
+// With lines_apart 12, names come again on a line (after a definition there
+// or before one) and on the same line of the next file.
+class GrownTableTest : public IdentifierTableTest, public testing::WithParamInterface<uint32_t> {};
+
+TEST_P(GrownTableTest, RecordsEachWordAtItsOwnPlace) {
+  const uint32_t words_a_line = GetParam();
   struct Word {
     const char* name;
     uint32_t line;
@@ -199,7 +204,7 @@ TEST_F(IdentifierTableTest, GrownTableRecordsEachWordAtItsOwnPlace) {
                          "a_very_long_name_past_s",
                          "d"};
   for (uint32_t i = 0; i < 4 * kPendingWords + 5; ++i)
-    words.push_back({names[(i * 5) % 8], 1 + i / 3, i % 4 == 1, i % 9 == 2, i % 5 == 3});
+    words.push_back({names[(i * 5) % 8], 1 + i / words_a_line, i % 4 == 1, i % 9 == 2, i % 5 == 3});
   auto record_all = [&](bool grown) {
     clear_identifier_table(state.table);
     state.scan.identifier_count = 0;
@@ -229,6 +234,25 @@ TEST_F(IdentifierTableTest, GrownTableRecordsEachWordAtItsOwnPlace) {
   std::string fixed = record_all(false);
   EXPECT_NE(fixed.find(":-"), std::string::npos) << "some definitions";
   EXPECT_EQ(record_all(true), fixed);
+}
+
+INSTANTIATE_TEST_SUITE_P(WordsALine, GrownTableTest, testing::Values(3u, 12u));
+
+// The grown table numbers the places of the whole run in 32 bits; before
+// the numbers would pass that, they start again and no name keeps a last
+// place that a word to come could match.
+TEST_F(IdentifierTableTest, GrownTableNumbersPlacesPastThirtyTwoBits) {
+  int home = hash_name("main");
+  for (int i = 0; i < kProbeLimit; ++i) occupy((home + i * i) % kTableSlots, "n" + std::to_string(i));
+  record("main", 1);
+  ASSERT_TRUE(state.table.grown);
+  record("old", 11, 0);
+  end_file();
+  state.table.last_numbered_place = UINT32_MAX - 3;
+  record("old", 11, 1);
+  record("old", 11, 1);
+  record("old", 11, 2);
+  EXPECT_EQ(places("old"), (Places{{0, 11}, {1, 11}, {2, 11}}));
 }
 
 // Words given with their keys, as next_word leaves them, end in the same
