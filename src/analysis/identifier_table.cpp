@@ -646,11 +646,21 @@ void arrange_occurrences(IdentifierTable& table, CheckEvery& every) {
     start += entry.occurrence_count;
   }
   table.occurrences.resize(start);
+  // The places of a block's records are found first, so that each one's
+  // place can be fetched kPlaceFetchAhead records before it is written.
+  constexpr int kPlaceFetchAhead = 32;
+  std::vector<uint32_t> places(kOccurrenceBlock + kPlaceFetchAhead);
+  Occurrence* occurrences = table.occurrences.data();
   while (!table.recorded_blocks.empty()) {
     const RecordedOccurrence* block = table.recorded_blocks.front().get();
-    for (int i = 0, n = recorded_in_block(table, 0); i < n; ++i)
-      table.occurrences[next_place[block[i].identifier]++] = {block[i].line, block[i].file};
-    table.recorded_count -= static_cast<uint64_t>(recorded_in_block(table, 0));
+    int n = recorded_in_block(table, 0);
+    for (int i = 0; i < n; ++i) places[i] = next_place[block[i].identifier]++;
+    std::fill_n(places.begin() + n, kPlaceFetchAhead, places[0]);
+    for (int i = 0; i < n; ++i) {
+      __builtin_prefetch(&occurrences[places[i + kPlaceFetchAhead]], 1);
+      occurrences[places[i]] = {block[i].line, block[i].file};
+    }
+    table.recorded_count -= static_cast<uint64_t>(n);
     table.recorded_blocks.pop_front();
     every.check();
   }
