@@ -152,7 +152,13 @@ class BlockWriter {
 void write_identifier_blocks(platform::OutputFile& out, const IdentifierTable& table, const RunSettings& settings,
                              const SourceFileList& sources, PageCount* page) {
   BlockWriter writer(out, settings, sources, page);
-  for (const IdentifierEntry& entry : listed_entries(table))
-    if (entry.name) writer.write_block(entry, occurrences_of(table, entry));
+  // The names lie in the order they came, not in the sorted one: each is
+  // fetched some entries before its block is written.
+  constexpr size_t kNameFetchAhead = 8;
+  std::span<const IdentifierEntry> entries = listed_entries(table);
+  for (size_t k = 0; k < entries.size(); ++k) {
+    if (k + kNameFetchAhead < entries.size()) __builtin_prefetch(entries[k + kNameFetchAhead].name);
+    if (entries[k].name) writer.write_block(entries[k], occurrences_of(table, entries[k]));
+  }
   writer.flush();
 }
