@@ -135,7 +135,7 @@ void clear_identifier_table(IdentifierTable& table) {
   table.slots.fill(IdentifierEntry{});
   table.grown = false;
   table.grown_entries = std::vector<IdentifierEntry>();
-  table.grown_index = std::vector<GrownSlot>();
+  table.grown_index = GrownIndex();
   table.identifiers = 0;
   table.names.clear();
   table.free_name_space = nullptr;
@@ -143,7 +143,7 @@ void clear_identifier_table(IdentifierTable& table) {
   table.recorded_blocks.clear();
   table.recorded_left_in_block = 0;
   table.recorded_count = 0;
-  table.occurrences = std::vector<Occurrence>();
+  table.occurrences = {};
   table.pending_count = 0;
 }
 
@@ -283,7 +283,7 @@ GrownName grown_name(std::string_view word, const WordKey* key) {
 // probing from the low bits of the hash. A name shorter than its prefix
 // (which then holds its end) is known by the slot alone.
 size_t grown_slot_for(const IdentifierTable& table, const GrownName& name) {
-  const std::vector<GrownSlot>& index = table.grown_index;
+  const GrownIndex& index = table.grown_index;
   size_t mask = index.size() - 1;
   for (size_t i = name.hash & mask;; i = (i + 1) & mask) {
     const GrownSlot& slot = index[i];
@@ -300,7 +300,7 @@ std::string_view name_of(const IdentifierEntry& entry) {
 
 // Puts the slot of a name not yet in the index in the first empty slot of
 // its probes.
-void place_in_index(const IdentifierTable& table, std::vector<GrownSlot>& index, const GrownSlot& slot) {
+void place_in_index(const IdentifierTable& table, GrownIndex& index, const GrownSlot& slot) {
   size_t mask = index.size() - 1;
   size_t i = wide_hash(name_of(table.grown_entries[slot.entry_plus_one - 1])) & mask;
   while (index[i].entry_plus_one != 0) i = (i + 1) & mask;
@@ -314,7 +314,7 @@ void rebuild_grown_index(IdentifierTable& table, size_t capacity) {
   std::vector<uint32_t> last_places(table.grown_entries.size());
   for (const GrownSlot& slot : table.grown_index)
     if (slot.entry_plus_one != 0) last_places[slot.entry_plus_one - 1] = slot.last_place;
-  std::vector<GrownSlot> index(capacity);
+  GrownIndex index(capacity);
   for (const IdentifierEntry& entry : table.grown_entries)
     place_in_index(table, index, {prefix_of(name_of(entry)), entry.ordinal + 1, last_places[entry.ordinal]});
   table.grown_index = std::move(index);
@@ -331,7 +331,7 @@ void grow_table(IdentifierTable& table, const WordPlace& place) {
   table.numbered_file = place.file;
   table.place_base = 0;
   table.last_numbered_place = static_cast<uint32_t>(place.line);
-  std::vector<GrownSlot> index(4 * std::bit_ceil(static_cast<size_t>(kTableSlots)));
+  GrownIndex index(4 * std::bit_ceil(static_cast<size_t>(kTableSlots)));
   for (const IdentifierEntry& entry : table.grown_entries) {
     bool last_here = entry.occurrence_count != 0 && entry.last_file == place.file && entry.last_line > 0;
     place_in_index(
@@ -596,7 +596,7 @@ SortKey sort_key(const char* name, bool case_sensitive_sort, uint32_t entry) {
 // (differing only in case) by their bytes, so the order is total. The keys
 // are made in the order of the entries, which is that of the name copies.
 void sort_grown_entries(IdentifierTable& table, bool case_sensitive_sort, CheckEvery& every) {
-  table.grown_index = std::vector<GrownSlot>();
+  table.grown_index = GrownIndex();
   std::vector<IdentifierEntry>& entries = table.grown_entries;
   std::vector<SortKey> keys(entries.size());
   for (size_t i = 0; i < entries.size(); ++i)

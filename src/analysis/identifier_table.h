@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "analysis/word_key.h"
+#include "platform/large_memory.h"
 #include "platform/work_check.h"
 #include "run/run_settings.h"
 #include "run/scan_state.h"
@@ -86,6 +87,7 @@ struct alignas(32) GrownSlot {
   uint32_t entry_plus_one;
   uint32_t last_place;
 };
+using GrownIndex = std::vector<GrownSlot, platform::LargeAllocator<GrownSlot>>;
 
 // Where a word was met, as its recording needs it: the scan's place and
 // what the recognition knew of the word.
@@ -123,7 +125,7 @@ struct IdentifierTable {
   // the index.
   bool grown = false;
   std::vector<IdentifierEntry> grown_entries;
-  std::vector<GrownSlot> grown_index;
+  GrownIndex grown_index;
   // The grown table numbers the places of a run, from 1: line l of a file is
   // place place_base + l, and each file's base is the last place numbered
   // before it, so that no two lines of the run share a number.
@@ -141,7 +143,7 @@ struct IdentifierTable {
   std::deque<std::unique_ptr<RecordedOccurrence[]>> recorded_blocks;
   int recorded_left_in_block = 0;
   uint64_t recorded_count = 0;
-  std::vector<Occurrence> occurrences;
+  std::vector<Occurrence, platform::LargeAllocator<Occurrence>> occurrences;
   // The grown table is far larger than the caches, so each word's lookup
   // waits for memory: the words are kept until kPendingWords of them have
   // come, each one's index slot fetched as it comes, and they are recorded

@@ -1,0 +1,33 @@
+#include "platform/large_memory.h"
+
+#include <sys/mman.h>
+
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+constexpr size_t kHugePage = size_t{2} << 20;
+
+size_t whole_huge_pages(size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+
+}  // namespace
+
+void* allocate_large(size_t bytes) {
+  if (bytes < kHugePage) return ::operator new(bytes);
+  void* block = std::aligned_alloc(kHugePage, whole_huge_pages(bytes));
+  if (!block) throw std::bad_alloc();
+  // Only advice: without huge pages the block works as any other.
+  ::madvise(block, whole_huge_pages(bytes), MADV_HUGEPAGE);
+  return block;
+}
+
+void release_large(void* block, size_t bytes) noexcept {
+  if (bytes < kHugePage)
+    ::operator delete(block);
+  else
+    std::free(block);
+}
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+// Memory for the large tables a run reads and writes at random places (the
+// cross-reference's index and its occurrences). A block of a huge page or
+// more is taken in whole huge pages where the host has them, so that a
+// read far from the last one seldom waits for the address translation.
+#pragma once
+
+#include <cstddef>
+#include <new>
+
+namespace platform {
+
+// Throws std::bad_alloc when memory runs out.
+[[nodiscard]] void* allocate_large(size_t bytes);
+void release_large(void* block, size_t bytes) noexcept;
+
+template <class T>
+struct LargeAllocator {
+  using value_type = T;
+  LargeAllocator() = default;
+  template <class U>
+  explicit LargeAllocator(const LargeAllocator<U>& /*other*/) {}
+  T* allocate(size_t count) {
+    if (count > static_cast<size_t>(-1) / sizeof(T)) throw std::bad_alloc();
+    return static_cast<T*>(allocate_large(count * sizeof(T)));
+  }
+  void deallocate(T* block, size_t count) noexcept { release_large(block, count * sizeof(T)); }
+  template <class U>
+  bool operator==(const LargeAllocator<U>& /*other*/) const {
+    return true;
+  }
+};
+
+}  // namespace platform
