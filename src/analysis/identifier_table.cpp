@@ -53,11 +53,12 @@ RecordedOccurrence& append_occurrence(IdentifierTable& table, uint32_t ordinal, 
     table.recorded_blocks.push_back(std::make_unique_for_overwrite<RecordedOccurrence[]>(kOccurrenceBlock));
     table.recorded_left_in_block = kOccurrenceBlock;
   }
+  if (table.recorded_files.empty() || table.recorded_files.back().file != place.file)
+    table.recorded_files.push_back({place.file, table.recorded_count});
   RecordedOccurrence& record = table.recorded_blocks.back()[kOccurrenceBlock - table.recorded_left_in_block--];
   ++table.recorded_count;
   record.identifier = ordinal;
   record.line = place.definition ? -place.line : place.line;
-  record.file = place.file;
   return record;
 }
 
@@ -67,7 +68,7 @@ void add_occurrence(IdentifierTable& table, IdentifierEntry& entry, const WordPl
   const RecordedOccurrence& record = append_occurrence(table, entry.ordinal, place);
   ++entry.occurrence_count;
   entry.last_line = record.line;
-  entry.last_file = record.file;
+  entry.last_file = place.file;
 }
 
 // Name copies are packed into blocks; a name longer than a block gets a
@@ -143,6 +144,7 @@ void clear_identifier_table(IdentifierTable& table) {
   table.recorded_blocks.clear();
   table.recorded_left_in_block = 0;
   table.recorded_count = 0;
+  table.recorded_files.clear();
   table.occurrences = {};
   table.pending_count = 0;
 }
@@ -651,20 +653,31 @@ void arrange_occurrences(IdentifierTable& table, CheckEvery& every) {
   constexpr int kPlaceFetchAhead = 32;
   std::vector<uint32_t> places(kOccurrenceBlock + kPlaceFetchAhead);
   Occurrence* occurrences = table.occurrences.data();
+  uint64_t moved = 0;  // records moved from the blocks already released
+  size_t file = 0;     // in recorded_files
   while (!table.recorded_blocks.empty()) {
     const RecordedOccurrence* block = table.recorded_blocks.front().get();
     int n = recorded_in_block(table, 0);
     for (int i = 0; i < n; ++i) places[i] = next_place[block[i].identifier]++;
     std::fill_n(places.begin() + n, kPlaceFetchAhead, places[0]);
-    for (int i = 0; i < n; ++i) {
-      __builtin_prefetch(&occurrences[places[i + kPlaceFetchAhead]], 1);
-      occurrences[places[i]] = {block[i].line, block[i].file};
+    // The block's records a run at a time, each run of one file.
+    const std::vector<FileRecords>& files = table.recorded_files;
+    for (int i = 0; i < n;) {
+      while (file + 1 < files.size() && files[file + 1].first_record <= moved + static_cast<uint64_t>(i)) ++file;
+      uint64_t next_file = file + 1 < files.size() ? files[file + 1].first_record : UINT64_MAX;
+      int run_end = static_cast<int>(std::min(next_file - moved, static_cast<uint64_t>(n)));
+      for (; i < run_end; ++i) {
+        __builtin_prefetch(&occurrences[places[i + kPlaceFetchAhead]], 1);
+        occurrences[places[i]] = {block[i].line, files[file].file};
+      }
     }
+    moved += static_cast<uint64_t>(n);
     table.recorded_count -= static_cast<uint64_t>(n);
     table.recorded_blocks.pop_front();
     every.check();
   }
   table.recorded_left_in_block = 0;
+  table.recorded_files.clear();
 }
 
 }  // namespace

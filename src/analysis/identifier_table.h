@@ -34,12 +34,19 @@ struct Occurrence {
 };
 
 // An occurrence as the scan records it, in recording order for all names:
-// identifier is the ordinal of its name. No member initialisers: the table
-// takes records from blocks it does not clear first, and writes every field.
+// identifier is the ordinal of its name; its file is that of the table's
+// recorded_files. No member initialisers: the table takes records from
+// blocks it does not clear first, and writes every field.
 struct RecordedOccurrence {
   uint32_t identifier;
   int32_t line;
+};
+
+// The records of a file begin at first_record (counted over all blocks) and
+// end where the next file's begin.
+struct FileRecords {
   int32_t file;
+  uint64_t first_record;
 };
 
 struct IdentifierEntry {
@@ -64,7 +71,7 @@ struct IdentifierEntry {
 };
 
 static_assert(64 % sizeof(IdentifierEntry) == 0, "entries tile cache lines");
-static_assert(sizeof(RecordedOccurrence) == 12 && sizeof(Occurrence) == 8, "at most 12 bytes an occurrence");
+static_assert(sizeof(RecordedOccurrence) == 8 && sizeof(Occurrence) == 8, "at most 12 bytes an occurrence");
 
 // The first bytes of a name, zeros after it.
 struct NamePrefix {
@@ -143,6 +150,7 @@ struct IdentifierTable {
   std::deque<std::unique_ptr<RecordedOccurrence[]>> recorded_blocks;
   int recorded_left_in_block = 0;
   uint64_t recorded_count = 0;
+  std::vector<FileRecords> recorded_files;
   std::vector<Occurrence, platform::LargeAllocator<Occurrence>> occurrences;
   // The grown table is far larger than the caches, so each word's lookup
   // waits for memory: the words are kept until kPendingWords of them have

@@ -26,11 +26,11 @@ namespace {
 // (file, line) pairs in recording order.
 std::vector<std::pair<int, int>> recorded_places(const IdentifierTable& table, uint32_t ordinal) {
   std::vector<std::pair<int, int>> out;
-  uint64_t left = table.recorded_count;
-  for (const auto& block : table.recorded_blocks) {
-    for (uint64_t i = 0; i < left && i < static_cast<uint64_t>(kOccurrenceBlock); ++i)
-      if (block[i].identifier == ordinal) out.emplace_back(block[i].file, block[i].line);
-    left -= std::min<uint64_t>(left, kOccurrenceBlock);
+  size_t file = 0;
+  for (uint64_t r = 0; r < table.recorded_count; ++r) {
+    while (file + 1 < table.recorded_files.size() && table.recorded_files[file + 1].first_record <= r) ++file;
+    const RecordedOccurrence& record = table.recorded_blocks[r / kOccurrenceBlock][r % kOccurrenceBlock];
+    if (record.identifier == ordinal) out.emplace_back(table.recorded_files[file].file, record.line);
   }
   return out;
 }
@@ -740,6 +740,25 @@ TEST_F(WholeScanTest, TableThatGrowsReportsEveryNameInSortOrder) {
     for (auto& [file, line] : blocks[i].second) line = std::abs(line);
     EXPECT_EQ(blocks[i].second, expected_places[sorted[i]]) << sorted[i];
   }
+}
+
+// Each record keeps the file it was met in through the sort, where a file's
+// records end within a block, at a block's end, or run on over blocks.
+TEST_F(IdentifierTableTest, OccurrencesKeepTheirFilesAcrossRecordingBlocks) {
+  std::vector<int> file_lengths = {kOccurrenceBlock - 3, 3, 5, 2 * kOccurrenceBlock + 1, 1, 7};
+  Places expected;
+  for (int file = 0; file < static_cast<int>(file_lengths.size()); ++file) {
+    for (int line = 1; line <= file_lengths[static_cast<size_t>(file)]; ++line) {
+      record(line % 3 ? "a" : "b", static_cast<uint32_t>(line), file);
+      if (line % 3) expected.emplace_back(file, line);
+    }
+  }
+  sort_identifier_table(state.table, false, pc().check);
+  Places sorted;
+  for (const IdentifierEntry& e : listed_entries(state.table))
+    if (e.name && std::string_view(e.name) == "a")
+      for (const Occurrence& o : occurrences_of(state.table, e)) sorted.emplace_back(o.file, o.line);
+  EXPECT_EQ(sorted, expected);
 }
 
 // After the sort the report reads the occurrences from the first to the
