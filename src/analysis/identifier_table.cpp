@@ -651,7 +651,7 @@ void arrange_occurrences(IdentifierTable& table, CheckEvery& every) {
   // The places of a block's records are found first, so that each one's
   // place can be fetched kPlaceFetchAhead records before it is written.
   constexpr int kPlaceFetchAhead = 32;
-  std::vector<uint32_t> places(kOccurrenceBlock + kPlaceFetchAhead);
+  std::vector<uint32_t> places(std::min<uint64_t>(table.recorded_count, kOccurrenceBlock) + kPlaceFetchAhead);
   Occurrence* occurrences = table.occurrences.data();
   uint64_t moved = 0;  // records moved from the blocks already released
   size_t file = 0;     // in recorded_files

@@ -40,12 +40,13 @@ struct EmergencyRestore {
 EmergencyRestore emergency;
 
 // A path is written while its slot is free and marked held last, so the
-// handler only ever reads whole paths.
-struct HeldFile {
-  volatile sig_atomic_t held = 0;
-  char path[PATH_MAX] = {};
+// handler only ever reads whole paths. The marks lie together: looking for
+// a held path reads one page, not one for each slot.
+struct HeldFiles {
+  std::array<volatile sig_atomic_t, kHeldFiles> held{};
+  std::array<std::array<char, PATH_MAX>, kHeldFiles> paths{};
 };
-std::array<HeldFile, kHeldFiles> held_files;
+HeldFiles held_files;
 
 struct SavedAction {
   int number;
@@ -70,8 +71,8 @@ void restore_terminal_now() {
 }
 
 void unlink_held_files() {
-  for (HeldFile& file : held_files) {
-    if (file.held) unlink(file.path);
+  for (int i = 0; i < kHeldFiles; ++i) {
+    if (held_files.held[i]) unlink(held_files.paths[i].data());
   }
 }
 
@@ -188,27 +189,27 @@ void drain_signal_wake() {
 
 bool hold_temporary_file(const std::string& host_path) {
   if (host_path.empty() || host_path.size() >= PATH_MAX) return false;
-  for (HeldFile& file : held_files) {
-    if (file.held) continue;
-    std::memcpy(file.path, host_path.c_str(), host_path.size() + 1);
+  for (int i = 0; i < kHeldFiles; ++i) {
+    if (held_files.held[i]) continue;
+    std::memcpy(held_files.paths[i].data(), host_path.c_str(), host_path.size() + 1);
     std::atomic_signal_fence(std::memory_order_seq_cst);  // the path before the mark
-    file.held = 1;
+    held_files.held[i] = 1;
     return true;
   }
   return false;
 }
 
 void release_temporary_file(const std::string& host_path) {
-  for (HeldFile& file : held_files) {
-    if (file.held && host_path == file.path) file.held = 0;
+  for (int i = 0; i < kHeldFiles; ++i) {
+    if (held_files.held[i] && host_path == held_files.paths[i].data()) held_files.held[i] = 0;
   }
 }
 
 void remove_temporary_files() {
-  for (HeldFile& file : held_files) {
-    if (!file.held) continue;
-    unlink(file.path);
-    file.held = 0;
+  for (int i = 0; i < kHeldFiles; ++i) {
+    if (!held_files.held[i]) continue;
+    unlink(held_files.paths[i].data());
+    held_files.held[i] = 0;
   }
 }
 
