@@ -14,8 +14,8 @@ size_t whole_huge_pages(size_t bytes) { return (bytes + kHugePage - 1) / kHugePa
 
 }  // namespace
 
-void* allocate_large(size_t bytes) {
-  if (bytes < kHugePage) return ::operator new(bytes);
+void* allocate_large(size_t bytes, size_t alignment) {
+  if (bytes < kHugePage) return ::operator new (bytes, std::align_val_t{alignment});
   void* block = std::aligned_alloc(kHugePage, whole_huge_pages(bytes));
   if (!block) throw std::bad_alloc();
   // Only advice: without huge pages the block works as any other.
@@ -23,9 +23,9 @@ void* allocate_large(size_t bytes) {
   return block;
 }
 
-void release_large(void* block, size_t bytes) noexcept {
+void release_large(void* block, size_t bytes, size_t alignment) noexcept {
   if (bytes < kHugePage)
-    ::operator delete(block);
+    ::operator delete (block, std::align_val_t{alignment});
   else
     std::free(block);
 }

@@ -9,9 +9,10 @@
 
 namespace platform {
 
-// Throws std::bad_alloc when memory runs out.
-[[nodiscard]] void* allocate_large(size_t bytes);
-void release_large(void* block, size_t bytes) noexcept;
+// A block of bytes on a boundary of alignment (a power of two, at most a
+// huge page). Throws std::bad_alloc when memory runs out.
+[[nodiscard]] void* allocate_large(size_t bytes, size_t alignment);
+void release_large(void* block, size_t bytes, size_t alignment) noexcept;
 
 template <class T>
 struct LargeAllocator {
@@ -21,9 +22,9 @@ struct LargeAllocator {
   explicit LargeAllocator(const LargeAllocator<U>& /*other*/) {}
   T* allocate(size_t count) {
     if (count > static_cast<size_t>(-1) / sizeof(T)) throw std::bad_alloc();
-    return static_cast<T*>(allocate_large(count * sizeof(T)));
+    return static_cast<T*>(allocate_large(count * sizeof(T), alignof(T)));
   }
-  void deallocate(T* block, size_t count) noexcept { release_large(block, count * sizeof(T)); }
+  void deallocate(T* block, size_t count) noexcept { release_large(block, count * sizeof(T), alignof(T)); }
   template <class U>
   bool operator==(const LargeAllocator<U>& /*other*/) const {
     return true;
