@@ -752,6 +752,8 @@ TEST_F(DosTest, FilesAndLargeSearchesRunTheCheck) {
 }
 
 TEST_F(DosTest, CreatedFilesAreTemporaryUntilDeletedRenamedOrKept) {
+  // From no held file: earlier tests of the same process may have left some.
+  platform::remove_temporary_files();
   for (const char* name : {"A.DAT", "B.DAT", "C.DAT", "D.DAT"}) ASSERT_TRUE(dos().create_new(name, Translation::Text));
   EXPECT_TRUE(dos().delete_file("A.DAT"));
   EXPECT_TRUE(dos().rename_file("B.DAT", "B2.DAT"));
