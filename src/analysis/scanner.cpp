@@ -243,6 +243,7 @@ const char* start_of_word_before(const char* clean_from, const char* p) {
 int read_word_start(ScanState& scan, const ScanErrorContext& context, Cursor& in, bool searching) {
   for (;;) {
     const char* clean_from = in.p;
+    const bool skipping = searching && !scan.after_define;
     while (in.p < in.end) {
       const char* block = ScanReader::block_of(in.p);
       const BlockMasks& masks = in.reader.masks_of(block);
@@ -251,7 +252,6 @@ int read_word_start(ScanState& scan, const ScanErrorContext& context, Cursor& in
       // At the span's last byte the byte that decides about a digit or "/"
       // is not at hand.
       uint64_t last = bits_below(span_end) ^ bits_below(span_end - 1);
-      const bool skipping = searching && !scan.after_define;
       uint64_t starts = skipping ? search_stops(masks, block, clean_from) : masks.word_starts;
       uint64_t stops = (starts | (masks.digits_and_slashes & last)) & ahead;
       // With no stop, stops & -stops is 0 and everything ahead is passed.
@@ -270,7 +270,7 @@ int read_word_start(ScanState& scan, const ScanErrorContext& context, Cursor& in
       ++in.p;
     }
     // Where the skip stopped (or at the span's end) a word may run into it.
-    if (searching && !scan.after_define) {
+    if (skipping) {
       if (const char* first = start_of_word_before(clean_from, in.p)) {
         in.p = first + 1;
         return static_cast<uint8_t>(*first);
