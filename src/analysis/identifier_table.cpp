@@ -309,17 +309,25 @@ void place_in_index(const IdentifierTable& table, GrownIndex& index, const Grown
   index[i] = slot;
 }
 
-// The index again with capacity slots. The names go in in the order of
-// their ordinals, as they came, so that the names met first, which are met
-// most, find their slots in the fewest probes.
+// An index of capacity slots over every entry, each name with the last
+// place last_place gives it. The names go in in the order of their
+// ordinals, as they came, so that the names met first, which are met most,
+// find their slots in the fewest probes.
+template <class LastPlace>
+GrownIndex index_of_entries(const IdentifierTable& table, size_t capacity, LastPlace last_place) {
+  GrownIndex index(capacity);
+  for (const IdentifierEntry& entry : table.grown_entries)
+    place_in_index(table, index, {prefix_of(name_of(entry)), entry.ordinal + 1, last_place(entry)});
+  return index;
+}
+
+// The index again with capacity slots.
 void rebuild_grown_index(IdentifierTable& table, size_t capacity) {
   std::vector<uint32_t> last_places(table.grown_entries.size());
   for (const GrownSlot& slot : table.grown_index)
     if (slot.entry_plus_one != 0) last_places[slot.entry_plus_one - 1] = slot.last_place;
-  GrownIndex index(capacity);
-  for (const IdentifierEntry& entry : table.grown_entries)
-    place_in_index(table, index, {prefix_of(name_of(entry)), entry.ordinal + 1, last_places[entry.ordinal]});
-  table.grown_index = std::move(index);
+  table.grown_index =
+      index_of_entries(table, capacity, [&](const IdentifierEntry& entry) { return last_places[entry.ordinal]; });
 }
 
 // Every name of the slots moves to the grown table, at the place of its
@@ -333,14 +341,11 @@ void grow_table(IdentifierTable& table, const WordPlace& place) {
   table.numbered_file = place.file;
   table.place_base = 0;
   table.last_numbered_place = static_cast<uint32_t>(place.line);
-  GrownIndex index(4 * std::bit_ceil(static_cast<size_t>(kTableSlots)));
-  for (const IdentifierEntry& entry : table.grown_entries) {
-    bool last_here = entry.occurrence_count != 0 && entry.last_file == place.file && entry.last_line > 0;
-    place_in_index(
-        table, index,
-        {prefix_of(name_of(entry)), entry.ordinal + 1, last_here ? static_cast<uint32_t>(entry.last_line) : 0});
-  }
-  table.grown_index = std::move(index);
+  table.grown_index =
+      index_of_entries(table, 4 * std::bit_ceil(static_cast<size_t>(kTableSlots)), [&](const IdentifierEntry& entry) {
+        bool last_here = entry.occurrence_count != 0 && entry.last_file == place.file && entry.last_line > 0;
+        return last_here ? static_cast<uint32_t>(entry.last_line) : 0;
+      });
   table.slots.fill(IdentifierEntry{});
   table.grown = true;
 }
