@@ -51,3 +51,33 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, size_t) noexcept { operator delete(p); }
 void operator delete[](void* p) noexcept { operator delete(p); }
 void operator delete[](void* p, size_t) noexcept { operator delete(p); }
+
+// The aligned forms keep the size at the start of a whole alignment in
+// front of the block.
+namespace {
+size_t front_of(std::align_val_t alignment) { return std::max(static_cast<size_t>(alignment), kHeader); }
+}  // namespace
+
+void* operator new(size_t size, std::align_val_t alignment) {
+  if (fails(size)) throw std::bad_alloc();
+  size_t front = front_of(alignment);
+  auto* block = static_cast<char*>(std::aligned_alloc(front, front + (size + front - 1) / front * front));
+  if (!block) throw std::bad_alloc();
+  *reinterpret_cast<size_t*>(block) = size;
+  live_bytes += size;
+  peak_bytes = std::max(peak_bytes, live_bytes);
+  return block + front;
+}
+
+void* operator new[](size_t size, std::align_val_t alignment) { return operator new(size, alignment); }
+
+void operator delete(void* p, std::align_val_t alignment) noexcept {
+  if (!p) return;
+  char* block = static_cast<char*>(p) - front_of(alignment);
+  live_bytes -= *reinterpret_cast<size_t*>(block);
+  std::free(block);
+}
+
+void operator delete(void* p, size_t, std::align_val_t alignment) noexcept { operator delete(p, alignment); }
+void operator delete[](void* p, std::align_val_t alignment) noexcept { operator delete(p, alignment); }
+void operator delete[](void* p, size_t, std::align_val_t alignment) noexcept { operator delete(p, alignment); }

@@ -43,19 +43,26 @@ WordPlace place_of(const ScanState& scan) {
           scan.after_define};
 }
 
+// A new block of records, the last one being full. Small runs take small
+// blocks; large ones take blocks of a huge page.
+[[gnu::noinline]] void start_record_block(IdentifierTable& table) {
+  auto capacity = static_cast<uint32_t>(
+      std::min<uint64_t>(uint64_t{kOccurrenceBlock} << table.recorded_blocks.size(), kLargestRecordBlock));
+  // The sort addresses occurrences with 32 bits.
+  if (table.recorded_count > UINT32_MAX - capacity) throw std::bad_alloc();
+  void* records = platform::allocate_large(capacity * sizeof(RecordedOccurrence), alignof(RecordedOccurrence));
+  table.recorded_blocks.emplace_back(static_cast<RecordedOccurrence*>(records), ReleaseRecords{capacity});
+  table.next_record = table.recorded_blocks.back().get();
+  table.records_end = table.next_record + capacity;
+}
+
 // The occurrence of the word at its place, a definition's line negative,
 // appended to the recorded occurrences for the name of this ordinal.
 RecordedOccurrence& append_occurrence(IdentifierTable& table, uint32_t ordinal, const WordPlace& place) {
-  if (table.recorded_left_in_block == 0) {
-    // The sort addresses occurrences with 32 bits.
-    if (table.recorded_count > UINT32_MAX - kOccurrenceBlock) throw std::bad_alloc();
-    // Not zeroed: every record is written whole when it is taken.
-    table.recorded_blocks.push_back(std::make_unique_for_overwrite<RecordedOccurrence[]>(kOccurrenceBlock));
-    table.recorded_left_in_block = kOccurrenceBlock;
-  }
+  if (table.next_record == table.records_end) start_record_block(table);
   if (table.recorded_files.empty() || table.recorded_files.back().file != place.file)
     table.recorded_files.push_back({place.file, table.recorded_count});
-  RecordedOccurrence& record = table.recorded_blocks.back()[kOccurrenceBlock - table.recorded_left_in_block--];
+  RecordedOccurrence& record = *table.next_record++;
   ++table.recorded_count;
   record.identifier = ordinal;
   record.line = place.definition ? -place.line : place.line;
@@ -132,17 +139,22 @@ int upper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 
 }  // namespace
 
+void ReleaseRecords::operator()(RecordedOccurrence* records) const noexcept {
+  platform::release_large(records, capacity * sizeof(RecordedOccurrence), alignof(RecordedOccurrence));
+}
+
 void clear_identifier_table(IdentifierTable& table) {
   table.slots.fill(IdentifierEntry{});
   table.grown = false;
-  table.grown_entries = std::vector<IdentifierEntry>();
+  table.grown_entries = GrownEntries();
   table.grown_index = GrownIndex();
   table.identifiers = 0;
   table.names.clear();
   table.free_name_space = nullptr;
   table.name_space_left = 0;
   table.recorded_blocks.clear();
-  table.recorded_left_in_block = 0;
+  table.next_record = nullptr;
+  table.records_end = nullptr;
   table.recorded_count = 0;
   table.recorded_files.clear();
   table.occurrences = {};
@@ -260,6 +272,10 @@ int probe_for(const IdentifierTable& table, std::string_view name, int home, con
   return -1;
 }
 
+std::string_view name_of(const IdentifierEntry& entry) {
+  return entry.name_length ? std::string_view(entry.name, entry.name_length) : std::string_view(entry.name);
+}
+
 // A name as the grown table looks it up.
 struct GrownName {
   std::string_view text;
@@ -296,28 +312,31 @@ size_t grown_slot_for(const IdentifierTable& table, const GrownName& name) {
   }
 }
 
-std::string_view name_of(const IdentifierEntry& entry) {
-  return entry.name_length ? std::string_view(entry.name, entry.name_length) : std::string_view(entry.name);
-}
-
-// Puts the slot of a name not yet in the index in the first empty slot of
-// its probes.
-void place_in_index(const IdentifierTable& table, GrownIndex& index, const GrownSlot& slot) {
-  size_t mask = index.size() - 1;
-  size_t i = wide_hash(name_of(table.grown_entries[slot.entry_plus_one - 1])) & mask;
-  while (index[i].entry_plus_one != 0) i = (i + 1) & mask;
-  index[i] = slot;
-}
-
 // An index of capacity slots over every entry, each name with the last
 // place last_place gives it. The names go in in the order of their
 // ordinals, as they came, so that the names met first, which are met most,
-// find their slots in the fewest probes.
+// find their slots in the fewest probes. The names are hashed a batch at a
+// time, each one's home slot fetched before the batch goes in: the slots of
+// a large index lie far apart.
 template <class LastPlace>
 GrownIndex index_of_entries(const IdentifierTable& table, size_t capacity, LastPlace last_place) {
   GrownIndex index(capacity);
-  for (const IdentifierEntry& entry : table.grown_entries)
-    place_in_index(table, index, {prefix_of(name_of(entry)), entry.ordinal + 1, last_place(entry)});
+  size_t mask = capacity - 1;
+  constexpr size_t kBatch = 32;
+  std::array<size_t, kBatch> homes;
+  std::span<const IdentifierEntry> entries = table.grown_entries;
+  for (size_t first = 0; first < entries.size(); first += kBatch) {
+    std::span<const IdentifierEntry> batch = entries.subspan(first, std::min(kBatch, entries.size() - first));
+    for (size_t k = 0; k < batch.size(); ++k) {
+      homes[k] = wide_hash(name_of(batch[k])) & mask;
+      __builtin_prefetch(&index[homes[k]], 1);
+    }
+    for (size_t k = 0; k < batch.size(); ++k) {
+      size_t i = homes[k];
+      while (index[i].entry_plus_one != 0) i = (i + 1) & mask;
+      index[i] = {prefix_of(name_of(batch[k])), batch[k].ordinal + 1, last_place(batch[k])};
+    }
+  }
   return index;
 }
 
@@ -334,7 +353,7 @@ void rebuild_grown_index(IdentifierTable& table, size_t capacity) {
 // ordinal; the slots stay empty. The places are numbered from the current
 // file on, so a name's last occurrence there keeps its line as its place.
 void grow_table(IdentifierTable& table, const WordPlace& place) {
-  std::vector<IdentifierEntry> entries(table.identifiers);
+  GrownEntries entries(table.identifiers);
   for (const IdentifierEntry& entry : table.slots)
     if (entry.name) entries[entry.ordinal] = entry;
   table.grown_entries = std::move(entries);
@@ -354,15 +373,17 @@ void grow_table(IdentifierTable& table, const WordPlace& place) {
 // it. Before the numbers could pass 32 bits, the numbering starts again
 // from 0 and every name forgets its last place, which lay in an earlier
 // file and so can match no word to come.
-uint32_t place_number(IdentifierTable& table, const WordPlace& place) {
-  if (place.file != table.numbered_file) {
-    table.numbered_file = place.file;
-    if (table.last_numbered_place > UINT32_MAX - static_cast<uint32_t>(INT32_MAX)) {
-      for (GrownSlot& slot : table.grown_index) slot.last_place = 0;
-      table.last_numbered_place = 0;
-    }
-    table.place_base = table.last_numbered_place;
+[[gnu::noinline]] void number_places_of(IdentifierTable& table, int32_t file) {
+  table.numbered_file = file;
+  if (table.last_numbered_place > UINT32_MAX - static_cast<uint32_t>(INT32_MAX)) {
+    for (GrownSlot& slot : table.grown_index) slot.last_place = 0;
+    table.last_numbered_place = 0;
   }
+  table.place_base = table.last_numbered_place;
+}
+
+uint32_t place_number(IdentifierTable& table, const WordPlace& place) {
+  if (place.file != table.numbered_file) number_places_of(table, place.file);
   uint32_t number = table.place_base + static_cast<uint32_t>(place.line);
   table.last_numbered_place = std::max(table.last_numbered_place, number);
   return number;
@@ -377,45 +398,50 @@ void record_in(const Recording& at, IdentifierEntry& entry, std::string_view wor
 
 // Runs record; exhausted memory shows the memory error screen.
 template <class Record>
-void with_memory_error(const Recording& at, Record record) {
+void with_memory_error(const RunSettings& settings, Record record) {
   bool out_of_memory = false;
   try {
     record();
   } catch (const std::bad_alloc&) {
     out_of_memory = true;
   }
-  if (out_of_memory) show_memory_error(at.settings.search_mode);
+  if (out_of_memory) show_memory_error(settings.search_mode);
+}
+
+// A new name of the grown table gets an entry at the end, its ordinal's
+// place, and a slot, the index growing first when it would be more than
+// three quarters full.
+[[gnu::noinline]] void add_grown_identifier(const Recording& at, const GrownName& name, uint32_t number) {
+  IdentifierTable& table = at.table;
+  if (4 * (table.grown_entries.size() + 1) > 3 * table.grown_index.size())
+    rebuild_grown_index(table, 2 * table.grown_index.size());
+  size_t i = grown_slot_for(table, name);
+  add_new_identifier(at, table.grown_entries.emplace_back(), name.text);
+  table.grown_index[i] = {name.prefix, static_cast<uint32_t>(table.grown_entries.size()),
+                          at.place.definition ? 0 : number};
 }
 
 // A word of the grown table. A known name's word reads and writes its index
-// slot only (its entry too after "#define"); a new name gets an entry at
-// the end, its ordinal's place, and a slot.
+// slot only (its entry too after "#define").
 void record_grown(const Recording& at, const GrownName& name) {
   IdentifierTable& table = at.table;
   const WordPlace& place = at.place;
   uint32_t number = at.settings.include_line_numbers ? place_number(table, place) : 0;
-  size_t i = grown_slot_for(table, name);
-  if (uint32_t e = table.grown_index[i].entry_plus_one) {
-    if (place.after_define) table.grown_entries[e - 1].kind = IdentifierKind::Defined;
-    GrownSlot& slot = table.grown_index[i];
-    if (!at.settings.include_line_numbers || slot.last_place == number) return;
-    append_occurrence(table, e - 1, place);
-    slot.last_place = place.definition ? 0 : number;
+  GrownSlot& slot = table.grown_index[grown_slot_for(table, name)];
+  if (slot.entry_plus_one == 0) {
+    add_grown_identifier(at, name, number);
     return;
   }
-  if (4 * (table.grown_entries.size() + 1) > 3 * table.grown_index.size()) {
-    rebuild_grown_index(table, 2 * table.grown_index.size());
-    i = grown_slot_for(table, name);
-  }
-  add_new_identifier(at, table.grown_entries.emplace_back(), name.text);
-  table.grown_index[i] = {name.prefix, static_cast<uint32_t>(table.grown_entries.size()),
-                          place.definition ? 0 : number};
+  if (place.after_define) table.grown_entries[slot.entry_plus_one - 1].kind = IdentifierKind::Defined;
+  if (!at.settings.include_line_numbers || slot.last_place == number) return;
+  append_occurrence(table, slot.entry_plus_one - 1, place);
+  slot.last_place = place.definition ? 0 : number;
 }
 
 // The word's entry in the fixed table while it has a slot for it, else in
 // the grown one; key may be null.
 void record_word(const Recording& at, std::string_view word, const WordKey* key) {
-  with_memory_error(at, [&] {
+  with_memory_error(at.settings, [&] {
     IdentifierTable& table = at.table;
     if (!table.grown) {
       int home = key ? hash_word_key(*key) : hash_name(word);
@@ -443,16 +469,22 @@ void keep_pending(IdentifierTable& table, const WordPlace& place, std::string_vi
   __builtin_prefetch(&table.grown_index[name.hash & (table.grown_index.size() - 1)]);
 }
 
-void record_at_scan_place(IdentifierTable& table, ScanState& scan, const RunSettings& settings, std::string_view word,
-                          const WordKey* key) {
-  if (table.grown) {
-    keep_pending(table, place_of(scan), word, key);
-    if (table.pending_count == kPendingWords) record_pending_words(table, scan, settings);
-    return;
-  }
+// The fixed table records each word as it comes.
+[[gnu::noinline]] void record_at_once(IdentifierTable& table, ScanState& scan, const RunSettings& settings,
+                                      std::string_view word, const WordKey* key) {
   WordPlace place = place_of(scan);
   record_word({table, place, scan.identifier_count, settings}, word, key);
   scan.after_define = place.after_define;
+}
+
+void record_at_scan_place(IdentifierTable& table, ScanState& scan, const RunSettings& settings, std::string_view word,
+                          const WordKey* key) {
+  if (!table.grown) {
+    record_at_once(table, scan, settings, word, key);
+    return;
+  }
+  keep_pending(table, place_of(scan), word, key);
+  if (table.pending_count == kPendingWords) record_pending_words(table, scan, settings);
 }
 
 }  // namespace
@@ -482,10 +514,10 @@ void record_identifier(IdentifierTable& table, ScanState& scan, const RunSetting
 void record_pending_words(IdentifierTable& table, ScanState& scan, const RunSettings& settings) {
   std::span<PendingWord> words(table.pending.data(), table.pending_count);
   table.pending_count = 0;
-  for (PendingWord& w : words) {
-    Recording at{table, w.place, scan.identifier_count, settings};
-    with_memory_error(at, [&] { record_grown(at, {w.text(), w.hash, w.prefix}); });
-  }
+  with_memory_error(settings, [&] {
+    for (PendingWord& w : words)
+      record_grown({table, w.place, scan.identifier_count, settings}, {w.text(), w.hash, w.prefix});
+  });
 }
 
 int compare_names(const char* x, const char* y, bool case_sensitive_sort) {
@@ -604,8 +636,8 @@ SortKey sort_key(const char* name, bool case_sensitive_sort, uint32_t entry) {
 // are made in the order of the entries, which is that of the name copies.
 void sort_grown_entries(IdentifierTable& table, bool case_sensitive_sort, CheckEvery& every) {
   table.grown_index = GrownIndex();
-  std::vector<IdentifierEntry>& entries = table.grown_entries;
-  std::vector<SortKey> keys(entries.size());
+  GrownEntries& entries = table.grown_entries;
+  std::vector<SortKey, platform::LargeAllocator<SortKey>> keys(entries.size());
   for (size_t i = 0; i < entries.size(); ++i)
     keys[i] = sort_key(entries[i].name, case_sensitive_sort, static_cast<uint32_t>(i));
   std::sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) {
@@ -618,23 +650,24 @@ void sort_grown_entries(IdentifierTable& table, bool case_sensitive_sort, CheckE
     if (order == 0) order = compare_names(x, y, 1);
     return order < 0;
   });
-  std::vector<IdentifierEntry> sorted;
+  GrownEntries sorted;
   sorted.reserve(entries.size());
   for (const SortKey& key : keys) sorted.push_back(entries[key.entry]);
   entries = std::move(sorted);
 }
 
-// The records in recording block i.
-int recorded_in_block(const IdentifierTable& table, size_t i) {
-  uint64_t before = static_cast<uint64_t>(i) * kOccurrenceBlock;
-  return static_cast<int>(std::min<uint64_t>(table.recorded_count - before, kOccurrenceBlock));
+// The records in a block, of the given number from its start to the last.
+int records_in(const RecordBlock& block, uint64_t records_from_block) {
+  return static_cast<int>(std::min<uint64_t>(records_from_block, block.get_deleter().capacity));
 }
 
 // The grown table counts each name's occurrences only now, from the records.
 void count_grown_occurrences(IdentifierTable& table, std::vector<uint32_t>& counts) {
-  for (size_t b = 0; b < table.recorded_blocks.size(); ++b) {
-    const RecordedOccurrence* block = table.recorded_blocks[b].get();
-    for (int i = 0, n = recorded_in_block(table, b); i < n; ++i) ++counts[block[i].identifier];
+  uint64_t left = table.recorded_count;
+  for (const RecordBlock& block : table.recorded_blocks) {
+    int n = records_in(block, left);
+    for (int i = 0; i < n; ++i) ++counts[block[i].identifier];
+    left -= static_cast<uint64_t>(n);
   }
   for (IdentifierEntry& entry : table.grown_entries) entry.occurrence_count = counts[entry.ordinal];
 }
@@ -656,13 +689,13 @@ void arrange_occurrences(IdentifierTable& table, CheckEvery& every) {
   // The places of a block's records are found first, so that each one's
   // place can be fetched kPlaceFetchAhead records before it is written.
   constexpr int kPlaceFetchAhead = 32;
-  std::vector<uint32_t> places(std::min<uint64_t>(table.recorded_count, kOccurrenceBlock) + kPlaceFetchAhead);
+  std::vector<uint32_t> places(std::min<uint64_t>(table.recorded_count, kLargestRecordBlock) + kPlaceFetchAhead);
   Occurrence* occurrences = table.occurrences.data();
   uint64_t moved = 0;  // records moved from the blocks already released
   size_t file = 0;     // in recorded_files
   while (!table.recorded_blocks.empty()) {
     const RecordedOccurrence* block = table.recorded_blocks.front().get();
-    int n = recorded_in_block(table, 0);
+    int n = records_in(table.recorded_blocks.front(), table.recorded_count);
     for (int i = 0; i < n; ++i) places[i] = next_place[block[i].identifier]++;
     std::fill_n(places.begin() + n, kPlaceFetchAhead, places[0]);
     // The block's records a run at a time, each run of one file.
@@ -681,7 +714,8 @@ void arrange_occurrences(IdentifierTable& table, CheckEvery& every) {
     table.recorded_blocks.pop_front();
     every.check();
   }
-  table.recorded_left_in_block = 0;
+  table.next_record = nullptr;
+  table.records_end = nullptr;
   table.recorded_files.clear();
 }
 

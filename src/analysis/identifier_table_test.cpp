@@ -27,10 +27,12 @@ namespace {
 std::vector<std::pair<int, int>> recorded_places(const IdentifierTable& table, uint32_t ordinal) {
   std::vector<std::pair<int, int>> out;
   size_t file = 0;
-  for (uint64_t r = 0; r < table.recorded_count; ++r) {
-    while (file + 1 < table.recorded_files.size() && table.recorded_files[file + 1].first_record <= r) ++file;
-    const RecordedOccurrence& record = table.recorded_blocks[r / kOccurrenceBlock][r % kOccurrenceBlock];
-    if (record.identifier == ordinal) out.emplace_back(table.recorded_files[file].file, record.line);
+  uint64_t r = 0;
+  for (const RecordBlock& block : table.recorded_blocks) {
+    for (uint32_t i = 0; i < block.get_deleter().capacity && r < table.recorded_count; ++i, ++r) {
+      while (file + 1 < table.recorded_files.size() && table.recorded_files[file + 1].first_record <= r) ++file;
+      if (block[i].identifier == ordinal) out.emplace_back(table.recorded_files[file].file, block[i].line);
+    }
   }
   return out;
 }

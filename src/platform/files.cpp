@@ -283,15 +283,19 @@ void OutputFile::write(std::string_view bytes) {
   if (translation_ == Translation::Binary) {
     write_raw(bytes.data(), bytes.size());
   } else {
-    // Translated whole, for one write to the stream.
-    translated_.clear();
-    size_t start = 0;
-    for (size_t i; (i = bytes.find('\n', start)) != std::string_view::npos; start = i + 1) {
-      translated_.append(bytes.data() + start, i - start);
-      translated_.append("\r\n", 2);
+    // Translated whole, for one write to the stream. Each LF gains a CR,
+    // so the translation takes at most twice the bytes.
+    if (translated_.size() < 2 * bytes.size()) translated_.resize(2 * bytes.size());
+    char* out = translated_.data();
+    const char* from = bytes.data();
+    const char* end = from + bytes.size();
+    for (const char* lf; (lf = static_cast<const char*>(std::memchr(from, '\n', end - from))); from = lf + 1) {
+      out = std::copy(from, lf, out);
+      *out++ = '\r';
+      *out++ = '\n';
     }
-    translated_.append(bytes.data() + start, bytes.size() - start);
-    write_raw(translated_.data(), translated_.size());
+    out = std::copy(from, end, out);
+    write_raw(translated_.data(), static_cast<size_t>(out - translated_.data()));
   }
   if (check_) (*check_)();
 }

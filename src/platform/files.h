@@ -148,7 +148,7 @@ class OutputFile {
   std::string temporary_;
   std::string target_;
   bool replaces_existing_ = false;
-  std::string translated_;  // the bytes of the last Text write, translated
+  std::string translated_;  // room for the bytes of a Text write, translated
   bool failed_ = false;
 };
 
