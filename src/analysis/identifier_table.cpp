@@ -56,12 +56,17 @@ WordPlace place_of(const ScanState& scan) {
   table.records_end = table.next_record + capacity;
 }
 
+// The records of a file begin with the next one.
+[[gnu::noinline]] void start_file_records(IdentifierTable& table, int32_t file) {
+  table.recorded_files.push_back({file, table.recorded_count});
+}
+
 // The occurrence of the word at its place, a definition's line negative,
 // appended to the recorded occurrences for the name of this ordinal.
 RecordedOccurrence& append_occurrence(IdentifierTable& table, uint32_t ordinal, const WordPlace& place) {
   if (table.next_record == table.records_end) start_record_block(table);
   if (table.recorded_files.empty() || table.recorded_files.back().file != place.file)
-    table.recorded_files.push_back({place.file, table.recorded_count});
+    start_file_records(table, place.file);
   RecordedOccurrence& record = *table.next_record++;
   ++table.recorded_count;
   record.identifier = ordinal;

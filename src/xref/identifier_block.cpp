@@ -2,7 +2,7 @@
 
 #include <array>
 #include <charconv>
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <span>
 #include <string>
@@ -101,7 +101,9 @@ class BlockWriter {
       *end_++ = '>';
       *end_++ = '>';
     }
-    end_ = std::to_chars(end_, end_ + kItemBytes - 3, std::abs(static_cast<int64_t>(line))).ptr;
+    // In 32 bits unsigned, where the digits are made fastest; -INT32_MIN fits.
+    uint32_t number = line < 0 ? 0u - static_cast<uint32_t>(line) : static_cast<uint32_t>(line);
+    end_ = std::to_chars(end_, end_ + kItemBytes - 3, number).ptr;
     *end_++ = ' ';
     column_ += static_cast<int>(end_ - start);
   }
