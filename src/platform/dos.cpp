@@ -380,7 +380,7 @@ std::unique_ptr<InputFile> Dos::open_read(std::string_view dos_path, LineEnds li
     return EINVAL;
   };
   if (!on_existing(dos_path, open_regular)) return nullptr;
-  auto file = std::make_unique<InputFile>(fd, line_ends, st.st_mtime);
+  auto file = std::make_unique<InputFile>(fd, line_ends, st.st_mtime, static_cast<int64_t>(st.st_size));
   file->set_work_check(handed_.check);
   return file;
 }

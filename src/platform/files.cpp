@@ -23,8 +23,8 @@ constexpr int64_t kMarkKeepLimit = 1024 * 1024;
 // The buffer is made at the first refill: a reader that takes the stream
 // into its own memory (read) never needs one, and a run opens thousands of
 // files.
-InputFile::InputFile(int fd, LineEnds line_ends, std::time_t modified)
-    : fd_(fd), line_ends_(line_ends), modified_(modified) {}
+InputFile::InputFile(int fd, LineEnds line_ends, std::time_t modified, int64_t size)
+    : fd_(fd), line_ends_(line_ends), host_size_(size), modified_(modified) {}
 
 InputFile::InputFile(std::string bytes, LineEnds line_ends) : bytes_(std::move(bytes)), line_ends_(line_ends) {}
 
@@ -41,7 +41,11 @@ size_t InputFile::read_raw(char* into, size_t capacity) {
   }
   for (;;) {
     ssize_t n = ::read(fd_, into, capacity);
-    if (n >= 0) return static_cast<size_t>(n);
+    if (n >= 0) {
+      host_offset_ += n;
+      if (static_cast<size_t>(n) < capacity && host_size_ >= 0 && host_offset_ >= host_size_) host_eof_ = true;
+      return static_cast<size_t>(n);
+    }
     if (errno != EINTR) return 0;  // a read error ends the file
   }
 }
@@ -221,6 +225,7 @@ void InputFile::restart() {
   buffer_start_ = 0;
   last_raw_was_cr_ = false;
   host_eof_ = false;
+  host_offset_ = 0;
   if (fd_ < 0) {
     bytes_next_ = 0;
   } else if (::lseek(fd_, 0, SEEK_SET) != 0) {
@@ -232,6 +237,7 @@ void InputFile::jump_to(int64_t position) {
   pos_ = end_ = 0;
   buffer_start_ = position;
   host_eof_ = false;
+  host_offset_ = position;
   if (fd_ < 0) {
     bytes_next_ = static_cast<size_t>(std::min<int64_t>(position, static_cast<int64_t>(bytes_.size())));
   } else if (::lseek(fd_, position, SEEK_SET) != position) {

@@ -28,8 +28,10 @@ constexpr int kEndOfFile = -1;
 class InputFile {
  public:
   // Reads from an open host descriptor (taken over) of a file last
-  // modified at the given host time or, in tests, from bytes.
-  InputFile(int fd, LineEnds line_ends, std::time_t modified = 0);
+  // modified at the given host time or, in tests, from bytes. size: the
+  // size of a regular file when it was opened (-1: not known); a read that
+  // comes short at that size is the file's end, with no read more to find it.
+  InputFile(int fd, LineEnds line_ends, std::time_t modified = 0, int64_t size = -1);
   InputFile(std::string bytes, LineEnds line_ends);
   ~InputFile();
   InputFile(const InputFile&) = delete;
@@ -112,6 +114,8 @@ class InputFile {
   bool bare_lf_met_ = false;  // chooses the translation's path, see translate()
   const WorkCheck* check_ = nullptr;
   bool host_eof_ = false;
+  int64_t host_size_ = -1;   // see the constructor
+  int64_t host_offset_ = 0;  // the file position of the next read
   bool returned_eof_ = false;
   std::time_t modified_ = 0;
 };

@@ -155,6 +155,32 @@ TEST_F(InputFileBuffering, ReadsTheHostFileInChunksCheckingAtEachRefill) {
   EXPECT_LE(polls, 5);  // four chunks and the read that finds the end
 }
 
+// A file whose size at its opening is known ends at a read that comes
+// short at that size, with no read more; every byte there is read whatever
+// the size says (a file that grew or shrank after it was opened).
+TEST_F(InputFileBuffering, ReadsNoMoreOnceAShortReadReachesTheSizeAtOpening) {
+  const int64_t kBuffer = InputFile::kBufferSize;
+  struct Case {
+    int64_t bytes;
+    int64_t size_at_opening;
+    int reads;
+  };
+  for (const Case& c :
+       {Case{0, 0, 1}, Case{10, 10, 1}, Case{kBuffer, kBuffer, 2}, Case{kBuffer + 10, kBuffer + 10, 2},
+        Case{3 * kBuffer + 1, 3 * kBuffer + 1, 4}, Case{10, -1, 2}, Case{100, 90, 1}, Case{100, 200, 2}}) {
+    for (LineEnds line_ends : {LineEnds::Raw, LineEnds::BareLfAsCrLf}) {
+      int reads = 0;
+      pc().check.set_action([&] { ++reads; });
+      std::string bytes = numbered_lines(static_cast<int>(c.bytes), "\r\n").substr(0, static_cast<size_t>(c.bytes));
+      HostFile file(bytes);
+      InputFile in(file.open_fd(), line_ends, 0, c.size_at_opening);
+      in.set_work_check(&pc().check);
+      EXPECT_EQ(read_all(in), bytes) << c.bytes << " " << c.size_at_opening;
+      EXPECT_EQ(reads, c.reads) << c.bytes << " " << c.size_at_opening;
+    }
+  }
+}
+
 TEST(InputFile, UnreadGivesTheByteAgainAlsoAtAChunkBoundary) {
   std::string bytes(InputFile::kBufferSize, 'a');
   bytes += "bc";
