@@ -46,8 +46,7 @@ WordPlace place_of(const ScanState& scan) {
 // A new block of records, the last one being full. Small runs take small
 // blocks; large ones take blocks of a huge page.
 [[gnu::noinline]] void start_record_block(IdentifierTable& table) {
-  auto capacity = static_cast<uint32_t>(
-      std::min<uint64_t>(uint64_t{kOccurrenceBlock} << table.recorded_blocks.size(), kLargestRecordBlock));
+  uint32_t capacity = record_block_capacity(table.recorded_blocks.size());
   // The sort addresses occurrences with 32 bits.
   if (table.recorded_count > UINT32_MAX - capacity) throw std::bad_alloc();
   void* records = platform::allocate_large(capacity * sizeof(RecordedOccurrence), alignof(RecordedOccurrence));
@@ -143,6 +142,10 @@ void add_known_identifier(const Recording& at, IdentifierEntry& entry) {
 int upper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 
 }  // namespace
+
+uint32_t record_block_capacity(size_t block) {
+  return uint32_t{kOccurrenceBlock} << std::min<size_t>(block, kRecordBlockDoublings);
+}
 
 void ReleaseRecords::operator()(RecordedOccurrence* records) const noexcept {
   platform::release_large(records, capacity * sizeof(RecordedOccurrence), alignof(RecordedOccurrence));

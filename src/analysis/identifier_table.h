@@ -178,7 +178,10 @@ constexpr size_t kNameReadAhead = 16;
 // The first block of records holds kOccurrenceBlock; each next one twice
 // as many as the one before, up to kLargestRecordBlock (a huge page).
 constexpr int kOccurrenceBlock = 16384;
-constexpr int kLargestRecordBlock = 16 * kOccurrenceBlock;
+constexpr int kRecordBlockDoublings = 4;
+constexpr int kLargestRecordBlock = kOccurrenceBlock << kRecordBlockDoublings;
+// The records block number `block` (from 0) holds.
+[[nodiscard]] uint32_t record_block_capacity(size_t block);
 
 // Empties all slots and releases every name copy and occurrence record.
 void clear_identifier_table(IdentifierTable& table);

@@ -744,6 +744,17 @@ TEST_F(WholeScanTest, TableThatGrowsReportsEveryNameInSortOrder) {
   }
 }
 
+// The blocks of records grow to a huge page and stay there however many a
+// run takes.
+TEST(RecordBlocks, GrowByDoublingToTheLargestAndStayThere) {
+  EXPECT_EQ(record_block_capacity(0), static_cast<uint32_t>(kOccurrenceBlock));
+  for (size_t block = 1; block < 1000; ++block) {
+    uint32_t expected = std::min(2 * record_block_capacity(block - 1), static_cast<uint32_t>(kLargestRecordBlock));
+    ASSERT_EQ(record_block_capacity(block), expected) << block;
+  }
+  EXPECT_EQ(kLargestRecordBlock * sizeof(RecordedOccurrence), size_t{2} << 20);
+}
+
 // Each record keeps the file it was met in through the sort, where a file's
 // records end within a block, at a block's end, or run on over blocks.
 TEST_F(IdentifierTableTest, OccurrencesKeepTheirFilesAcrossRecordingBlocks) {
