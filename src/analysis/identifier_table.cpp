@@ -49,8 +49,10 @@ WordPlace place_of(const ScanState& scan) {
   uint32_t capacity = record_block_capacity(table.recorded_blocks.size());
   // The sort addresses occurrences with 32 bits.
   if (table.recorded_count > UINT32_MAX - capacity) throw std::bad_alloc();
-  void* records = platform::allocate_large(capacity * sizeof(RecordedOccurrence), alignof(RecordedOccurrence));
-  table.recorded_blocks.emplace_back(static_cast<RecordedOccurrence*>(records), ReleaseRecords{capacity});
+  RecordBlock block(static_cast<RecordedOccurrence*>(
+                        platform::allocate_large(capacity * sizeof(RecordedOccurrence), alignof(RecordedOccurrence))),
+                    ReleaseRecords{capacity});
+  table.recorded_blocks.push_back(std::move(block));
   table.next_record = table.recorded_blocks.back().get();
   table.records_end = table.next_record + capacity;
 }
