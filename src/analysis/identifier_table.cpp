@@ -43,18 +43,14 @@ WordPlace place_of(const ScanState& scan) {
           scan.after_define};
 }
 
-// A new block of records, the last one being full. Small runs take small
-// blocks; large ones take blocks of a huge page.
+// A new block of records, the last one being full.
 [[gnu::noinline]] void start_record_block(IdentifierTable& table) {
-  uint32_t capacity = record_block_capacity(table.recorded_blocks.size());
   // The sort addresses occurrences with 32 bits.
-  if (table.recorded_count > UINT32_MAX - capacity) throw std::bad_alloc();
-  RecordBlock block(static_cast<RecordedOccurrence*>(
-                        platform::allocate_large(capacity * sizeof(RecordedOccurrence), alignof(RecordedOccurrence))),
-                    ReleaseRecords{capacity});
-  table.recorded_blocks.push_back(std::move(block));
+  if (table.recorded_count > UINT32_MAX - kOccurrenceBlock) throw std::bad_alloc();
+  // Not zeroed: every record is written whole when it is taken.
+  table.recorded_blocks.push_back(std::make_unique_for_overwrite<RecordedOccurrence[]>(kOccurrenceBlock));
   table.next_record = table.recorded_blocks.back().get();
-  table.records_end = table.next_record + capacity;
+  table.records_end = table.next_record + kOccurrenceBlock;
 }
 
 // The records of a file begin with the next one.
@@ -145,18 +141,10 @@ int upper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 
 }  // namespace
 
-uint32_t record_block_capacity(size_t block) {
-  return uint32_t{kOccurrenceBlock} << std::min<size_t>(block, kRecordBlockDoublings);
-}
-
-void ReleaseRecords::operator()(RecordedOccurrence* records) const noexcept {
-  platform::release_large(records, capacity * sizeof(RecordedOccurrence), alignof(RecordedOccurrence));
-}
-
 void clear_identifier_table(IdentifierTable& table) {
   table.slots.fill(IdentifierEntry{});
   table.grown = false;
-  table.grown_entries = GrownEntries();
+  table.grown_entries = std::vector<IdentifierEntry>();
   table.grown_index = GrownIndex();
   table.identifiers = 0;
   table.names.clear();
@@ -363,7 +351,7 @@ void rebuild_grown_index(IdentifierTable& table, size_t capacity) {
 // ordinal; the slots stay empty. The places are numbered from the current
 // file on, so a name's last occurrence there keeps its line as its place.
 void grow_table(IdentifierTable& table, const WordPlace& place) {
-  GrownEntries entries(table.identifiers);
+  std::vector<IdentifierEntry> entries(table.identifiers);
   for (const IdentifierEntry& entry : table.slots)
     if (entry.name) entries[entry.ordinal] = entry;
   table.grown_entries = std::move(entries);
@@ -646,8 +634,8 @@ SortKey sort_key(const char* name, bool case_sensitive_sort, uint32_t entry) {
 // are made in the order of the entries, which is that of the name copies.
 void sort_grown_entries(IdentifierTable& table, bool case_sensitive_sort, CheckEvery& every) {
   table.grown_index = GrownIndex();
-  GrownEntries& entries = table.grown_entries;
-  std::vector<SortKey, platform::LargeAllocator<SortKey>> keys(entries.size());
+  std::vector<IdentifierEntry>& entries = table.grown_entries;
+  std::vector<SortKey> keys(entries.size());
   for (size_t i = 0; i < entries.size(); ++i)
     keys[i] = sort_key(entries[i].name, case_sensitive_sort, static_cast<uint32_t>(i));
   std::sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) {
@@ -660,24 +648,23 @@ void sort_grown_entries(IdentifierTable& table, bool case_sensitive_sort, CheckE
     if (order == 0) order = compare_names(x, y, 1);
     return order < 0;
   });
-  GrownEntries sorted;
+  std::vector<IdentifierEntry> sorted;
   sorted.reserve(entries.size());
   for (const SortKey& key : keys) sorted.push_back(entries[key.entry]);
   entries = std::move(sorted);
 }
 
-// The records in a block, of the given number from its start to the last.
-int records_in(const RecordBlock& block, uint64_t records_from_block) {
-  return static_cast<int>(std::min<uint64_t>(records_from_block, block.get_deleter().capacity));
+// The records in recording block i.
+int recorded_in_block(const IdentifierTable& table, size_t i) {
+  uint64_t before = static_cast<uint64_t>(i) * kOccurrenceBlock;
+  return static_cast<int>(std::min<uint64_t>(table.recorded_count - before, kOccurrenceBlock));
 }
 
 // The grown table counts each name's occurrences only now, from the records.
 void count_grown_occurrences(IdentifierTable& table, std::vector<uint32_t>& counts) {
-  uint64_t left = table.recorded_count;
-  for (const RecordBlock& block : table.recorded_blocks) {
-    int n = records_in(block, left);
-    for (int i = 0; i < n; ++i) ++counts[block[i].identifier];
-    left -= static_cast<uint64_t>(n);
+  for (size_t b = 0; b < table.recorded_blocks.size(); ++b) {
+    const RecordedOccurrence* block = table.recorded_blocks[b].get();
+    for (int i = 0, n = recorded_in_block(table, b); i < n; ++i) ++counts[block[i].identifier];
   }
   for (IdentifierEntry& entry : table.grown_entries) entry.occurrence_count = counts[entry.ordinal];
 }
@@ -699,13 +686,13 @@ void arrange_occurrences(IdentifierTable& table, CheckEvery& every) {
   // The places of a block's records are found first, so that each one's
   // place can be fetched kPlaceFetchAhead records before it is written.
   constexpr int kPlaceFetchAhead = 32;
-  std::vector<uint32_t> places(std::min<uint64_t>(table.recorded_count, kLargestRecordBlock) + kPlaceFetchAhead);
+  std::vector<uint32_t> places(std::min<uint64_t>(table.recorded_count, kOccurrenceBlock) + kPlaceFetchAhead);
   Occurrence* occurrences = table.occurrences.data();
   uint64_t moved = 0;  // records moved from the blocks already released
   size_t file = 0;     // in recorded_files
   while (!table.recorded_blocks.empty()) {
     const RecordedOccurrence* block = table.recorded_blocks.front().get();
-    int n = records_in(table.recorded_blocks.front(), table.recorded_count);
+    int n = recorded_in_block(table, 0);
     for (int i = 0; i < n; ++i) places[i] = next_place[block[i].identifier]++;
     std::fill_n(places.begin() + n, kPlaceFetchAhead, places[0]);
     // The block's records a run at a time, each run of one file.

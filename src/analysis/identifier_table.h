@@ -95,7 +95,6 @@ struct alignas(32) GrownSlot {
   uint32_t last_place;
 };
 using GrownIndex = std::vector<GrownSlot, platform::LargeAllocator<GrownSlot>>;
-using GrownEntries = std::vector<IdentifierEntry, platform::LargeAllocator<IdentifierEntry>>;
 
 // Where a word was met, as its recording needs it: the scan's place and
 // what the recognition knew of the word.
@@ -119,14 +118,6 @@ struct PendingWord {
   std::string_view text() const { return {length < kPrefixBytes ? prefix.bytes() : chars.data(), length}; }
 };
 
-// A block of records in large memory, taken whole and not cleared; its
-// deleter knows its capacity.
-struct ReleaseRecords {
-  uint32_t capacity;
-  void operator()(RecordedOccurrence* records) const noexcept;
-};
-using RecordBlock = std::unique_ptr<RecordedOccurrence[], ReleaseRecords>;
-
 // Words are recorded in the grown table this many at a time.
 constexpr size_t kPendingWords = 16;
 
@@ -140,7 +131,7 @@ struct IdentifierTable {
   // three quarters in use. The sort puts the entries in order and releases
   // the index.
   bool grown = false;
-  GrownEntries grown_entries;
+  std::vector<IdentifierEntry> grown_entries;
   GrownIndex grown_index;
   // The grown table numbers the places of a run, from 1: line l of a file is
   // place place_base + l, and each file's base is the last place numbered
@@ -156,7 +147,7 @@ struct IdentifierTable {
   size_t name_space_left = 0;
   // The occurrences the scan records, in blocks; the sort moves them into
   // occurrences, each name's in one run, the names in their sorted order.
-  std::deque<RecordBlock> recorded_blocks;
+  std::deque<std::unique_ptr<RecordedOccurrence[]>> recorded_blocks;
   // The next record of the newest block, and that block's end.
   RecordedOccurrence* next_record = nullptr;
   RecordedOccurrence* records_end = nullptr;
@@ -175,13 +166,7 @@ struct IdentifierTable {
 // 16 bytes more after its end, so 16 bytes can be read from every name.
 constexpr size_t kNameBlockBytes = 4096;
 constexpr size_t kNameReadAhead = 16;
-// The first block of records holds kOccurrenceBlock; each next one twice
-// as many as the one before, up to kLargestRecordBlock (a huge page).
 constexpr int kOccurrenceBlock = 16384;
-constexpr int kRecordBlockDoublings = 4;
-constexpr int kLargestRecordBlock = kOccurrenceBlock << kRecordBlockDoublings;
-// The records block number `block` (from 0) holds.
-[[nodiscard]] uint32_t record_block_capacity(size_t block);
 
 // Empties all slots and releases every name copy and occurrence record.
 void clear_identifier_table(IdentifierTable& table);

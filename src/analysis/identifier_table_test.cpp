@@ -27,12 +27,10 @@ namespace {
 std::vector<std::pair<int, int>> recorded_places(const IdentifierTable& table, uint32_t ordinal) {
   std::vector<std::pair<int, int>> out;
   size_t file = 0;
-  uint64_t r = 0;
-  for (const RecordBlock& block : table.recorded_blocks) {
-    for (uint32_t i = 0; i < block.get_deleter().capacity && r < table.recorded_count; ++i, ++r) {
-      while (file + 1 < table.recorded_files.size() && table.recorded_files[file + 1].first_record <= r) ++file;
-      if (block[i].identifier == ordinal) out.emplace_back(table.recorded_files[file].file, block[i].line);
-    }
+  for (uint64_t r = 0; r < table.recorded_count; ++r) {
+    while (file + 1 < table.recorded_files.size() && table.recorded_files[file + 1].first_record <= r) ++file;
+    const RecordedOccurrence& record = table.recorded_blocks[r / kOccurrenceBlock][r % kOccurrenceBlock];
+    if (record.identifier == ordinal) out.emplace_back(table.recorded_files[file].file, record.line);
   }
   return out;
 }
@@ -742,17 +740,6 @@ TEST_F(WholeScanTest, TableThatGrowsReportsEveryNameInSortOrder) {
     for (auto& [file, line] : blocks[i].second) line = std::abs(line);
     EXPECT_EQ(blocks[i].second, expected_places[sorted[i]]) << sorted[i];
   }
-}
-
-// The blocks of records grow to a huge page and stay there however many a
-// run takes.
-TEST(RecordBlocks, GrowByDoublingToTheLargestAndStayThere) {
-  EXPECT_EQ(record_block_capacity(0), static_cast<uint32_t>(kOccurrenceBlock));
-  for (size_t block = 1; block < 1000; ++block) {
-    uint32_t expected = std::min(2 * record_block_capacity(block - 1), static_cast<uint32_t>(kLargestRecordBlock));
-    ASSERT_EQ(record_block_capacity(block), expected) << block;
-  }
-  EXPECT_EQ(kLargestRecordBlock * sizeof(RecordedOccurrence), size_t{2} << 20);
 }
 
 // Each record keeps the file it was met in through the sort, where a file's
