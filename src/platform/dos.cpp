@@ -64,6 +64,8 @@ int readable_regular_file(const std::string& host, unsigned char type) {
   return ::access(host.c_str(), R_OK) == 0 ? 0 : errno;
 }
 
+constexpr size_t kOutputBufferBytes = 64 * 1024;
+
 std::unique_ptr<OutputFile> output_on(int fd, Translation translation, const WorkCheck* check) {
   if (fd < 0) return nullptr;
   std::FILE* stream = ::fdopen(fd, "wb");
@@ -72,6 +74,9 @@ std::unique_ptr<OutputFile> output_on(int fd, Translation translation, const Wor
     return nullptr;
   }
   auto file = std::make_unique<OutputFile>(stream, translation);
+  // Reports and listings run to tens of megabytes: written 64 KB at a time,
+  // they take a fraction of the system calls of the stream's own buffer.
+  file->buffer_writes(kOutputBufferBytes);
   file->set_work_check(check);
   return file;
 }

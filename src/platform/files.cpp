@@ -280,6 +280,13 @@ bool InputFile::read_line(std::string& line) {
   }
 }
 
+void OutputFile::buffer_writes(size_t bytes) {
+  // From malloc, not new: the stream holds it until the close, like one it
+  // took itself.
+  std::unique_ptr<char, decltype(&std::free)> buffer(static_cast<char*>(std::malloc(bytes)), &std::free);
+  if (buffer && std::setvbuf(stream_, buffer.get(), _IOFBF, bytes) == 0) stream_buffer_ = std::move(buffer);
+}
+
 void OutputFile::write_raw(const char* data, size_t size) {
   if (std::fwrite(data, 1, size, stream_) != size) failed_ = true;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -129,6 +130,10 @@ class OutputFile {
 
   // Run after every write (null: none).
   void set_work_check(const WorkCheck* check) { check_ = check; }
+  // Gives the stream a buffer of this many bytes, so that it writes to the
+  // host that much at a time; where no memory is left for it, the stream
+  // keeps the buffer it has.
+  void buffer_writes(size_t bytes);
   // The stream writes a held temporary file (host path) that a close
   // without failure renames over target; a failure, a stop signal before
   // the close, or (when target exists) a destruction without close removes
@@ -146,6 +151,8 @@ class OutputFile {
   void write_raw(const char* data, size_t size);
   void finish_replacement();
 
+  // Freed after the stream is closed (members go after the destructor).
+  std::unique_ptr<char, decltype(&std::free)> stream_buffer_{nullptr, &std::free};
   std::FILE* stream_;
   Translation translation_;
   const WorkCheck* check_ = nullptr;
