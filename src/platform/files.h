@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/line_end_translation.h"
 #include "platform/work_check.h"
 
 namespace platform {
@@ -92,10 +93,6 @@ class InputFile {
   // Makes room for at least size bytes, keeping [0, end_).
   void reserve(size_t size);
   size_t read_raw(char* into, size_t capacity);
-  // Writes the n raw bytes translated to out (room for 2 n bytes); out may
-  // be the same memory as raw when it starts at least n bytes before it.
-  // Returns the bytes written.
-  size_t translate(const char* raw, size_t n, char* out);
   void restart();
   // A Raw stream reads on from the position in the file.
   void jump_to(int64_t position);
@@ -111,8 +108,7 @@ class InputFile {
   LineEnds line_ends_;
   int64_t buffer_start_ = 0;  // stream position of buffer_[0]
   int64_t mark_ = -1;         // position told last, kept in the buffer
-  bool last_raw_was_cr_ = false;
-  bool bare_lf_met_ = false;  // chooses the translation's path, see translate()
+  LineEndState line_end_state_;
   const WorkCheck* check_ = nullptr;
   bool host_eof_ = false;
   int64_t host_size_ = -1;   // see the constructor
