@@ -38,7 +38,7 @@ size_t InputFile::read_raw(char* into, size_t capacity) {
     ssize_t n = ::read(fd_, into, capacity);
     if (n >= 0) {
       host_offset_ += n;
-      if (static_cast<size_t>(n) < capacity && host_size_ >= 0 && host_offset_ >= host_size_) host_eof_ = true;
+      if (static_cast<size_t>(n) < capacity && host_size_ > 0 && host_offset_ >= host_size_) host_eof_ = true;
       return static_cast<size_t>(n);
     }
     if (errno != EINTR) return 0;  // a read error ends the file

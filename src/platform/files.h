@@ -33,6 +33,8 @@ class InputFile {
   // modified at the given host time or, in tests, from bytes. size: the
   // size of a regular file when it was opened (-1: not known); a read that
   // comes short at that size is the file's end, with no read more to find it.
+  // A size of 0 says nothing: the host's own files (/proc) show 0 and hold
+  // bytes that come a few kilobytes a read.
   InputFile(int fd, LineEnds line_ends, std::time_t modified = 0, int64_t size = -1);
   InputFile(std::string bytes, LineEnds line_ends);
   ~InputFile();

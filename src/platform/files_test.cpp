@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -179,6 +180,27 @@ TEST_F(InputFileBuffering, ReadsNoMoreOnceAShortReadReachesTheSizeAtOpening) {
       EXPECT_EQ(reads, c.reads) << c.bytes << " " << c.size_at_opening;
     }
   }
+}
+
+// A file of the host's own whose size shows 0 while its reads bring a few
+// kilobytes each is read to its end.
+TEST(InputFile, FileOfSizeZeroIsReadToItsEnd) {
+  auto plain_read = [](int fd) {
+    std::string bytes;
+    char chunk[65536];
+    for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) bytes.append(chunk, static_cast<size_t>(n));
+    ::close(fd);
+    return bytes;
+  };
+  int fd = ::open("/proc/cpuinfo", O_RDONLY);
+  if (fd < 0) GTEST_SKIP() << "no /proc/cpuinfo";
+  std::string expected = plain_read(fd);
+  struct stat st;
+  fd = ::open("/proc/cpuinfo", O_RDONLY);
+  ASSERT_EQ(::fstat(fd, &st), 0);
+  ASSERT_EQ(st.st_size, 0);
+  InputFile in(fd, LineEnds::Raw, 0, st.st_size);
+  EXPECT_EQ(read_all(in), expected);
 }
 
 TEST(InputFile, UnreadGivesTheByteAgainAlsoAtAChunkBoundary) {
