@@ -28,39 +28,12 @@ void reset_heap_peak() { peak_bytes = live_bytes; }
 void fail_allocation_after(int allocations) { allocations_until_failure = allocations; }
 void fail_allocations_of_at_least(size_t bytes) { failing_size = bytes; }
 
-void* operator new(size_t size) {
-  if (fails(size)) throw std::bad_alloc();
-  auto* block = static_cast<char*>(std::malloc(size + kHeader));
-  if (!block) throw std::bad_alloc();
-  *reinterpret_cast<size_t*>(block) = size;
-  live_bytes += size;
-  peak_bytes = std::max(peak_bytes, live_bytes);
-  return block + kHeader;
-}
-
-// Array forms too: with the sanitizers, new[] does not go through new.
-void* operator new[](size_t size) { return operator new(size); }
-
-void operator delete(void* p) noexcept {
-  if (!p) return;
-  char* block = static_cast<char*>(p) - kHeader;
-  live_bytes -= *reinterpret_cast<size_t*>(block);
-  std::free(block);
-}
-
-void operator delete(void* p, size_t) noexcept { operator delete(p); }
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete[](void* p, size_t) noexcept { operator delete(p); }
-
-// The aligned forms keep the size at the start of a whole alignment in
-// front of the block.
 namespace {
-size_t front_of(std::align_val_t alignment) { return std::max(static_cast<size_t>(alignment), kHeader); }
-}  // namespace
 
-void* operator new(size_t size, std::align_val_t alignment) {
+// Every block has a front of `front` bytes (a whole alignment, at least
+// kHeader) before it, whose first bytes keep the block's size.
+void* take_block(size_t size, size_t front) {
   if (fails(size)) throw std::bad_alloc();
-  size_t front = front_of(alignment);
   auto* block = static_cast<char*>(std::aligned_alloc(front, front + (size + front - 1) / front * front));
   if (!block) throw std::bad_alloc();
   *reinterpret_cast<size_t*>(block) = size;
@@ -69,15 +42,28 @@ void* operator new(size_t size, std::align_val_t alignment) {
   return block + front;
 }
 
-void* operator new[](size_t size, std::align_val_t alignment) { return operator new(size, alignment); }
-
-void operator delete(void* p, std::align_val_t alignment) noexcept {
+void give_back(void* p, size_t front) {
   if (!p) return;
-  char* block = static_cast<char*>(p) - front_of(alignment);
+  char* block = static_cast<char*>(p) - front;
   live_bytes -= *reinterpret_cast<size_t*>(block);
   std::free(block);
 }
 
+size_t front_of(std::align_val_t alignment) { return std::max(static_cast<size_t>(alignment), kHeader); }
+
+}  // namespace
+
+void* operator new(size_t size) { return take_block(size, kHeader); }
+// Array forms too: with the sanitizers, new[] does not go through new.
+void* operator new[](size_t size) { return operator new(size); }
+void* operator new(size_t size, std::align_val_t alignment) { return take_block(size, front_of(alignment)); }
+void* operator new[](size_t size, std::align_val_t alignment) { return operator new(size, alignment); }
+
+void operator delete(void* p) noexcept { give_back(p, kHeader); }
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete[](void* p, size_t) noexcept { operator delete(p); }
+void operator delete(void* p, std::align_val_t alignment) noexcept { give_back(p, front_of(alignment)); }
 void operator delete(void* p, size_t, std::align_val_t alignment) noexcept { operator delete(p, alignment); }
 void operator delete[](void* p, std::align_val_t alignment) noexcept { operator delete(p, alignment); }
 void operator delete[](void* p, size_t, std::align_val_t alignment) noexcept { operator delete(p, alignment); }

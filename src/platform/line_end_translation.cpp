@@ -27,6 +27,7 @@ struct LineEndBits {
 // block. A block with more bare LFs inserts them one by one. Stops with
 // fewer than 64 bytes left: a block is read again from its LF on, so 32
 // bytes past it are read too.
+//
 // kBitsOf finds the line ends of 32 bytes; kCopy32 copies the 32 bytes from
 // a place to another, reading them all before it writes one.
 template <LineEndBits (*kBitsOf)(const char*), void (*kCopy32)(char*, const char*)>
