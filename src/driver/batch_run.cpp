@@ -40,9 +40,11 @@ void resolve_extraction_files(ProgramState& state) {
 }
 
 // The checks of the run's steps that would otherwise stop it half-way:
-// every source opens, and the output can be written.
-void check_before_writing(const ProgramState& state, bool force) {
-  for (const std::string& name : state.source_files.source_names) {
+// every source opens (the collection has tested those a list file names,
+// not those a pattern found), and the output can be written.
+void check_before_writing(const ProgramState& state, const std::vector<size_t>& found_by_pattern, bool force) {
+  for (size_t i : found_by_pattern) {
+    const std::string& name = state.source_files.source_names[i];
     if (!dos().can_open_read(name)) fail("Cannot open " + name);
   }
   const std::string& target = state.settings.output_target;
@@ -77,12 +79,13 @@ void run_batch(ProgramState& state, const CommandLine& line) {
   init_window_kit();
   state.saved_directory = current_saved_directory();
   const std::string& argument = line.arguments[1];
-  if (collect_from_argument(dos(), state.source_files, state.saved_directory, argument) == 0)
+  std::vector<size_t> found_by_pattern;
+  if (collect_from_argument(dos(), state.source_files, state.saved_directory, argument, &found_by_pattern) == 0)
     fail(argument + " -- No Files Found");
   prepare_source_names(state);
   state.preset_extractions = line.extractions;
   resolve_extraction_files(state);
-  check_before_writing(state, line.force);
+  check_before_writing(state, found_by_pattern, line.force);
 
   if (state.settings.print_source_listing)
     state.listing_file = run_source_listing(state.settings, state.source_files, state.preset_extractions);

@@ -5,10 +5,12 @@
 class CommandLineFiles : public FilesTest {
  protected:
   // Runs the collection; the exit status when it ended the program, else
-  // -1 with the count in count.
-  int collect(const std::string& argument, int& count) {
-    return run_to_exit(
-        [&] { count = collect_from_argument(dos(), state.source_files, state.saved_directory, argument); });
+  // -1 with the count in count (and the places of the names patterns found
+  // in found_by_pattern, when given).
+  int collect(const std::string& argument, int& count, std::vector<size_t>* found_by_pattern = nullptr) {
+    return run_to_exit([&] {
+      count = collect_from_argument(dos(), state.source_files, state.saved_directory, argument, found_by_pattern);
+    });
   }
 
   // The screen of a message: blank but for the text centred on row 10.
@@ -28,9 +30,11 @@ TEST_F(CommandLineFiles, PatternArgument) {
   write_host_file("C:\\WORK\\A.C", "");
   write_host_file("C:\\WORK\\B.C", "");
   int count = 0;
-  EXPECT_EQ(collect("*.C", count), -1);
+  std::vector<size_t> found_by_pattern;
+  EXPECT_EQ(collect("*.C", count, &found_by_pattern), -1);
   EXPECT_EQ(count, 2);
   EXPECT_EQ(names(), (std::vector<std::string>{"C:\\WORK\\A.C", "C:\\WORK\\B.C"}));
+  EXPECT_EQ(found_by_pattern, (std::vector<size_t>{0, 1}));
 }
 
 TEST_F(CommandLineFiles, SlashesInTheArgumentReadAsBackslashes) {
@@ -60,10 +64,13 @@ TEST_F(CommandLineFiles, ListFileWithPatternsAndNames) {
     state.source_files.source_names.clear();
     write_host_file("C:\\WORK\\files.lst", list);
     int count = 0;
-    EXPECT_EQ(collect("files.lst", count), -1);
+    std::vector<size_t> found_by_pattern;
+    EXPECT_EQ(collect("files.lst", count, &found_by_pattern), -1);
     EXPECT_EQ(count, 4);
     EXPECT_EQ(names(), (std::vector<std::string>{"C:\\WORK\\a.c", "C:\\directory\\file.ext", "C:\\WORK\\b123.h",
                                                  "C:\\WORK\\bxyz"}));
+    // The named file was tested as it was collected; the batch run tests the others.
+    EXPECT_EQ(found_by_pattern, (std::vector<size_t>{0, 2, 3}));
   }
 }
 

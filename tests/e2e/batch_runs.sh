@@ -193,6 +193,30 @@ check "no printer: status 1 with a message" \
 batch --run --produce-identifier-list=yes 'nothing/*.c'
 check "no files: status 1 with the screen's message" \
   bash -c "[ $status -eq 1 ] && grep -qF 'nothing/*.c -- No Files Found' '$work/err'"
+# A source that cannot be read fails the run before anything is written,
+# whether a list file named it or a pattern found it. A link to nothing
+# cannot be read even by root; a pattern finds only files, so there the
+# file is one without permissions, which only a user other than root
+# cannot read.
+clean
+ln -s gone.c "$work/examples/dangling.c"
+printf 'examples/rpn.c\nexamples/dangling.c\n' >"$work/sources.lst"
+batch --run --produce-identifier-list=yes --output-file=out.txt sources.lst
+check "a source a list file named that cannot be opened: status 1, the collection's message, no report" \
+  bash -c "[ $status -eq 1 ] &&
+           grep -qF 'examples/dangling.c source file does not exist or could not be opened' '$work/err' &&
+           [ ! -e '$work/OUT.TXT' ]"
+rm "$work/examples/dangling.c" "$work/sources.lst"
+if [ "$(id -u)" -ne 0 ]; then
+  cp "$work/examples/rpn.c" "$work/examples/locked.c"
+  chmod 000 "$work/examples/locked.c"
+  batch --run --produce-identifier-list=yes --output-file=out.txt 'examples/*.c'
+  check "a source a pattern found that cannot be opened: status 1, its name, no report" \
+    bash -c "[ $status -eq 1 ] && grep -qF 'Cannot open C:\\EXAMPLES\\LOCKED.C' '$work/err' && [ ! -e '$work/OUT.TXT' ]"
+  rm -f "$work/examples/locked.c"
+else
+  echo "skipped as root: a source a pattern found that cannot be opened"
+fi
 printf 'int main(void)\n{\n  puts("open;\n}\n' >"$work/examples/quote.c"
 batch --run --produce-identifier-list=yes 'examples/*.c'
 check "an unmatched quote: status 1 with the screen's message" \
