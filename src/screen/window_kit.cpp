@@ -22,9 +22,10 @@ void store(int row, int column, uint8_t character, uint8_t attribute) {
 
 uint8_t text_colour(const TextWindow& w) { return window_attribute(w.text_attr); }
 
-// A cell of the text area.
-void store_in_area(const TextWindow& w, int row, int column, uint8_t character) {
-  store(w.area_top() + row, w.area_left() + column, character, text_colour(w));
+// A cell of the text area, in the window's text colour (taken once per
+// write: finding it looks up the screen state).
+void store_in_area(const TextWindow& w, int row, int column, uint8_t character, uint8_t colour) {
+  store(w.area_top() + row, w.area_left() + column, character, colour);
 }
 
 Cell area_cell(const TextWindow& w, int row, int column) {
@@ -66,15 +67,16 @@ void follow_cursor(const TextWindow& w) {
 
 // Makes the cursor's row exist: a cursor below the last row scrolls the
 // area up one row first.
-void ensure_cursor_row(TextWindow& w) {
+void ensure_cursor_row(TextWindow& w, uint8_t colour) {
   if (w.cursor_row < w.area_height()) return;
   video().scroll_up(1, w.area_top(), w.area_left(), w.area_top() + w.area_height() - 1,
-                    w.area_left() + w.area_width() - 1, text_colour(w));
+                    w.area_left() + w.area_width() - 1, colour);
   w.cursor_row = w.area_height() - 1;
 }
 
-void blank_rest_of_row(const TextWindow& w) {
-  for (int column = w.cursor_column; column < w.area_width(); ++column) store_in_area(w, w.cursor_row, column, ' ');
+void blank_rest_of_row(const TextWindow& w, uint8_t colour) {
+  for (int column = w.cursor_column; column < w.area_width(); ++column)
+    store_in_area(w, w.cursor_row, column, ' ', colour);
 }
 
 void new_row(TextWindow& w) {
@@ -86,7 +88,7 @@ void new_row(TextWindow& w) {
 // written moves down to the next row from after the row's last blank; a
 // blank arriving here is the break itself and is dropped. Returns whether
 // character still has to be written.
-bool end_full_row(TextWindow& w, uint8_t character) {
+bool end_full_row(TextWindow& w, uint8_t character, uint8_t colour) {
   std::string tail;
   if (w.word_wrap) {
     if (character == ' ') {
@@ -99,25 +101,25 @@ bool end_full_row(TextWindow& w, uint8_t character) {
     if (last_blank >= 0) {
       for (int column = last_blank + 1; column < width; ++column) {
         tail += static_cast<char>(area_cell(w, w.cursor_row, column).character);
-        store_in_area(w, w.cursor_row, column, ' ');
+        store_in_area(w, w.cursor_row, column, ' ', colour);
       }
     }
   }
   new_row(w);
-  ensure_cursor_row(w);
-  for (char c : tail) store_in_area(w, w.cursor_row, w.cursor_column++, static_cast<uint8_t>(c));
+  ensure_cursor_row(w, colour);
+  for (char c : tail) store_in_area(w, w.cursor_row, w.cursor_column++, static_cast<uint8_t>(c), colour);
   return true;
 }
 
-void write_character(TextWindow& w, uint8_t character) {
-  ensure_cursor_row(w);
+void write_character(TextWindow& w, uint8_t character, uint8_t colour) {
+  ensure_cursor_row(w, colour);
   if (character == '\n') {
-    blank_rest_of_row(w);
+    blank_rest_of_row(w, colour);
     new_row(w);
     return;
   }
-  if (w.cursor_column >= w.area_width() && !end_full_row(w, character)) return;
-  store_in_area(w, w.cursor_row, w.cursor_column++, character);
+  if (w.cursor_column >= w.area_width() && !end_full_row(w, character, colour)) return;
+  store_in_area(w, w.cursor_row, w.cursor_column++, character, colour);
 }
 
 }  // namespace
@@ -213,14 +215,16 @@ void window_print_at(int row, int column, std::string_view text, TextWindow& w) 
   }
   column = std::max(column, 0);
   int end = std::min(column + length, width);
-  for (int c = column; c < end; ++c) store_in_area(w, row, c, static_cast<uint8_t>(text[c - column]));
+  const uint8_t colour = text_colour(w);
+  for (int c = column; c < end; ++c) store_in_area(w, row, c, static_cast<uint8_t>(text[c - column]), colour);
   w.cursor_row = row;
   w.cursor_column = end;
   follow_cursor(w);
 }
 
 void window_write(std::string_view text, TextWindow& w) {
-  for (char c : text) write_character(w, static_cast<uint8_t>(c));
+  const uint8_t colour = text_colour(w);
+  for (char c : text) write_character(w, static_cast<uint8_t>(c), colour);
   follow_cursor(w);
 }
 
