@@ -15,5 +15,4 @@
 // when found_by_pattern is given, each such name's place in
 // files.source_names is added to it.
 [[nodiscard]] int collect_from_argument(platform::Dos& dos, SourceFileList& files, const std::string& saved_directory,
-                                        const std::string& argument,
-                                        std::vector<size_t>* found_by_pattern = nullptr);
+                                        const std::string& argument, std::vector<size_t>* found_by_pattern = nullptr);
