@@ -21,9 +21,16 @@
 namespace platform {
 namespace {
 
+// The host path of an entry of the host directory dir, made in place.
+void append_host(std::string& dir, const std::string& name) {
+  if (dir == "/") dir.clear();
+  dir += '/';
+  dir += name;
+}
+
 std::string join_host(const std::string& root, const std::vector<std::string>& components) {
-  std::string out = root == "/" ? "" : root;
-  for (const std::string& c : components) out += "/" + c;
+  std::string out = root;
+  for (const std::string& c : components) append_host(out, c);
   return out.empty() ? "/" : out;
 }
 
@@ -288,6 +295,9 @@ std::optional<Dos::Resolved> Dos::resolve(std::string_view dos_path, bool allow_
     r.components = split_components(drive->second.current);
 
   std::vector<std::string> given = split_components(dos_path);
+  // The host path of the components so far, kept as they are added.
+  const std::string& root = drive->second.host_root;
+  std::string host = join_host(root, r.components);
   r.exists = true;
   for (size_t i = 0; i < given.size(); ++i) {
     const std::string& component = given[i];
@@ -296,21 +306,23 @@ std::optional<Dos::Resolved> Dos::resolve(std::string_view dos_path, bool allow_
     if (component == "..") {
       if (r.components.empty()) return std::nullopt;
       r.components.pop_back();
+      host = join_host(root, r.components);
       r.type = 0;
       continue;
     }
     // A host separator or NUL inside a name would reach outside the drive.
     if (component.find_first_of(std::string_view("/\0", 2)) != std::string::npos) return std::nullopt;
-    std::optional<IndexedEntry> entry = entry_in(join_host(drive->second.host_root, r.components), component);
+    std::optional<IndexedEntry> entry = entry_in(host, component);
     if (!entry) {
       if (!last || !allow_new) return std::nullopt;
       entry = IndexedEntry{component, 0};
       r.exists = false;
     }
+    append_host(host, entry->name);
     r.components.push_back(std::move(entry->name));
     r.type = entry->type;
   }
-  r.host = join_host(drive->second.host_root, r.components);
+  r.host = std::move(host);
   return r;
 }
 
