@@ -13,11 +13,15 @@ std::string format(const char* pattern, ...) {
 }
 
 std::string vformat(const char* pattern, va_list args) {
+  // Most texts fit the buffer on the stack and are formatted once.
+  char buffer[256];
   va_list again;
   va_copy(again, args);
-  int length = std::vsnprintf(nullptr, 0, pattern, args);
+  int length = std::vsnprintf(buffer, sizeof buffer, pattern, args);
   std::string text;
-  if (length > 0) {
+  if (length > 0 && static_cast<size_t>(length) < sizeof buffer) {
+    text.assign(buffer, static_cast<size_t>(length));
+  } else if (length > 0) {
     text.resize(static_cast<size_t>(length));
     std::vsnprintf(text.data(), text.size() + 1, pattern, again);
   }
