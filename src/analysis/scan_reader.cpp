@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/processor.h"
+
 #if QUORLIN_SSE2_BULK
 #include <immintrin.h>
 #endif
@@ -32,7 +34,7 @@ namespace {
 
 }  // namespace
 
-bool available() { return __builtin_cpu_supports("avx2"); }
+bool available() { return platform::processor_has_avx2(); }
 
 [[gnu::target("avx2")]] BlockMasks block_masks(const char* block) {
   BlockMasks m;

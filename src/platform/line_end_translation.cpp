@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "platform/processor.h"
+
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
@@ -135,7 +137,7 @@ LineEndBits sse2_bits_of(const char* block) {
 
 bool can_take(TranslationSteps steps) {
 #if defined(__SSE2__)
-  if (steps == TranslationSteps::Avx2) return __builtin_cpu_supports("avx2");
+  if (steps == TranslationSteps::Avx2) return processor_has_avx2();
   return true;
 #else
   return steps == TranslationSteps::Bytes;

@@ -1,0 +1,23 @@
+#include "platform/processor.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+// The C library's header is written for C; its _Bool is C++'s bool.
+#define _Bool bool  // NOLINT(bugprone-reserved-identifier)
+#include <sys/platform/x86.h>
+#undef _Bool
+#endif
+
+namespace platform {
+
+// The C library has asked the processor already, while the program was
+// loaded; asking it again (CPUID) costs a virtual machine an exit to its
+// host each time.
+bool processor_has_avx2() {
+#if defined(__x86_64__) || defined(__i386__)
+  return CPU_FEATURE_ACTIVE(AVX2);
+#else
+  return false;
+#endif
+}
+
+}  // namespace platform

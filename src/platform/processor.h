@@ -1,0 +1,10 @@
+// What the processor the program runs on can do, for the steps that have a
+// faster form on newer processors.
+#pragma once
+
+namespace platform {
+
+// Whether the processor and the host let the program use AVX2.
+[[nodiscard]] bool processor_has_avx2();
+
+}  // namespace platform
