@@ -10,6 +10,14 @@ void Video::store(int index, uint8_t character, uint8_t attribute) {
   changed();
 }
 
+void Video::fill(int index, int count, uint8_t character, uint8_t attribute) {
+  int first = std::max(index, 0);
+  int end = std::min(index + count, kCells);
+  if (first >= end) return;
+  std::fill(cells_.begin() + first, cells_.begin() + end, Cell{character, attribute});
+  changed(static_cast<uint64_t>(end - first));
+}
+
 void Video::set_cursor(int row, int column) {
   cursor_row_ = row;
   cursor_column_ = column;

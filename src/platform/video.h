@@ -32,6 +32,8 @@ class Video {
   Cell cell(int row, int column) const { return cells_[row * kColumns + column]; }
   Cell cell_at(int index) const { return cells_[index]; }
   void store(int index, uint8_t character, uint8_t attribute);
+  // The same for count cells from index on, each a change.
+  void fill(int index, int count, uint8_t character, uint8_t attribute);
   const std::array<Cell, kCells>& cells() const { return cells_; }
 
   // Function 2 / 3: cursor position (kept as given; callers clamp).
@@ -76,8 +78,10 @@ class Video {
   int cursor_column_ = 0;
   int cursor_start_ = 6;
   int cursor_end_ = 7;
-  void changed() {
-    if ((++generation_ % kChangesPerHook) == 0 && change_hook_) change_hook_();
+  void changed(uint64_t changes = 1) {
+    uint64_t before = generation_;
+    generation_ += changes;
+    if (before / kChangesPerHook != generation_ / kChangesPerHook && change_hook_) change_hook_();
   }
 
   uint64_t generation_ = 0;

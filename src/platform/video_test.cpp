@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using platform::Adapter;
 using platform::Video;
 
@@ -75,6 +77,36 @@ TEST(Video, StoresPastTheLastCellAreDropped) {
   v.store(platform::kCells, 'x', 7);
   v.store(-1, 'x', 7);
   EXPECT_EQ(v.cell(24, 79).character, ' ');
+}
+
+// A fill is a store of each of its cells on the screen: those before the
+// first cell and after the last are dropped, and each one stored counts as
+// a change.
+TEST(Video, FillStoresEachCellOnTheScreen) {
+  platform::Video video(platform::Adapter::Colour);
+  int calls = 0;
+  video.set_change_hook([&] { ++calls; });
+  video.fill(-5, 10, 'a', 0x17);
+  video.fill(100, 3, 'b', 0x20);
+  video.fill(platform::kCells - 2, 10, 'c', 0x30);
+  video.fill(platform::kCells, 4, 'd', 0x40);
+  for (int i = 0; i < platform::kCells; ++i) {
+    platform::Cell expected;
+    if (i < 5) expected = {'a', 0x17};
+    if (i >= 100 && i < 103) expected = {'b', 0x20};
+    if (i >= platform::kCells - 2) expected = {'c', 0x30};
+    ASSERT_EQ(video.cell_at(i), expected) << i;
+  }
+  EXPECT_EQ(video.generation(), 10u);
+  // Fills up to one change before the hook's count, then two across it.
+  for (uint64_t left = platform::Video::kChangesPerHook - 1 - video.generation(); left > 0;) {
+    int count = static_cast<int>(std::min<uint64_t>(left, platform::kCells));
+    video.fill(0, count, ' ', 7);
+    left -= static_cast<uint64_t>(count);
+  }
+  EXPECT_EQ(calls, 0);
+  video.fill(0, 2, ' ', 7);
+  EXPECT_EQ(calls, 1) << "the hook runs as the count passes a multiple";
 }
 
 TEST(Video, ChangeHookRunsOnceEveryFewThousandChanges) {

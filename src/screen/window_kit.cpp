@@ -20,6 +20,15 @@ void store(int row, int column, uint8_t character, uint8_t attribute) {
   video().store(row * kColumns + column, character, attribute);
 }
 
+// The cells of a row from column first to before column end, those on the
+// screen.
+void fill_row(int row, int first, int end, uint8_t character, uint8_t attribute) {
+  if (row < 0 || row >= kRows) return;
+  first = std::max(first, 0);
+  end = std::min(end, kColumns);
+  if (first < end) video().fill(row * kColumns + first, end - first, character, attribute);
+}
+
 uint8_t text_colour(const TextWindow& w) { return window_attribute(w.text_attr); }
 
 // A cell of the text area, in the window's text colour (taken once per
@@ -33,9 +42,7 @@ Cell area_cell(const TextWindow& w, int row, int column) {
 }
 
 void blank_rectangle(int top, int left, int bottom, int right, uint8_t attribute) {
-  for (int row = top; row <= bottom; ++row) {
-    for (int column = left; column <= right; ++column) store(row, column, ' ', attribute);
-  }
+  for (int row = top; row <= bottom; ++row) fill_row(row, left, right + 1, ' ', attribute);
 }
 
 void draw_border(const TextWindow& w) {
@@ -75,8 +82,7 @@ void ensure_cursor_row(TextWindow& w, uint8_t colour) {
 }
 
 void blank_rest_of_row(const TextWindow& w, uint8_t colour) {
-  for (int column = w.cursor_column; column < w.area_width(); ++column)
-    store_in_area(w, w.cursor_row, column, ' ', colour);
+  fill_row(w.area_top() + w.cursor_row, w.area_left() + w.cursor_column, w.area_left() + w.area_width(), ' ', colour);
 }
 
 void new_row(TextWindow& w) {
