@@ -34,8 +34,10 @@ std::string join_host(const std::string& root, const std::vector<std::string>& c
   return out.empty() ? "/" : out;
 }
 
-std::vector<std::string> split_components(std::string_view text) {
-  std::vector<std::string> out;
+// The backslash-separated names of a DOS path, empty ones left out; views
+// into text.
+std::vector<std::string_view> split_components(std::string_view text) {
+  std::vector<std::string_view> out;
   size_t start = 0;
   while (start <= text.size()) {
     size_t end = text.find('\\', start);
@@ -214,7 +216,9 @@ bool Dos::select_drive(char letter) {
 
 std::string Dos::current_directory(char drive) const {
   auto it = drives_.find(drive ? upper_letter(drive) : current_);
-  return it == drives_.end() ? "" : dos_directory(it->second, split_components(it->second.current));
+  if (it == drives_.end()) return "";
+  std::vector<std::string_view> components = split_components(it->second.current);
+  return dos_directory(it->second, {components.begin(), components.end()});
 }
 
 DirectoryIndex* Dos::index_of(const std::string& host_dir, bool& read_now) const {
@@ -230,15 +234,16 @@ DirectoryIndex* Dos::read_index(const std::string& host_dir) const {
   return nullptr;
 }
 
-std::optional<IndexedEntry> Dos::entry_in(const std::string& host_dir, const std::string& component) const {
+std::optional<IndexedEntry> Dos::entry_in(const std::string& host_dir, std::string_view component) const {
   bool read_now = false;
   DirectoryIndex* index = index_of(host_dir, read_now);
   if (!index) {
     // A directory that may be passed through but not read: only the name
     // as spelled can be found in it.
     struct stat st;
-    if (::lstat(join_host(host_dir, {component}).c_str(), &st) != 0) return std::nullopt;
-    return IndexedEntry{component, 0};
+    std::string name(component);
+    if (::lstat(join_host(host_dir, {name}).c_str(), &st) != 0) return std::nullopt;
+    return IndexedEntry{std::move(name), 0};
   }
   const IndexedEntry* entry = index->find(component);
   if (!entry && !read_now && (index = read_index(host_dir))) entry = index->find(component);
@@ -292,15 +297,15 @@ std::optional<Dos::Resolved> Dos::resolve(std::string_view dos_path, bool allow_
   if (!dos_path.empty() && dos_path.front() == '\\')
     dos_path.remove_prefix(1);
   else
-    r.components = split_components(drive->second.current);
+    for (std::string_view c : split_components(drive->second.current)) r.components.emplace_back(c);
 
-  std::vector<std::string> given = split_components(dos_path);
+  std::vector<std::string_view> given = split_components(dos_path);
   // The host path of the components so far, kept as they are added.
   const std::string& root = drive->second.host_root;
   std::string host = join_host(root, r.components);
   r.exists = true;
   for (size_t i = 0; i < given.size(); ++i) {
-    const std::string& component = given[i];
+    std::string_view component = given[i];
     bool last = i + 1 == given.size();
     if (component == ".") continue;
     if (component == "..") {
@@ -311,11 +316,11 @@ std::optional<Dos::Resolved> Dos::resolve(std::string_view dos_path, bool allow_
       continue;
     }
     // A host separator or NUL inside a name would reach outside the drive.
-    if (component.find_first_of(std::string_view("/\0", 2)) != std::string::npos) return std::nullopt;
+    if (component.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos) return std::nullopt;
     std::optional<IndexedEntry> entry = entry_in(host, component);
     if (!entry) {
       if (!last || !allow_new) return std::nullopt;
-      entry = IndexedEntry{component, 0};
+      entry = IndexedEntry{std::string(component), 0};
       r.exists = false;
     }
     append_host(host, entry->name);

@@ -175,7 +175,7 @@ class Dos {
   // The entry of host_dir a DOS name component stands for (see
   // DirectoryIndex::find). A name missing from an index read before this
   // lookup is looked up again in the directory read afresh.
-  std::optional<IndexedEntry> entry_in(const std::string& host_dir, const std::string& component) const;
+  std::optional<IndexedEntry> entry_in(const std::string& host_dir, std::string_view component) const;
   // The DOS name of an entry of host_dir (an alias for a case twin).
   std::string dos_name_in(const std::string& host_dir, const std::string& host_name) const;
   // The DOS form, without drive and leading backslash, of host components
