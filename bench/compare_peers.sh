@@ -28,6 +28,9 @@ measure() {
   local cpu=() rss=()
   for ((i = 0; i < runs; i++)); do
     rm -f "$dir/XREF.TXT"  # else quorlin asks whether to overwrite it
+    # What earlier runs (and the corpus's making) left to be written to
+    # the disk is written first, so that no run is charged for another's.
+    sync
     (cd "$dir" && /usr/bin/time -f '%U %S %M' -o "$work/time" "$@" >/dev/null 2>&1 </dev/null) || true
     read -r user system kilobytes < <(tail -1 "$work/time")
     cpu+=("$(echo "$user + $system" | bc)")
