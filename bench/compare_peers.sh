@@ -5,7 +5,8 @@
 # linux-source-6.1). quorlin: ALL IDENTIFIERS with line numbers, the report
 # written to a file; ctags -f /dev/null -L FILES (definitions only); cscope
 # -b -q -k -u -i FILES (every occurrence, like quorlin). CPU time (user +
-# system) and peak memory (largest resident set) of each, medians of RUNS.
+# system) and peak memory (largest resident set) of each, medians of RUNS
+# rounds in which the three take turns.
 #   bench/compare_peers.sh QUORLIN MAKE_C_CORPUS [RUNS]
 # Installs universal-ctags, cscope and linux-source-6.1 when missing (as
 # root, through apt-get). Files the scan stops on with a lexical error
@@ -20,40 +21,52 @@ trap 'rm -rf "$work"' EXIT
 folders=(init ipc kernel lib mm block security fs)
 source "$(dirname "$0")/linux_tree.sh"
 
-# measure NAME DIR COMMAND...: RUNS runs in DIR; prints the medians of
-# user + system seconds and of the peak resident kilobytes.
-measure() {
-  local name=$1 dir=$2
+# sample NAME DIR COMMAND...: one run in DIR; its user + system seconds
+# appended to cpu[NAME], its peak resident kilobytes to rss[NAME].
+declare -A cpu rss
+sample() {
+  local name=$1 dir=$2 user system kilobytes
   shift 2
-  local cpu=() rss=()
-  for ((i = 0; i < runs; i++)); do
-    rm -f "$dir/XREF.TXT"  # else quorlin asks whether to overwrite it
-    # What earlier runs (and the corpus's making) left to be written to
-    # the disk is written first, so that no run is charged for another's.
-    sync
-    (cd "$dir" && /usr/bin/time -f '%U %S %M' -o "$work/time" "$@" >/dev/null 2>&1 </dev/null) || true
-    read -r user system kilobytes < <(tail -1 "$work/time")
-    cpu+=("$(echo "$user + $system" | bc)")
-    rss+=("$kilobytes")
-  done
-  local cpu_median rss_median
-  cpu_median=$(printf '%s\n' "${cpu[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")
-  rss_median=$(printf '%s\n' "${rss[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")
-  printf '%-8s cpu %7.2f s   peak %8d KB   (runs: %s)\n' "$name" "$cpu_median" "$rss_median" "${cpu[*]}"
-  eval "${name}_cpu=$cpu_median ${name}_rss=$rss_median"
+  rm -f "$dir/XREF.TXT"  # else quorlin asks whether to overwrite it
+  # What earlier runs (and the corpus's making) left to be written to the
+  # disk is written first, so that no run is charged for another's.
+  sync
+  (cd "$dir" && /usr/bin/time -f '%U %S %M' -o "$work/time" "$@" >/dev/null 2>&1 </dev/null) || true
+  read -r user system kilobytes < <(tail -1 "$work/time")
+  cpu[$name]+="$(echo "$user + $system" | bc) "
+  rss[$name]+="$kilobytes "
 }
 
-# compare TITLE ROOT HOST_LIST DOS_LIST: the three tools on the files.
+median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
+
+# show NAME...: the medians of each; they are kept in NAME_cpu and NAME_rss.
+show() {
+  local name cpu_median rss_median
+  for name in "$@"; do
+    cpu_median=$(median ${cpu[$name]})
+    rss_median=$(median ${rss[$name]})
+    printf '%-8s cpu %7.2f s   peak %8d KB   (runs: %s)\n' "$name" "$cpu_median" "$rss_median" "${cpu[$name]% }"
+    eval "${name}_cpu=$cpu_median ${name}_rss=$rss_median"
+  done
+}
+
+# compare TITLE ROOT HOST_LIST DOS_LIST: the three tools on the files, RUNS
+# rounds in which they take turns, so that a change in the machine's speed
+# falls on all three alike.
 compare() {
   local title=$1 root=$2 host_list=$3 dos=$4
   echo "== $title: $(wc -l <"$host_list") files, $(cd "$root" && xargs cat <"$host_list" | wc -c) bytes"
   quorlin_run "$root" "$dos" || { echo "quorlin failed on $title"; cat "$work/quorlin.err"; return 1; }
   echo "   report: $(head -1 "$root/XREF.TXT" | tr -d '\r'); $(grep -c ' : ' "$root/XREF.TXT") identifiers," \
     "$(grep -c ' : Function' "$root/XREF.TXT") functions"
-  measure quorlin "$root" $(quorlin_command "$root" "$dos")
-  measure ctags "$root" ctags -f /dev/null -L "$host_list"
-  measure cscope "$root" cscope -b -q -k -u -i "$host_list" -f "$work/cscope.out"
-  rm -f "$work"/cscope.*
+  cpu=() rss=()
+  for ((i = 0; i < runs; i++)); do
+    sample quorlin "$root" $(quorlin_command "$root" "$dos")
+    sample ctags "$root" ctags -f /dev/null -L "$host_list"
+    sample cscope "$root" cscope -b -q -k -u -i "$host_list" -f "$work/cscope.out"
+    rm -f "$work"/cscope.*
+  done
+  show quorlin ctags cscope
   echo "   quorlin / ctags cpu $(echo "scale=3; $quorlin_cpu / $ctags_cpu" | bc) (target 0.2)," \
     "quorlin / cscope cpu $(echo "scale=3; $quorlin_cpu / $cscope_cpu" | bc) (target 0.1)," \
     "quorlin / cscope peak $(echo "scale=3; $quorlin_rss / $cscope_rss" | bc) (target 0.25)"
