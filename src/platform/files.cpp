@@ -228,6 +228,12 @@ void OutputFile::write(std::string_view bytes) {
   if (check_) (*check_)();
 }
 
+void OutputFile::write_untranslated(std::string_view bytes) {
+  if (!stream_) return;
+  write_raw(bytes.data(), bytes.size());
+  if (check_) (*check_)();
+}
+
 OutputFile::~OutputFile() {
   // Still open here, the output is unfinished: the run ended before it did.
   // It never replaces a file that had the name, and a stopped run keeps none.

@@ -23,7 +23,8 @@ const char* kind_suffix(IdentifierKind kind) {
 constexpr size_t kTextChunk = 16384;
 constexpr size_t kItemBytes = 16;
 
-// The blocks' text is gathered in a buffer and written a buffer at a time.
+// The blocks' text is gathered in a buffer, each line ended as the output
+// file ends its lines, and written a buffer at a time as it is.
 class BlockWriter {
  public:
   BlockWriter(platform::OutputFile& out, const RunSettings& settings, const SourceFileList& sources, PageCount* page)
@@ -31,6 +32,7 @@ class BlockWriter {
         settings_(settings),
         sources_(sources),
         page_(page),
+        line_end_(out.line_end()),
         margin_(settings.left_margin, ' '),
         indentation_(settings.left_margin + settings.id_list_indent_level, ' ') {}
   BlockWriter(const BlockWriter&) = delete;
@@ -40,13 +42,13 @@ class BlockWriter {
     append(margin_);
     append(entry.name_length ? std::string_view(entry.name, entry.name_length) : std::string_view(entry.name));
     append(kind_suffix(entry.kind));
-    append('\n');
+    append(line_end_);
     if (settings_.include_line_numbers) write_occurrence_lines(occurrences);
   }
 
   // Writes what is gathered; called once more after the last block.
   void flush() {
-    out_.write(std::string_view(text_.data(), static_cast<size_t>(end_ - text_.data())));
+    out_.write_untranslated(std::string_view(text_.data(), static_cast<size_t>(end_ - text_.data())));
     end_ = text_.data();
   }
 
@@ -77,7 +79,7 @@ class BlockWriter {
       write_line_number_item(o.line);
       if (column_ > settings_.right_margin - 7 && another_follows) wrap();
     }
-    append('\n');
+    append(line_end_);
     count_line();
     if (page_full()) {
       append(kFormFeed);
@@ -110,7 +112,7 @@ class BlockWriter {
 
   void wrap() {
     column_ = static_cast<int>(indentation_.size());
-    append('\n');
+    append(line_end_);
     append(indentation_);
     count_line();
   }
@@ -122,11 +124,11 @@ class BlockWriter {
     *end_++ = c;
   }
 
-  // A text longer than the buffer is written at once.
+  // A text longer than the buffer is written at once (it holds no line end).
   void append(std::string_view text) {
     if (room() < text.size()) {
       flush();
-      if (text.size() > kTextChunk) return out_.write(text);
+      if (text.size() > kTextChunk) return out_.write_untranslated(text);
     }
     std::memcpy(end_, text.data(), text.size());
     end_ += text.size();
@@ -142,6 +144,7 @@ class BlockWriter {
   const RunSettings& settings_;
   const SourceFileList& sources_;
   PageCount* page_;
+  const std::string_view line_end_;
   const std::string margin_;
   const std::string indentation_;
   std::array<char, kTextChunk> text_;  // gathered up to end_

@@ -254,6 +254,31 @@ TEST(IdentifierBlocks, PageBreakInsideTheOccurrencesWritesTheIndentationAgain) {
   EXPECT_EQ(page.line, 1);
 }
 
+// The blocks end their lines as the output file does: CR LF in a text
+// file, LF in a binary one (the list file of the screen).
+TEST(IdentifierBlocks, LinesEndAsTheOutputFileEndsThem) {
+  IdentifierTable table;
+  put_identifier(table, 0, "a", K::Variable, eight_lines_in_file_0());
+  put_identifier(table, 1, "b", K::Function, {{1, -5}});
+  RunSettings settings;
+  settings.right_margin = 20;
+  const std::string expected =
+      "a : Variable\n"
+      "     C:\\A.C 1 \n"
+      "     \f     2 3 4 5 6 \n"
+      "     7 8 \n"
+      "\f"
+      "b : Function\n"
+      "     C:\\SRC\\B.C >>5 \n"
+      "\f";
+  for (platform::Translation translation : {platform::Translation::Text, platform::Translation::Binary}) {
+    CapturedOutput out(translation);
+    PageCount page{2, 1};
+    write_identifier_blocks(out.file(), table, settings, two_sources(), &page);
+    EXPECT_EQ(out.bytes(), translation == platform::Translation::Text ? crlf(expected) : expected);
+  }
+}
+
 TEST(IdentifierBlocks, NoPageBreaksWithoutLinesPerPageOrWithoutLineNumbers) {
   IdentifierTable table;
   put_identifier(table, 0, "a", K::Variable, eight_lines_in_file_0());
