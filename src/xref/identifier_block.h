@@ -17,9 +17,9 @@ struct PageCount {
   int line = 1;            // the number, from 1, of the line now being written on the page
 };
 
-// Writes the block of every identifier of the sorted table in its order, through a
-// stream that ends each "\n" as the output needs (the report's and the list
-// file's are CR LF). Uses left_margin, id_list_indent_level, right_margin
+// Writes the block of every identifier of the sorted table in its order,
+// each line ended as out ends its lines (the report's and the list file's
+// are CR LF). Uses left_margin, id_list_indent_level, right_margin
 // and include_line_numbers of settings; an occurrence's file is its index
 // in sources. With page, advances page->line and breaks pages with form
 // feeds; with null, writes neither.
