@@ -237,13 +237,15 @@ const char* start_of_word_before(const char* clean_from, const char* p) {
 // digits that end a number of digits only and "/" that starts no comment are
 // passed over with the block masks, braces counted on the spot; everything
 // else goes through the character reader. In a single-name search
-// (searching), the words that cannot be the name are passed over too,
+// (kSearching), the words that cannot be the name are passed over too,
 // except the word after "#define". When the first character comes from the
-// span, in.p is just past it.
-int read_word_start(ScanState& scan, const ScanErrorContext& context, Cursor& in, bool searching) {
+// span, in.p is just past it. Made once for each kind of run, so that a run
+// of every name has no search stops to work out.
+template <bool kSearching>
+int read_word_start(ScanState& scan, const ScanErrorContext& context, Cursor& in) {
   for (;;) {
     const char* clean_from = in.p;
-    const bool skipping = searching && !scan.after_define;
+    const bool skipping = kSearching && !scan.after_define;
     while (in.p < in.end) {
       const char* block = ScanReader::block_of(in.p);
       const BlockMasks& masks = in.reader.masks_of(block);
@@ -401,7 +403,7 @@ std::string_view next_word(Scanner& scanner, ScanState& scan, const ScanErrorCon
   int c;
   const char* stop;
   do {
-    c = read_word_start(scan, context, in, !name.empty());
+    c = name.empty() ? read_word_start<false>(scan, context, in) : read_word_start<true>(scan, context, in);
     if (c == kEnd) {
       scan.current_file.reset();
       return {};
