@@ -65,14 +65,16 @@ make_drive() {
 }
 
 # wait_for_phase PHASE DIR PID: returns once the run is in the phase
-# (false after 10 s). Temporary names are tested with shell globs, fast
-# enough to see a file that lives for a few milliseconds.
+# (false after 30 s: in the sanitizer build on two loaded cores, the four
+# runs side by side take up to 10 s to scan to the report). Temporary names
+# are tested with shell globs, fast enough to see a file that lives for a
+# few milliseconds.
 wait_for_phase() {
   local phase=$1 dir=$2 pid=$3
   local source_size=0
   [ "$phase" = sort ] && source_size=$(stat -c %s "$dir/names.c")
   SECONDS=0
-  while [ $SECONDS -lt 10 ]; do
+  while [ $SECONDS -lt 30 ]; do
     kill -0 "$pid" 2>/dev/null || return 1
     case $phase in
       scan) [[ $(readlink /proc/"$pid"/fd/* 2>/dev/null) == *big.c* ]] && return 0 ;;

@@ -23,7 +23,10 @@ stop_case() {
   local pid=$!
   if ! wait_for_phase "$phase" "$dir" "$pid"; then
     kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
     echo "FAIL: $name: the run never reached the phase"; sed 's/^/  /' "$dir.err"
+    # A retry starts from a fresh drive, with nothing the killed run left.
+    rm -rf "$dir"
     return
   fi
   local start=$(date +%s%N)
