@@ -207,25 +207,20 @@ void OutputFile::write_raw(const char* data, size_t size) {
 }
 
 void OutputFile::write(std::string_view bytes) {
-  if (!stream_) return;
-  if (translation_ == Translation::Binary) {
-    write_raw(bytes.data(), bytes.size());
-  } else {
-    // Translated whole, for one write to the stream. Each LF gains a CR,
-    // so the translation takes at most twice the bytes.
-    if (translated_.size() < 2 * bytes.size()) translated_.resize(2 * bytes.size());
-    char* out = translated_.data();
-    const char* from = bytes.data();
-    const char* end = from + bytes.size();
-    for (const char* lf; (lf = static_cast<const char*>(std::memchr(from, '\n', end - from))); from = lf + 1) {
-      out = std::copy(from, lf, out);
-      *out++ = '\r';
-      *out++ = '\n';
-    }
-    out = std::copy(from, end, out);
-    write_raw(translated_.data(), static_cast<size_t>(out - translated_.data()));
+  if (!stream_ || translation_ == Translation::Binary) return write_untranslated(bytes);
+  // Translated whole, for one write to the stream. Each LF gains a CR, so
+  // the translation takes at most twice the bytes.
+  if (translated_.size() < 2 * bytes.size()) translated_.resize(2 * bytes.size());
+  char* out = translated_.data();
+  const char* from = bytes.data();
+  const char* end = from + bytes.size();
+  for (const char* lf; (lf = static_cast<const char*>(std::memchr(from, '\n', end - from))); from = lf + 1) {
+    out = std::copy(from, lf, out);
+    *out++ = '\r';
+    *out++ = '\n';
   }
-  if (check_) (*check_)();
+  out = std::copy(from, end, out);
+  write_untranslated(std::string_view(translated_.data(), static_cast<size_t>(out - translated_.data())));
 }
 
 void OutputFile::write_untranslated(std::string_view bytes) {
