@@ -270,10 +270,6 @@ int probe_for(const IdentifierTable& table, std::string_view name, int home, con
   return -1;
 }
 
-std::string_view name_of(const IdentifierEntry& entry) {
-  return entry.name_length ? std::string_view(entry.name, entry.name_length) : std::string_view(entry.name);
-}
-
 // A name as the grown table looks it up.
 struct GrownName {
   std::string_view text;
@@ -730,6 +726,10 @@ void sort_identifier_table(IdentifierTable& table, bool case_sensitive_sort, con
 std::span<const IdentifierEntry> listed_entries(const IdentifierTable& table) {
   if (table.grown) return table.grown_entries;
   return table.slots;
+}
+
+std::string_view name_of(const IdentifierEntry& entry) {
+  return entry.name_length ? std::string_view(entry.name, entry.name_length) : std::string_view(entry.name);
 }
 
 std::span<const Occurrence> occurrences_of(const IdentifierTable& table, const IdentifierEntry& entry) {

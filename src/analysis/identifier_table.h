@@ -223,3 +223,5 @@ constexpr int kSortStepsPerCheck = 4096;
 [[nodiscard]] std::span<const IdentifierEntry> listed_entries(const IdentifierTable& table);
 // The occurrences of an entry after the sort, in recording order.
 [[nodiscard]] std::span<const Occurrence> occurrences_of(const IdentifierTable& table, const IdentifierEntry& entry);
+// The name of a used entry, its length known.
+[[nodiscard]] std::string_view name_of(const IdentifierEntry& entry);

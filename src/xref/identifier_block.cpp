@@ -40,7 +40,7 @@ class BlockWriter {
 
   void write_block(const IdentifierEntry& entry, std::span<const Occurrence> occurrences) {
     append(margin_);
-    append(entry.name_length ? std::string_view(entry.name, entry.name_length) : std::string_view(entry.name));
+    append(name_of(entry));
     append(kind_suffix(entry.kind));
     append(line_end_);
     if (settings_.include_line_numbers) write_occurrence_lines(occurrences);

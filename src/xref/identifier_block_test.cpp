@@ -255,7 +255,7 @@ TEST(IdentifierBlocks, PageBreakInsideTheOccurrencesWritesTheIndentationAgain) {
 }
 
 // The blocks end their lines as the output file does: CR LF in a text
-// file, LF in a binary one (the list file of the screen).
+// file (the report's and the list file's), LF in a binary one.
 TEST(IdentifierBlocks, LinesEndAsTheOutputFileEndsThem) {
   IdentifierTable table;
   put_identifier(table, 0, "a", K::Variable, eight_lines_in_file_0());
