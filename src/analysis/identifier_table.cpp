@@ -605,45 +605,83 @@ void shell_sort_slots(IdentifierTable& table, bool case_sensitive_sort, CheckEve
   }
 }
 
-// The first 16 bytes of a name as compare_names reads them (zeros after
+// The first 24 bytes of a name as compare_names reads them (zeros after
 // its end), the first one highest: keys compare as their names begin.
+// Names shorter than that with equal keys compare equal.
 struct SortKey {
-  uint64_t high;
-  uint64_t low;
+  std::array<uint64_t, 3> words;
   uint32_t entry;
 };
 
-SortKey sort_key(const char* name, bool case_sensitive_sort, uint32_t entry) {
-  uint64_t half[2] = {};
-  for (uint64_t& key : half) {
-    for (int i = 0; i < 8; ++i) {
-      int c = static_cast<uint8_t>(*name);
-      if (c != 0) ++name;
-      key = key << 8 | static_cast<uint64_t>(case_sensitive_sort ? c : upper(c));
+// Eight bytes with a-z read as A-Z: each byte of 0x61-0x7A loses 0x20.
+uint64_t upper_bytes(uint64_t bytes) {
+  constexpr uint64_t kEach = 0x0101010101010101ull;
+  uint64_t low7 = bytes & 0x7F * kEach;
+  uint64_t from_a = low7 + (0x80 - 'a') * kEach;      // high bit: 'a' or more
+  uint64_t past_z = low7 + (0x80 - 'z' - 1) * kEach;  // high bit: past 'z'
+  uint64_t lower = (from_a & ~past_z & ~bytes) & 0x80 * kEach;
+  return bytes - (lower >> 2);
+}
+
+// The bytes of a name from offset on, at most eight, as a key word. From
+// each byte of a name the table copied, its zero included, 16 bytes can be
+// read.
+uint64_t key_word(const char* name, size_t length, size_t offset, bool case_sensitive_sort) {
+  if (length <= offset) return 0;
+  uint64_t bytes = load_word(name + offset);
+  if (size_t n = length - offset; n < 8) bytes &= (uint64_t{1} << (8 * n)) - 1;
+  return __builtin_bswap64(case_sensitive_sort ? bytes : upper_bytes(bytes));
+}
+
+SortKey sort_key(const IdentifierEntry& entry, bool case_sensitive_sort, uint32_t index) {
+  SortKey key{{}, index};
+  if (entry.name_length == 0) {
+    const char* name = entry.name;
+    for (uint64_t& word : key.words) {
+      for (int i = 0; i < 8; ++i) {
+        int c = static_cast<uint8_t>(*name);
+        if (c != 0) ++name;
+        word = word << 8 | static_cast<uint64_t>(case_sensitive_sort ? c : upper(c));
+      }
     }
+    return key;
   }
-  return {half[0], half[1], entry};
+  for (size_t w = 0; w < key.words.size(); ++w)
+    key.words[w] = key_word(entry.name, entry.name_length, 8 * w, case_sensitive_sort);
+  return key;
 }
 
 // By the names' first bytes, then compare_names; names that compare equal
 // (differing only in case) by their bytes, so the order is total. The keys
 // are made in the order of the entries, which is that of the name copies.
+// The sort reads the keys alone; the few names whose keys are equal (names
+// that differ only in case, long names that begin alike) are put in order
+// afterwards, each run of equal keys by itself.
 void sort_grown_entries(IdentifierTable& table, bool case_sensitive_sort, CheckEvery& every) {
   table.grown_index = GrownIndex();
   std::vector<IdentifierEntry>& entries = table.grown_entries;
   std::vector<SortKey> keys(entries.size());
   for (size_t i = 0; i < entries.size(); ++i)
-    keys[i] = sort_key(entries[i].name, case_sensitive_sort, static_cast<uint32_t>(i));
+    keys[i] = sort_key(entries[i], case_sensitive_sort, static_cast<uint32_t>(i));
   std::sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) {
     every.step();
-    if (a.high != b.high) return a.high < b.high;
-    if (a.low != b.low) return a.low < b.low;
+    if (a.words[0] != b.words[0]) return a.words[0] < b.words[0];
+    if (a.words[1] != b.words[1]) return a.words[1] < b.words[1];
+    return a.words[2] < b.words[2];
+  });
+  auto by_names = [&](const SortKey& a, const SortKey& b) {
+    every.step();
     const char* x = entries[a.entry].name;
     const char* y = entries[b.entry].name;
     int order = compare_names(x, y, case_sensitive_sort);
     if (order == 0) order = compare_names(x, y, 1);
     return order < 0;
-  });
+  };
+  for (auto run = keys.begin(); run != keys.end();) {
+    auto run_end = std::find_if(run + 1, keys.end(), [&](const SortKey& k) { return k.words != run->words; });
+    if (run_end - run > 1) std::sort(run, run_end, by_names);
+    run = run_end;
+  }
   std::vector<IdentifierEntry> sorted;
   sorted.reserve(entries.size());
   for (const SortKey& key : keys) sorted.push_back(entries[key.entry]);

@@ -801,3 +801,47 @@ TEST_F(IdentifierTableTest, GrownTableSortsNamesEqualIgnoringCaseByTheirBytes) {
 }
 
 }  // namespace
+
+// Names that begin alike for 8, 16, 24 bytes or more, of every length
+// around those widths, with their case twins: the grown table's sort gives
+// the order of the names themselves in both kinds of sort.
+TEST_F(IdentifierTableTest, GrownTableSortsNamesThatBeginAlikeByTheWholeName) {
+  int home = hash_name("main");
+  for (int i = 0; i < kProbeLimit; ++i) occupy((home + i * i) % kTableSlots, "n" + std::to_string(i));
+  record("main", 1);
+  ASSERT_TRUE(state.table.grown);
+  std::mt19937 random(3);
+  const std::string letters = "aAzZ_9qQ`{@[";  // and the bytes beside a-z and A-Z
+  std::vector<std::string> names;
+  for (size_t length = 1; length <= 34; ++length) {
+    for (int k = 0; k < 12; ++k) {
+      std::string name(length, 'q');
+      name[0] = k % 2 ? 'Q' : 'q';
+      for (size_t i = length > 3 ? length - 3 : 1; i < length; ++i) name[i] = letters[random() % letters.size()];
+      names.push_back(name);
+    }
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  for (const std::string& name : names) record(name, 2);
+  end_file();
+
+  auto listed_q_names = [&] {
+    std::vector<std::string> listed;
+    for (const IdentifierEntry& e : listed_entries(state.table))
+      if (e.name && (e.name[0] == 'q' || e.name[0] == 'Q')) listed.emplace_back(e.name);
+    return listed;
+  };
+  sort_identifier_table(state.table, true, pc().check);
+  EXPECT_EQ(listed_q_names(), names) << "by bytes";
+
+  auto upper = [](std::string name) {
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+  };
+  std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+    return std::pair(upper(a), a) < std::pair(upper(b), b);
+  });
+  sort_identifier_table(state.table, false, pc().check);
+  EXPECT_EQ(listed_q_names(), names) << "a-z read as A-Z, then by bytes";
+}
