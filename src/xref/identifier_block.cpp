@@ -1,11 +1,13 @@
 #include "xref/identifier_block.h"
 
-#include <array>
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -18,23 +20,62 @@ const char* kind_suffix(IdentifierKind kind) {
   return " : Variable";
 }
 
-// Bytes of text gathered before they are written; a line-number item
-// takes at most kItemBytes.
+// Bytes of text gathered before they are written. The longest a line-
+// number item takes: ">>", ten digits and the blank.
 constexpr size_t kTextChunk = 16384;
-constexpr size_t kItemBytes = 16;
+constexpr size_t kNumberItemBytes = 13;
+
+// Texts the occurrence lines repeat, each with room after it so that it
+// can be copied kCopyStep bytes at a time: a copy of a few fixed-size moves
+// instead of a call that works out its length.
+constexpr size_t kCopyStep = 16;
+
+class PaddedTexts {
+ public:
+  // The index of the text added.
+  size_t add(std::string_view text) {
+    starts_.push_back(bytes_.size());
+    lengths_.push_back(text.size());
+    bytes_.append(text);
+    bytes_.append(kCopyStep - text.size() % kCopyStep, ' ');
+    return starts_.size() - 1;
+  }
+  size_t size() const { return lengths_.size(); }
+  size_t length(size_t i) const { return lengths_[i]; }
+  size_t longest() const { return lengths_.empty() ? 0 : *std::max_element(lengths_.begin(), lengths_.end()); }
+  // Copies text i to out, which has length(i) + kCopyStep bytes of room.
+  char* copy(size_t i, char* out) const {
+    const char* from = bytes_.data() + starts_[i];
+    for (size_t n = 0; n < lengths_[i]; n += kCopyStep) std::memcpy(out + n, from + n, kCopyStep);
+    return out + lengths_[i];
+  }
+
+ private:
+  std::string bytes_;
+  std::vector<size_t> starts_;
+  std::vector<size_t> lengths_;
+};
 
 // The blocks' text is gathered in a buffer, each line ended as the output
 // file ends its lines, and written a buffer at a time as it is.
 class BlockWriter {
  public:
   BlockWriter(platform::OutputFile& out, const RunSettings& settings, const SourceFileList& sources, PageCount* page)
-      : out_(out),
-        settings_(settings),
-        sources_(sources),
-        page_(page),
-        line_end_(out.line_end()),
-        margin_(settings.left_margin, ' '),
-        indentation_(settings.left_margin + settings.id_list_indent_level, ' ') {}
+      : out_(out), settings_(settings), page_(page), line_end_(out.line_end()), margin_(settings.left_margin, ' ') {
+    const std::string indentation(settings.left_margin + settings.id_list_indent_level, ' ');
+    indentation_size_ = static_cast<int>(indentation.size());
+    indentation_ = texts_.add(indentation);
+    new_line_ = texts_.add(std::string(line_end_) + indentation);
+    new_page_ = texts_.add(kFormFeed + indentation);
+    first_file_name_ = texts_.size();
+    for (const std::string& name : sources.source_names) texts_.add(name + ' ');
+    // At most a new page, three new lines, a file's name and a line number
+    // for one occurrence, each copied in whole steps.
+    occurrence_room_ =
+        texts_.length(new_page_) + 3 * texts_.length(new_line_) + texts_.longest() + kNumberItemBytes + 5 * kCopyStep;
+    text_.resize(std::max(kTextChunk, 2 * occurrence_room_));
+    end_ = text_.data();
+  }
   BlockWriter(const BlockWriter&) = delete;
   BlockWriter& operator=(const BlockWriter&) = delete;
 
@@ -53,103 +94,102 @@ class BlockWriter {
   }
 
  private:
+  // The file of an occurrence is named before its line numbers when it is
+  // not the file of the one before. A line is wrapped where the next item
+  // would reach past the right margin, unless no occurrence follows. The
+  // page is full once its line count passes the lines per page; the break
+  // comes before the next item. The positions, counts and the place in the
+  // buffer are kept in locals, which the writes through the buffer cannot
+  // change.
   void write_occurrence_lines(std::span<const Occurrence> occurrences) {
-    column_ = static_cast<int>(indentation_.size());
-    append(indentation_);
-    count_line();
-    bool first = true;
-    int file_written_last = 0;
+    const int name_limit = settings_.right_margin - 5;
+    const int item_limit = settings_.right_margin - 7;
+    const int lines_per_page = page_ ? page_->lines_per_page : 0;
+    const int counted = page_ ? 1 : 0;
+    int line = page_ ? page_->line : 0;
+    int column = indentation_size_;
+    if (room(end_) < occurrence_room_) flush();
+    char* out = texts_.copy(indentation_, end_);
+    line += counted;
+    auto wrap = [&] {
+      column = indentation_size_;
+      out = texts_.copy(new_line_, out);
+      line += counted;
+    };
+    int last_file = -1;
     for (size_t k = 0; k < occurrences.size(); ++k) {
       const Occurrence& o = occurrences[k];
-      bool another_follows = k + 1 < occurrences.size();
-      if (first) file_written_last = o.file;
-      if (page_full()) {
-        append(kFormFeed);
-        append(indentation_);
-        page_->line = 1;
+      const bool another_follows = k + 1 < occurrences.size();
+      if (room(out) < occurrence_room_) {
+        end_ = out;
+        flush();
+        out = end_;
       }
-      if (o.file != file_written_last || first) {
-        const std::string& name = sources_.source_names[o.file];
-        if (static_cast<int>(name.size()) + 1 + column_ > settings_.right_margin - 5 && another_follows) wrap();
-        write_item(name);
-        if (column_ > settings_.right_margin - 7 && another_follows) wrap();
-        first = false;
+      if (lines_per_page != 0 && line > lines_per_page) {
+        out = texts_.copy(new_page_, out);
+        line = 1;
       }
-      file_written_last = o.file;
-      write_line_number_item(o.line);
-      if (column_ > settings_.right_margin - 7 && another_follows) wrap();
+      if (o.file != last_file) {
+        const size_t name = first_file_name_ + static_cast<size_t>(o.file);
+        if (static_cast<int>(texts_.length(name)) + column > name_limit && another_follows) wrap();
+        out = texts_.copy(name, out);
+        column += static_cast<int>(texts_.length(name));
+        if (column > item_limit && another_follows) wrap();
+        last_file = o.file;
+      }
+      char* item = out;
+      if (o.line < 0) {
+        *out++ = '>';
+        *out++ = '>';
+      }
+      // In 32 bits unsigned, where the digits are made fastest; -INT32_MIN fits.
+      uint32_t number = o.line < 0 ? 0u - static_cast<uint32_t>(o.line) : static_cast<uint32_t>(o.line);
+      out = std::to_chars(out, out + kNumberItemBytes - 3, number).ptr;
+      *out++ = ' ';
+      column += static_cast<int>(out - item);
+      if (column > item_limit && another_follows) wrap();
     }
+    end_ = out;
     append(line_end_);
-    count_line();
-    if (page_full()) {
+    line += counted;
+    if (lines_per_page != 0 && line > lines_per_page) {
       append(kFormFeed);
-      page_->line = 1;
+      line = 1;
     }
+    if (page_) page_->line = line;
   }
 
-  // The text and the blank after it.
-  void write_item(std::string_view item) {
-    append(item);
-    append(' ');
-    column_ += static_cast<int>(item.size()) + 1;
-  }
-
-  // The line number, after ">>" for a definition, and the blank after it,
-  // made in place.
-  void write_line_number_item(int32_t line) {
-    if (room() < kItemBytes) flush();
-    char* start = end_;
-    if (line < 0) {
-      *end_++ = '>';
-      *end_++ = '>';
-    }
-    // In 32 bits unsigned, where the digits are made fastest; -INT32_MIN fits.
-    uint32_t number = line < 0 ? 0u - static_cast<uint32_t>(line) : static_cast<uint32_t>(line);
-    end_ = std::to_chars(end_, end_ + kItemBytes - 3, number).ptr;
-    *end_++ = ' ';
-    column_ += static_cast<int>(end_ - start);
-  }
-
-  void wrap() {
-    column_ = static_cast<int>(indentation_.size());
-    append(line_end_);
-    append(indentation_);
-    count_line();
-  }
-
-  size_t room() const { return static_cast<size_t>(text_.data() + kTextChunk - end_); }
+  size_t room(const char* at) const { return static_cast<size_t>(text_.data() + text_.size() - at); }
 
   void append(char c) {
-    if (room() == 0) flush();
+    if (room(end_) == 0) flush();
     *end_++ = c;
   }
 
   // A text longer than the buffer is written at once (it holds no line end).
   void append(std::string_view text) {
-    if (room() < text.size()) {
+    if (room(end_) < text.size()) {
       flush();
-      if (text.size() > kTextChunk) return out_.write_untranslated(text);
+      if (text.size() > text_.size()) return out_.write_untranslated(text);
     }
     std::memcpy(end_, text.data(), text.size());
     end_ += text.size();
   }
 
-  void count_line() {
-    if (page_) ++page_->line;
-  }
-
-  bool page_full() const { return page_ && page_->lines_per_page != 0 && page_->line > page_->lines_per_page; }
-
   platform::OutputFile& out_;
   const RunSettings& settings_;
-  const SourceFileList& sources_;
   PageCount* page_;
   const std::string_view line_end_;
   const std::string margin_;
-  const std::string indentation_;
-  std::array<char, kTextChunk> text_;  // gathered up to end_
-  char* end_ = text_.data();
-  int column_ = 0;  // length of the occurrence line so far, indentation included
+  PaddedTexts texts_;
+  int indentation_size_ = 0;
+  size_t indentation_ = 0;  // the texts of the indentation, a new line and a new page
+  size_t new_line_ = 0;
+  size_t new_page_ = 0;
+  size_t first_file_name_ = 0;  // then the name of each file and the blank after it, in file order
+  size_t occurrence_room_ = 0;
+  std::vector<char> text_;  // gathered up to end_
+  char* end_ = nullptr;
 };
 
 }  // namespace
