@@ -1,6 +1,8 @@
 #include "xref/identifier_block.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -24,6 +26,35 @@ const char* kind_suffix(IdentifierKind kind) {
 // number item takes: ">>", ten digits and the blank.
 constexpr size_t kTextChunk = 16384;
 constexpr size_t kNumberItemBytes = 13;
+
+// "00" to "99".
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// The decimal digits of number at out, which has room for ten; returns
+// their end. A number below 10,000 (nearly every line number) is made as
+// four digits in one word, the leading zeros then shifted out.
+char* write_decimal(char* out, uint32_t number) {
+  if (number >= 10000) return std::to_chars(out, out + 10, number).ptr;
+  uint32_t high = number * 5243 >> 19;  // number / 100 for any number below 43,699
+  uint32_t low = number - high * 100;
+  uint16_t pairs[2];
+  std::memcpy(&pairs[0], &kDigitPairs[2 * high], 2);
+  std::memcpy(&pairs[1], &kDigitPairs[2 * low], 2);
+  uint32_t digits;
+  std::memcpy(&digits, pairs, 4);
+  // The first digit is the lowest byte; the last one always stays.
+  int zeros = std::countr_zero((digits ^ 0x30303030u) | 1u << 24) / 8;
+  digits >>= 8 * zeros;
+  std::memcpy(out, &digits, 4);
+  return out + 4 - zeros;
+}
 
 // Texts the occurrence lines repeat, each with room after it so that it
 // can be copied kCopyStep bytes at a time: a copy of a few fixed-size moves
@@ -144,7 +175,7 @@ class BlockWriter {
       }
       // In 32 bits unsigned, where the digits are made fastest; -INT32_MIN fits.
       uint32_t number = o.line < 0 ? 0u - static_cast<uint32_t>(o.line) : static_cast<uint32_t>(o.line);
-      out = std::to_chars(out, out + kNumberItemBytes - 3, number).ptr;
+      out = write_decimal(out, number);
       *out++ = ' ';
       column += static_cast<int>(out - item);
       if (column > item_limit && another_follows) wrap();
