@@ -607,56 +607,71 @@ void shell_sort_slots(IdentifierTable& table, bool case_sensitive_sort, CheckEve
 
 // The first 24 bytes of a name as compare_names reads them (zeros after
 // its end), the first one highest: keys compare as their names begin.
-// Names shorter than that with equal keys compare equal.
+// Where a-z read as A-Z, lower_case has a bit for each of the first bytes
+// of a name shorter than that, the first one highest, set where it is a-z:
+// two names whose words are equal then differ only in case, and these bits
+// order them as their bytes do (A-Z come before a-z). Where keys are
+// equal in all, the names themselves decide.
 struct SortKey {
   std::array<uint64_t, 3> words;
   uint32_t entry;
+  uint32_t lower_case;
+  bool operator==(const SortKey& other) const { return words == other.words && lower_case == other.lower_case; }
 };
+constexpr size_t kSortKeyBytes = 24;
 
-// Eight bytes with a-z read as A-Z: each byte of 0x61-0x7A loses 0x20.
-uint64_t upper_bytes(uint64_t bytes) {
+// 0x80 in each of the eight bytes that is a-z.
+uint64_t lower_case_bytes(uint64_t bytes) {
   constexpr uint64_t kEach = 0x0101010101010101ull;
   uint64_t low7 = bytes & 0x7F * kEach;
   uint64_t from_a = low7 + (0x80 - 'a') * kEach;      // high bit: 'a' or more
   uint64_t past_z = low7 + (0x80 - 'z' - 1) * kEach;  // high bit: past 'z'
-  uint64_t lower = (from_a & ~past_z & ~bytes) & 0x80 * kEach;
-  return bytes - (lower >> 2);
+  return from_a & ~past_z & ~bytes & 0x80 * kEach;
 }
 
-// The bytes of a name from offset on, at most eight, as a key word. From
-// each byte of a name the table copied, its zero included, 16 bytes can be
-// read.
-uint64_t key_word(const char* name, size_t length, size_t offset, bool case_sensitive_sort) {
-  if (length <= offset) return 0;
-  uint64_t bytes = load_word(name + offset);
-  if (size_t n = length - offset; n < 8) bytes &= (uint64_t{1} << (8 * n)) - 1;
-  return __builtin_bswap64(case_sensitive_sort ? bytes : upper_bytes(bytes));
-}
+// The high bits of the eight bytes as eight bits, the first byte's highest.
+uint32_t high_bits(uint64_t bytes) { return static_cast<uint32_t>(((bytes >> 7) * 0x8040201008040201ull) >> 56); }
 
-SortKey sort_key(const IdentifierEntry& entry, bool case_sensitive_sort, uint32_t index) {
-  SortKey key{{}, index};
-  if (entry.name_length == 0) {
-    const char* name = entry.name;
-    for (uint64_t& word : key.words) {
-      for (int i = 0; i < 8; ++i) {
-        int c = static_cast<uint8_t>(*name);
-        if (c != 0) ++name;
-        word = word << 8 | static_cast<uint64_t>(case_sensitive_sort ? c : upper(c));
-      }
+// A name the table copied is read eight bytes at a time: from each of its
+// bytes, its zero included, 16 bytes can be read.
+SortKey copied_name_key(const IdentifierEntry& entry, bool case_sensitive_sort, uint32_t index) {
+  SortKey key{{}, index, 0};
+  uint32_t lower_case = 0;
+  for (size_t w = 0, offset = 0; w < key.words.size() && offset < entry.name_length; ++w, offset += 8) {
+    uint64_t bytes = load_word(entry.name + offset);
+    if (size_t n = entry.name_length - offset; n < 8) bytes &= (uint64_t{1} << (8 * n)) - 1;
+    if (!case_sensitive_sort) {
+      uint64_t lower = lower_case_bytes(bytes);
+      bytes -= lower >> 2;
+      lower_case |= high_bits(lower) << (24 - 8 * w);
     }
-    return key;
+    key.words[w] = __builtin_bswap64(bytes);
   }
-  for (size_t w = 0; w < key.words.size(); ++w)
-    key.words[w] = key_word(entry.name, entry.name_length, 8 * w, case_sensitive_sort);
+  if (!case_sensitive_sort && entry.name_length < kSortKeyBytes) key.lower_case = lower_case;
+  return key;
+}
+
+// Any other name (one too long for its length to be kept) byte by byte,
+// with no lower_case: equal keys leave it to the names.
+SortKey sort_key(const IdentifierEntry& entry, bool case_sensitive_sort, uint32_t index) {
+  if (entry.name_length != 0) return copied_name_key(entry, case_sensitive_sort, index);
+  SortKey key{{}, index, 0};
+  const char* name = entry.name;
+  for (uint64_t& word : key.words) {
+    for (int i = 0; i < 8; ++i) {
+      int c = static_cast<uint8_t>(*name);
+      if (c != 0) ++name;
+      word = word << 8 | static_cast<uint64_t>(case_sensitive_sort ? c : upper(c));
+    }
+  }
   return key;
 }
 
 // By the names' first bytes, then compare_names; names that compare equal
 // (differing only in case) by their bytes, so the order is total. The keys
 // are made in the order of the entries, which is that of the name copies.
-// The sort reads the keys alone; the few names whose keys are equal (names
-// that differ only in case, long names that begin alike) are put in order
-// afterwards, each run of equal keys by itself.
+// The sort reads the keys alone; the few long names whose keys are equal
+// are put in order afterwards, each run of equal keys by itself.
 void sort_grown_entries(IdentifierTable& table, bool case_sensitive_sort, CheckEvery& every) {
   table.grown_index = GrownIndex();
   std::vector<IdentifierEntry>& entries = table.grown_entries;
@@ -667,7 +682,8 @@ void sort_grown_entries(IdentifierTable& table, bool case_sensitive_sort, CheckE
     every.step();
     if (a.words[0] != b.words[0]) return a.words[0] < b.words[0];
     if (a.words[1] != b.words[1]) return a.words[1] < b.words[1];
-    return a.words[2] < b.words[2];
+    if (a.words[2] != b.words[2]) return a.words[2] < b.words[2];
+    return a.lower_case < b.lower_case;
   });
   auto by_names = [&](const SortKey& a, const SortKey& b) {
     every.step();
@@ -678,7 +694,7 @@ void sort_grown_entries(IdentifierTable& table, bool case_sensitive_sort, CheckE
     return order < 0;
   };
   for (auto run = keys.begin(); run != keys.end();) {
-    auto run_end = std::find_if(run + 1, keys.end(), [&](const SortKey& k) { return k.words != run->words; });
+    auto run_end = std::find_if(run + 1, keys.end(), [&](const SortKey& k) { return !(k == *run); });
     if (run_end - run > 1) std::sort(run, run_end, by_names);
     run = run_end;
   }
