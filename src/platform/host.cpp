@@ -15,6 +15,7 @@
 
 #include "platform/batch_mode.h"
 #include "platform/key_script.h"
+#include "platform/large_memory.h"
 #include "platform/machine.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
@@ -134,6 +135,7 @@ int run_on_host(const std::function<void()>& program) {
     settings->display = Display::None;
     settings->keys.clear();
   }
+  keep_freed_memory();
   // Before the terminal opens, so that ncurses leaves these signals to us.
   install_signal_handlers();
   std::unique_ptr<Terminal> terminal;

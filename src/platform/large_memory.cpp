@@ -1,5 +1,6 @@
 #include "platform/large_memory.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstdlib>
@@ -28,6 +29,13 @@ void release_large(void* block, size_t bytes, size_t alignment) noexcept {
     ::operator delete (block, std::align_val_t{alignment});
   else
     std::free(block);
+}
+
+void keep_freed_memory() {
+  // The largest threshold the C library takes; -1 ends the returning of
+  // freed memory to the host.
+  ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  ::mallopt(M_TRIM_THRESHOLD, -1);
 }
 
 }  // namespace platform

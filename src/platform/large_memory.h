@@ -14,6 +14,12 @@ namespace platform {
 [[nodiscard]] void* allocate_large(size_t bytes, size_t alignment);
 void release_large(void* block, size_t bytes, size_t alignment) noexcept;
 
+// Memory the program frees stays with it for its next blocks, and blocks
+// below 32 MB come from that memory too: a run frees the tables it has
+// outgrown (an index, its entries before the sort) while it takes new ones,
+// and each page the host gives the program anew costs it a page fault.
+void keep_freed_memory();
+
 template <class T>
 struct LargeAllocator {
   using value_type = T;
