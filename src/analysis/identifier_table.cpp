@@ -270,24 +270,29 @@ int probe_for(const IdentifierTable& table, std::string_view name, int home, con
   return -1;
 }
 
-// A name as the grown table looks it up.
-struct GrownName {
-  std::string_view text;
-  uint64_t hash;
-  NamePrefix prefix;
-};
-
 NamePrefix prefix_of(std::string_view name) {
   NamePrefix prefix;
   std::memcpy(prefix.words.data(), name.data(), std::min(name.size(), kPrefixBytes));
   return prefix;
 }
 
-// A short word's key is its prefix already.
+// The grown table's name of a word (key may be null). A short word's key is
+// its prefix already.
+void set_grown_name(GrownName& name, std::string_view word, const WordKey* key) {
+  if (key) {
+    name.hash = wide_hash_word_key(*key, word.size());
+    name.prefix.words = {key->low, key->high, 0};
+  } else {
+    name.hash = wide_hash(word);
+    name.prefix = prefix_of(word);
+  }
+  name.length = static_cast<uint8_t>(word.size());
+  if (word.size() >= kPrefixBytes) std::memcpy(name.long_chars.data(), word.data(), word.size());
+}
+
 GrownName grown_name(std::string_view word, const WordKey* key) {
-  if (!key) return {word, wide_hash(word), prefix_of(word)};
-  GrownName name{word, wide_hash_word_key(*key, word.size()), {}};
-  name.prefix.words = {key->low, key->high, 0};
+  GrownName name;
+  set_grown_name(name, word, key);
   return name;
 }
 
@@ -301,9 +306,18 @@ size_t grown_slot_for(const IdentifierTable& table, const GrownName& name) {
     const GrownSlot& slot = index[i];
     if (slot.entry_plus_one == 0) return i;
     if (slot.prefix == name.prefix &&
-        (name.text.size() < kPrefixBytes || holds_name(table.grown_entries[slot.entry_plus_one - 1], name.text)))
+        (name.length < kPrefixBytes || holds_name(table.grown_entries[slot.entry_plus_one - 1], name.text())))
       return i;
   }
+}
+
+// grown_slot_for, with the home slot looked at in place: most words find
+// their name there, or the empty slot a new name takes.
+size_t grown_slot_from_home(const IdentifierTable& table, const GrownName& name) {
+  size_t home = name.hash & (table.grown_index.size() - 1);
+  const GrownSlot& slot = table.grown_index[home];
+  if (slot.entry_plus_one == 0 || (slot.prefix == name.prefix && name.length < kPrefixBytes)) return home;
+  return grown_slot_for(table, name);
 }
 
 // An index of capacity slots over every entry, each name with the last
@@ -410,24 +424,23 @@ void with_memory_error(const RunSettings& settings, Record record) {
   if (4 * (table.grown_entries.size() + 1) > 3 * table.grown_index.size())
     rebuild_grown_index(table, 2 * table.grown_index.size());
   size_t i = grown_slot_for(table, name);
-  add_new_identifier(at, table.grown_entries.emplace_back(), name.text);
+  add_new_identifier(at, table.grown_entries.emplace_back(), name.text());
   table.grown_index[i] = {name.prefix, static_cast<uint32_t>(table.grown_entries.size()),
                           at.place.definition ? 0 : number};
 }
 
-// A word of the grown table. A known name's word reads and writes its index
-// slot only (its entry too after "#define").
-void record_grown(const Recording& at, const GrownName& name) {
-  IdentifierTable& table = at.table;
-  const WordPlace& place = at.place;
-  uint32_t number = at.settings.include_line_numbers ? place_number(table, place) : 0;
-  GrownSlot& slot = table.grown_index[grown_slot_for(table, name)];
+// A word of the grown table at its place. A known name's word reads and
+// writes its index slot only (its entry too after "#define").
+void record_grown(IdentifierTable& table, WordPlace& place, int& identifier_count, const RunSettings& settings,
+                  const GrownName& name) {
+  uint32_t number = settings.include_line_numbers ? place_number(table, place) : 0;
+  GrownSlot& slot = table.grown_index[grown_slot_from_home(table, name)];
   if (slot.entry_plus_one == 0) {
-    add_grown_identifier(at, name, number);
+    add_grown_identifier({table, place, identifier_count, settings}, name, number);
     return;
   }
   if (place.after_define) table.grown_entries[slot.entry_plus_one - 1].kind = IdentifierKind::Defined;
-  if (!at.settings.include_line_numbers || slot.last_place == number) return;
+  if (!settings.include_line_numbers || slot.last_place == number) return;
   append_occurrence(table, slot.entry_plus_one - 1, place);
   slot.last_place = place.definition ? 0 : number;
 }
@@ -446,7 +459,7 @@ void record_word(const Recording& at, std::string_view word, const WordKey* key)
       }
       grow_table(table, at.place);
     }
-    record_grown(at, grown_name(word, key));
+    record_grown(at.table, at.place, at.identifier_count, at.settings, grown_name(word, key));
   });
 }
 
@@ -454,13 +467,9 @@ void record_word(const Recording& at, std::string_view word, const WordKey* key)
 // slot is fetched now, so that it is at hand by then.
 void keep_pending(IdentifierTable& table, const WordPlace& place, std::string_view word, const WordKey* key) {
   PendingWord& pending = table.pending[table.pending_count++];
-  GrownName name = grown_name(word, key);
   pending.place = place;
-  pending.hash = name.hash;
-  pending.prefix = name.prefix;
-  pending.length = static_cast<uint8_t>(word.size());
-  if (word.size() >= kPrefixBytes) std::memcpy(pending.chars.data(), word.data(), word.size());
-  __builtin_prefetch(&table.grown_index[name.hash & (table.grown_index.size() - 1)]);
+  set_grown_name(pending.name, word, key);
+  __builtin_prefetch(&table.grown_index[pending.name.hash & (table.grown_index.size() - 1)]);
 }
 
 // The fixed table records each word as it comes.
@@ -509,8 +518,7 @@ void record_pending_words(IdentifierTable& table, ScanState& scan, const RunSett
   std::span<PendingWord> words(table.pending.data(), table.pending_count);
   table.pending_count = 0;
   with_memory_error(settings, [&] {
-    for (PendingWord& w : words)
-      record_grown({table, w.place, scan.identifier_count, settings}, {w.text(), w.hash, w.prefix});
+    for (PendingWord& w : words) record_grown(table, w.place, scan.identifier_count, settings, w.name);
   });
 }
 

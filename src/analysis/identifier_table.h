@@ -108,14 +108,20 @@ struct WordPlace {
   bool after_define;
 };
 
-// A word waiting to be recorded in the grown table, with its place.
-struct PendingWord {
-  WordPlace place;
+// A word as the grown table looks it up: its wide hash, its first bytes,
+// and the whole of a name too long for them.
+struct GrownName {
   uint64_t hash;
   NamePrefix prefix;
   uint8_t length;
-  std::array<char, kWordLimit> chars;  // a name too long for its prefix
-  std::string_view text() const { return {length < kPrefixBytes ? prefix.bytes() : chars.data(), length}; }
+  std::array<char, kWordLimit> long_chars;
+  std::string_view text() const { return {length < kPrefixBytes ? prefix.bytes() : long_chars.data(), length}; }
+};
+
+// A word waiting to be recorded in the grown table, with its place.
+struct PendingWord {
+  WordPlace place;
+  GrownName name;
 };
 
 // Words are recorded in the grown table this many at a time.
