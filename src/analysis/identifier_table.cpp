@@ -261,9 +261,12 @@ bool holds(const IdentifierEntry& entry, std::string_view name, const WordKey* k
 int probe_for(const IdentifierTable& table, std::string_view name, int home, const WordKey* key) {
   const IdentifierEntry& first = table.slots[home];
   if (!first.name || holds(first, name, key)) return home;
-  // The first probe (i = 0) is the home slot again.
+  // The first probe (i = 0) is the home slot again. Probe i is home + i * i
+  // modulo 4001, reached from probe i - 1 by adding 2 i - 1 (below 4001).
+  int slot = home;
   for (int i = 1; i < kProbeLimit; ++i) {
-    int slot = (home + i * i) % kTableSlots;
+    slot += 2 * i - 1;
+    if (slot >= kTableSlots) slot -= kTableSlots;
     const IdentifierEntry& entry = table.slots[slot];
     if (!entry.name || holds(entry, name, key)) return slot;
   }
