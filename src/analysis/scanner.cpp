@@ -96,7 +96,10 @@ uint64_t bits_below(size_t n) { return n >= 64 ? ~uint64_t{0} : (uint64_t{1} << 
 
 // std::popcount needs an instruction the x86-64 baseline lacks (and calls
 // a library routine instead); the bit-parallel count is a few operations.
+// Most skips between words pass one line feed or none, which are counted
+// without it.
 uint32_t count_bits(uint64_t x) {
+  if ((x & (x - 1)) == 0) return x != 0;
   x -= (x >> 1) & 0x5555555555555555ull;
   x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
   x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
