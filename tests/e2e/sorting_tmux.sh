@@ -33,6 +33,6 @@ done
 echo "ok: --- SORTING --- shown in $shown_while_sorting readings during the sort"
 
 wait_for "Press <F10> to QUIT"
-wait_for "║ table_entry_000000 : Variable"
+wait_for "║ table_entry_sorted_by_its_number_000000 : Variable"
 expect_f10_ends_cleanly "$drive"
 echo "ok: the run showed its list and ended"
