@@ -61,6 +61,13 @@ char* write_decimal(char* out, uint32_t number) {
 // instead of a call that works out its length.
 constexpr size_t kCopyStep = 16;
 
+// Copies n bytes from `from`, which has them rounded up to whole steps, to
+// out, which has room for them; returns the end of the n bytes.
+char* copy_in_steps(char* out, const char* from, size_t n) {
+  for (size_t i = 0; i < n; i += kCopyStep) std::memcpy(out + i, from + i, kCopyStep);
+  return out + n;
+}
+
 class PaddedTexts {
  public:
   // The index of the text added.
@@ -75,11 +82,7 @@ class PaddedTexts {
   size_t length(size_t i) const { return lengths_[i]; }
   size_t longest() const { return lengths_.empty() ? 0 : *std::max_element(lengths_.begin(), lengths_.end()); }
   // Copies text i to out, which has length(i) + kCopyStep bytes of room.
-  char* copy(size_t i, char* out) const {
-    const char* from = bytes_.data() + starts_[i];
-    for (size_t n = 0; n < lengths_[i]; n += kCopyStep) std::memcpy(out + n, from + n, kCopyStep);
-    return out + lengths_[i];
-  }
+  char* copy(size_t i, char* out) const { return copy_in_steps(out, bytes_.data() + starts_[i], lengths_[i]); }
 
  private:
   std::string bytes_;
@@ -98,23 +101,27 @@ class BlockWriter {
     indentation_ = texts_.add(indentation);
     new_line_ = texts_.add(std::string(line_end_) + indentation);
     new_page_ = texts_.add(kFormFeed + indentation);
+    margin_text_ = texts_.add(margin_);
+    for (IdentifierKind kind : {IdentifierKind::Function, IdentifierKind::Variable, IdentifierKind::Defined})
+      kind_line_ends_[static_cast<size_t>(kind)] = texts_.add(kind_suffix(kind) + std::string(line_end_));
     first_file_name_ = texts_.size();
     for (const std::string& name : sources.source_names) texts_.add(name + ' ');
     // At most a new page, three new lines, a file's name and a line number
     // for one occurrence, each copied in whole steps.
     occurrence_room_ =
         texts_.length(new_page_) + 3 * texts_.length(new_line_) + texts_.longest() + kNumberItemBytes + 5 * kCopyStep;
-    text_.resize(std::max(kTextChunk, 2 * occurrence_room_));
+    // The margin, a name the table copied and its kind.
+    size_t longest_kind = 0;
+    for (size_t text : kind_line_ends_) longest_kind = std::max(longest_kind, texts_.length(text));
+    name_line_room_ = texts_.length(margin_text_) + UINT8_MAX + longest_kind + 3 * kCopyStep;
+    text_.resize(std::max(kTextChunk, 2 * std::max(occurrence_room_, name_line_room_)));
     end_ = text_.data();
   }
   BlockWriter(const BlockWriter&) = delete;
   BlockWriter& operator=(const BlockWriter&) = delete;
 
   void write_block(const IdentifierEntry& entry, std::span<const Occurrence> occurrences) {
-    append(margin_);
-    append(name_of(entry));
-    append(kind_suffix(entry.kind));
-    append(line_end_);
+    write_name_line(entry);
     if (settings_.include_line_numbers) write_occurrence_lines(occurrences);
   }
 
@@ -190,6 +197,23 @@ class BlockWriter {
     if (page_) page_->line = line;
   }
 
+  // The margin, the name and its kind. A name the table copied can be read
+  // in whole steps; any other is appended as it is.
+  void write_name_line(const IdentifierEntry& entry) {
+    const size_t kind_line_end = kind_line_ends_[static_cast<size_t>(entry.kind)];
+    if (entry.name_length == 0) {
+      append(margin_);
+      append(name_of(entry));
+      append(std::string_view(kind_suffix(entry.kind)));
+      append(line_end_);
+      return;
+    }
+    if (room(end_) < name_line_room_) flush();
+    char* out = texts_.copy(margin_text_, end_);
+    out = copy_in_steps(out, entry.name, entry.name_length);
+    end_ = texts_.copy(kind_line_end, out);
+  }
+
   size_t room(const char* at) const { return static_cast<size_t>(text_.data() + text_.size() - at); }
 
   void append(char c) {
@@ -217,8 +241,11 @@ class BlockWriter {
   size_t indentation_ = 0;  // the texts of the indentation, a new line and a new page
   size_t new_line_ = 0;
   size_t new_page_ = 0;
-  size_t first_file_name_ = 0;  // then the name of each file and the blank after it, in file order
+  size_t margin_text_ = 0;
+  std::array<size_t, 3> kind_line_ends_{};  // by IdentifierKind
+  size_t first_file_name_ = 0;              // then the name of each file and the blank after it, in file order
   size_t occurrence_room_ = 0;
+  size_t name_line_room_ = 0;
   std::vector<char> text_;  // gathered up to end_
   char* end_ = nullptr;
 };

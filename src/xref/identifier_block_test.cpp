@@ -218,6 +218,22 @@ TEST(IdentifierBlocks, UsedSlotsInSlotOrderWithNoEmptyLineBetween) {
                               "     C:\\SRC\\B.C >>8 \n"));
 }
 
+// Names of every length around the steps the name line is copied in, and
+// past the longest whose length the table keeps, after a left margin.
+TEST(IdentifierBlocks, NameLineOfAnyLength) {
+  for (size_t length : {1, 15, 16, 17, 32, 255, 256, 300}) {
+    IdentifierTable table;
+    std::string name(length, 'n');
+    name.back() = 'Z';
+    put_identifier(table, 0, name, K::Defined, {{0, 4}});
+    RunSettings settings;
+    settings.left_margin = 3;
+    CapturedOutput out;
+    write_identifier_blocks(out.file(), table, settings, two_sources(), nullptr);
+    EXPECT_EQ(out.bytes(), crlf("   " + name + " : #defined\n        C:\\A.C 4 \n")) << length;
+  }
+}
+
 TEST(IdentifierBlocks, EmptyTableWritesNothing) {
   IdentifierTable table;
   CapturedOutput out;

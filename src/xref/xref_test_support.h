@@ -30,10 +30,11 @@ struct Place {
 // scan and the sort would have left it.
 inline void put_identifier(IdentifierTable& table, int slot, const std::string& name, IdentifierKind kind,
                            const std::vector<Place>& places) {
-  auto copy = std::make_unique<char[]>(name.size() + 1);
+  auto copy = std::make_unique<char[]>(name.size() + 1 + kNameReadAhead);
   std::memcpy(copy.get(), name.c_str(), name.size() + 1);
   IdentifierEntry& entry = table.slots[slot];
   entry.name = copy.get();
+  entry.name_length = name.size() <= UINT8_MAX ? static_cast<uint8_t>(name.size()) : 0;
   table.names.push_back(std::move(copy));
   entry.kind = kind;
   entry.ordinal = table.identifiers++;
