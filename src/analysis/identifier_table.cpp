@@ -648,7 +648,8 @@ uint32_t high_bits(uint64_t bytes) { return static_cast<uint32_t>(((bytes >> 7) 
 SortKey copied_name_key(const IdentifierEntry& entry, bool case_sensitive_sort, uint32_t index) {
   SortKey key{{}, index, 0};
   uint32_t lower_case = 0;
-  for (size_t w = 0, offset = 0; w < key.words.size() && offset < entry.name_length; ++w, offset += 8) {
+  for (size_t w = 0; w < key.words.size() && 8 * w < entry.name_length; ++w) {
+    size_t offset = 8 * w;
     uint64_t bytes = load_word(entry.name + offset);
     if (size_t n = entry.name_length - offset; n < 8) bytes &= (uint64_t{1} << (8 * n)) - 1;
     if (!case_sensitive_sort) {

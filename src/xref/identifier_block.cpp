@@ -80,6 +80,7 @@ class PaddedTexts {
   }
   size_t size() const { return lengths_.size(); }
   size_t length(size_t i) const { return lengths_[i]; }
+  std::string_view view(size_t i) const { return std::string_view(bytes_).substr(starts_[i], lengths_[i]); }
   size_t longest() const { return lengths_.empty() ? 0 : *std::max_element(lengths_.begin(), lengths_.end()); }
   // Copies text i to out, which has length(i) + kCopyStep bytes of room.
   char* copy(size_t i, char* out) const { return copy_in_steps(out, bytes_.data() + starts_[i], lengths_[i]); }
@@ -95,13 +96,13 @@ class PaddedTexts {
 class BlockWriter {
  public:
   BlockWriter(platform::OutputFile& out, const RunSettings& settings, const SourceFileList& sources, PageCount* page)
-      : out_(out), settings_(settings), page_(page), line_end_(out.line_end()), margin_(settings.left_margin, ' ') {
+      : out_(out), settings_(settings), page_(page), line_end_(out.line_end()) {
     const std::string indentation(settings.left_margin + settings.id_list_indent_level, ' ');
     indentation_size_ = static_cast<int>(indentation.size());
     indentation_ = texts_.add(indentation);
     new_line_ = texts_.add(std::string(line_end_) + indentation);
     new_page_ = texts_.add(kFormFeed + indentation);
-    margin_text_ = texts_.add(margin_);
+    margin_text_ = texts_.add(std::string(settings.left_margin, ' '));
     for (IdentifierKind kind : {IdentifierKind::Function, IdentifierKind::Variable, IdentifierKind::Defined})
       kind_line_ends_[static_cast<size_t>(kind)] = texts_.add(kind_suffix(kind) + std::string(line_end_));
     first_file_name_ = texts_.size();
@@ -202,10 +203,9 @@ class BlockWriter {
   void write_name_line(const IdentifierEntry& entry) {
     const size_t kind_line_end = kind_line_ends_[static_cast<size_t>(entry.kind)];
     if (entry.name_length == 0) {
-      append(margin_);
+      append(texts_.view(margin_text_));
       append(name_of(entry));
-      append(std::string_view(kind_suffix(entry.kind)));
-      append(line_end_);
+      append(texts_.view(kind_line_end));
       return;
     }
     if (room(end_) < name_line_room_) flush();
@@ -235,7 +235,6 @@ class BlockWriter {
   const RunSettings& settings_;
   PageCount* page_;
   const std::string_view line_end_;
-  const std::string margin_;
   PaddedTexts texts_;
   int indentation_size_ = 0;
   size_t indentation_ = 0;  // the texts of the indentation, a new line and a new page
