@@ -679,6 +679,49 @@ SortKey sort_key(const IdentifierEntry& entry, bool case_sensitive_sort, uint32_
   return key;
 }
 
+bool key_less(const SortKey& a, const SortKey& b) {
+  if (a.words[0] != b.words[0]) return a.words[0] < b.words[0];
+  if (a.words[1] != b.words[1]) return a.words[1] < b.words[1];
+  if (a.words[2] != b.words[2]) return a.words[2] < b.words[2];
+  return a.lower_case < b.lower_case;
+}
+
+// Byte d (0-23) of a key's words, as they order the keys.
+unsigned key_byte(const SortKey& key, size_t d) {
+  return static_cast<unsigned>(key.words[d / 8] >> (56 - 8 * (d % 8))) & 0xFF;
+}
+
+// Keys that agree in their first d bytes, sorted by the rest: distributed by
+// byte d into 256 runs, each sorted on by the next byte, until a run is
+// short enough for comparisons. A comparison sort of all the keys waits on
+// a mispredicted branch at nearly every step.
+void sort_keys_from(std::span<SortKey> keys, std::span<SortKey> scratch, size_t d, CheckEvery& every) {
+  constexpr size_t kCompareBelow = 64;
+  std::array<size_t, 257> run_start;
+  // A byte all the keys share makes one run: the next byte is taken.
+  for (;; ++d) {
+    if (keys.size() <= kCompareBelow || d == kSortKeyBytes) {
+      std::sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) {
+        every.step();
+        return key_less(a, b);
+      });
+      return;
+    }
+    run_start.fill(0);
+    for (const SortKey& key : keys) ++run_start[key_byte(key, d) + 1];
+    every.step(static_cast<int>(keys.size()));
+    if (run_start[key_byte(keys[0], d) + 1] != keys.size()) break;
+  }
+  for (size_t b = 0; b < 256; ++b) run_start[b + 1] += run_start[b];
+  std::array<size_t, 256> next;
+  std::copy_n(run_start.begin(), 256, next.begin());
+  for (const SortKey& key : keys) scratch[next[key_byte(key, d)]++] = key;
+  std::copy_n(scratch.begin(), keys.size(), keys.begin());
+  for (size_t b = 0; b < 256; ++b)
+    if (size_t n = run_start[b + 1] - run_start[b]; n > 1)
+      sort_keys_from(keys.subspan(run_start[b], n), scratch, d + 1, every);
+}
+
 // By the names' first bytes, then compare_names; names that compare equal
 // (differing only in case) by their bytes, so the order is total. The keys
 // are made in the order of the entries, which is that of the name copies.
@@ -690,13 +733,10 @@ void sort_grown_entries(IdentifierTable& table, bool case_sensitive_sort, CheckE
   std::vector<SortKey> keys(entries.size());
   for (size_t i = 0; i < entries.size(); ++i)
     keys[i] = sort_key(entries[i], case_sensitive_sort, static_cast<uint32_t>(i));
-  std::sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) {
-    every.step();
-    if (a.words[0] != b.words[0]) return a.words[0] < b.words[0];
-    if (a.words[1] != b.words[1]) return a.words[1] < b.words[1];
-    if (a.words[2] != b.words[2]) return a.words[2] < b.words[2];
-    return a.lower_case < b.lower_case;
-  });
+  {
+    std::vector<SortKey> scratch(keys.size());
+    sort_keys_from(keys, scratch, 0, every);
+  }
   auto by_names = [&](const SortKey& a, const SortKey& b) {
     every.step();
     const char* x = entries[a.entry].name;
@@ -710,9 +750,15 @@ void sort_grown_entries(IdentifierTable& table, bool case_sensitive_sort, CheckE
     if (run_end - run > 1) std::sort(run, run_end, by_names);
     run = run_end;
   }
+  // The entries are gathered from far apart: each one is fetched a few
+  // keys before it is taken.
+  constexpr size_t kEntryFetchAhead = 16;
   std::vector<IdentifierEntry> sorted;
   sorted.reserve(entries.size());
-  for (const SortKey& key : keys) sorted.push_back(entries[key.entry]);
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (i + kEntryFetchAhead < keys.size()) __builtin_prefetch(&entries[keys[i + kEntryFetchAhead].entry]);
+    sorted.push_back(entries[keys[i].entry]);
+  }
   entries = std::move(sorted);
 }
 
