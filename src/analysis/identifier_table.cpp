@@ -420,13 +420,14 @@ void with_memory_error(const RunSettings& settings, Record record) {
 }
 
 // A new name of the grown table gets an entry at the end, its ordinal's
-// place, and a slot, the index growing first when it would be more than
-// three quarters full.
-[[gnu::noinline]] void add_grown_identifier(const Recording& at, const GrownName& name, uint32_t number) {
+// place, and the empty slot i, the index growing first when it would be
+// more than three quarters full (the name then takes a slot of the new one).
+[[gnu::noinline]] void add_grown_identifier(const Recording& at, const GrownName& name, uint32_t number, size_t i) {
   IdentifierTable& table = at.table;
-  if (4 * (table.grown_entries.size() + 1) > 3 * table.grown_index.size())
+  if (4 * (table.grown_entries.size() + 1) > 3 * table.grown_index.size()) {
     rebuild_grown_index(table, 2 * table.grown_index.size());
-  size_t i = grown_slot_for(table, name);
+    i = grown_slot_for(table, name);
+  }
   add_new_identifier(at, table.grown_entries.emplace_back(), name.text());
   table.grown_index[i] = {name.prefix, static_cast<uint32_t>(table.grown_entries.size()),
                           at.place.definition ? 0 : number};
@@ -437,9 +438,10 @@ void with_memory_error(const RunSettings& settings, Record record) {
 void record_grown(IdentifierTable& table, WordPlace& place, int& identifier_count, const RunSettings& settings,
                   const GrownName& name) {
   uint32_t number = settings.include_line_numbers ? place_number(table, place) : 0;
-  GrownSlot& slot = table.grown_index[grown_slot_from_home(table, name)];
+  size_t i = grown_slot_from_home(table, name);
+  GrownSlot& slot = table.grown_index[i];
   if (slot.entry_plus_one == 0) {
-    add_grown_identifier({table, place, identifier_count, settings}, name, number);
+    add_grown_identifier({table, place, identifier_count, settings}, name, number, i);
     return;
   }
   if (place.after_define) table.grown_entries[slot.entry_plus_one - 1].kind = IdentifierKind::Defined;
