@@ -688,42 +688,6 @@ bool key_less(const SortKey& a, const SortKey& b) {
   return a.lower_case < b.lower_case;
 }
 
-// Byte d (0-23) of a key's words, as they order the keys.
-unsigned key_byte(const SortKey& key, size_t d) {
-  return static_cast<unsigned>(key.words[d / 8] >> (56 - 8 * (d % 8))) & 0xFF;
-}
-
-// Keys that agree in their first d bytes, sorted by the rest: distributed by
-// byte d into 256 runs, each sorted on by the next byte, until a run is
-// short enough for comparisons. A comparison sort of all the keys waits on
-// a mispredicted branch at nearly every step.
-void sort_keys_from(std::span<SortKey> keys, std::span<SortKey> scratch, size_t d, CheckEvery& every) {
-  constexpr size_t kCompareBelow = 64;
-  std::array<size_t, 257> run_start;
-  // A byte all the keys share makes one run: the next byte is taken.
-  for (;; ++d) {
-    if (keys.size() <= kCompareBelow || d == kSortKeyBytes) {
-      std::sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) {
-        every.step();
-        return key_less(a, b);
-      });
-      return;
-    }
-    run_start.fill(0);
-    for (const SortKey& key : keys) ++run_start[key_byte(key, d) + 1];
-    every.step(static_cast<int>(keys.size()));
-    if (run_start[key_byte(keys[0], d) + 1] != keys.size()) break;
-  }
-  for (size_t b = 0; b < 256; ++b) run_start[b + 1] += run_start[b];
-  std::array<size_t, 256> next;
-  std::copy_n(run_start.begin(), 256, next.begin());
-  for (const SortKey& key : keys) scratch[next[key_byte(key, d)]++] = key;
-  std::copy_n(scratch.begin(), keys.size(), keys.begin());
-  for (size_t b = 0; b < 256; ++b)
-    if (size_t n = run_start[b + 1] - run_start[b]; n > 1)
-      sort_keys_from(keys.subspan(run_start[b], n), scratch, d + 1, every);
-}
-
 // By the names' first bytes, then compare_names; names that compare equal
 // (differing only in case) by their bytes, so the order is total. The keys
 // are made in the order of the entries, which is that of the name copies.
@@ -735,10 +699,10 @@ void sort_grown_entries(IdentifierTable& table, bool case_sensitive_sort, CheckE
   std::vector<SortKey> keys(entries.size());
   for (size_t i = 0; i < entries.size(); ++i)
     keys[i] = sort_key(entries[i], case_sensitive_sort, static_cast<uint32_t>(i));
-  {
-    std::vector<SortKey> scratch(keys.size());
-    sort_keys_from(keys, scratch, 0, every);
-  }
+  std::sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) {
+    every.step();
+    return key_less(a, b);
+  });
   auto by_names = [&](const SortKey& a, const SortKey& b) {
     every.step();
     const char* x = entries[a.entry].name;
