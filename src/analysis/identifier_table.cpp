@@ -681,13 +681,6 @@ SortKey sort_key(const IdentifierEntry& entry, bool case_sensitive_sort, uint32_
   return key;
 }
 
-bool key_less(const SortKey& a, const SortKey& b) {
-  if (a.words[0] != b.words[0]) return a.words[0] < b.words[0];
-  if (a.words[1] != b.words[1]) return a.words[1] < b.words[1];
-  if (a.words[2] != b.words[2]) return a.words[2] < b.words[2];
-  return a.lower_case < b.lower_case;
-}
-
 // By the names' first bytes, then compare_names; names that compare equal
 // (differing only in case) by their bytes, so the order is total. The keys
 // are made in the order of the entries, which is that of the name copies.
@@ -701,7 +694,10 @@ void sort_grown_entries(IdentifierTable& table, bool case_sensitive_sort, CheckE
     keys[i] = sort_key(entries[i], case_sensitive_sort, static_cast<uint32_t>(i));
   std::sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) {
     every.step();
-    return key_less(a, b);
+    if (a.words[0] != b.words[0]) return a.words[0] < b.words[0];
+    if (a.words[1] != b.words[1]) return a.words[1] < b.words[1];
+    if (a.words[2] != b.words[2]) return a.words[2] < b.words[2];
+    return a.lower_case < b.lower_case;
   });
   auto by_names = [&](const SortKey& a, const SortKey& b) {
     every.step();
