@@ -800,8 +800,6 @@ TEST_F(IdentifierTableTest, GrownTableSortsNamesEqualIgnoringCaseByTheirBytes) {
   EXPECT_STREQ(listed_entries(state.table)[0].name, "FOO");
 }
 
-}  // namespace
-
 // Names that begin alike for 8, 16, 24 bytes or more, of every length
 // around those widths, with their case twins: the grown table's sort gives
 // the order of the names themselves in both kinds of sort.
@@ -845,3 +843,5 @@ TEST_F(IdentifierTableTest, GrownTableSortsNamesThatBeginAlikeByTheWholeName) {
   sort_identifier_table(state.table, false, pc().check);
   EXPECT_EQ(listed_q_names(), names) << "a-z read as A-Z, then by bytes";
 }
+
+}  // namespace

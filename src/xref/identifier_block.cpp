@@ -98,7 +98,6 @@ class BlockWriter {
   BlockWriter(platform::OutputFile& out, const RunSettings& settings, const SourceFileList& sources, PageCount* page)
       : out_(out), settings_(settings), page_(page), line_end_(out.line_end()) {
     const std::string indentation(settings.left_margin + settings.id_list_indent_level, ' ');
-    indentation_size_ = static_cast<int>(indentation.size());
     indentation_ = texts_.add(indentation);
     new_line_ = texts_.add(std::string(line_end_) + indentation);
     new_page_ = texts_.add(kFormFeed + indentation);
@@ -143,15 +142,17 @@ class BlockWriter {
   void write_occurrence_lines(std::span<const Occurrence> occurrences) {
     const int name_limit = settings_.right_margin - 5;
     const int item_limit = settings_.right_margin - 7;
+    const int indentation_size = static_cast<int>(texts_.length(indentation_));
     const int lines_per_page = page_ ? page_->lines_per_page : 0;
     const int counted = page_ ? 1 : 0;
     int line = page_ ? page_->line : 0;
-    int column = indentation_size_;
+    auto page_full = [&] { return lines_per_page != 0 && line > lines_per_page; };
+    int column = indentation_size;
     if (room(end_) < occurrence_room_) flush();
     char* out = texts_.copy(indentation_, end_);
     line += counted;
     auto wrap = [&] {
-      column = indentation_size_;
+      column = indentation_size;
       out = texts_.copy(new_line_, out);
       line += counted;
     };
@@ -164,7 +165,7 @@ class BlockWriter {
         flush();
         out = end_;
       }
-      if (lines_per_page != 0 && line > lines_per_page) {
+      if (page_full()) {
         out = texts_.copy(new_page_, out);
         line = 1;
       }
@@ -191,7 +192,7 @@ class BlockWriter {
     end_ = out;
     append(line_end_);
     line += counted;
-    if (lines_per_page != 0 && line > lines_per_page) {
+    if (page_full()) {
       append(kFormFeed);
       line = 1;
     }
@@ -236,7 +237,6 @@ class BlockWriter {
   PageCount* page_;
   const std::string_view line_end_;
   PaddedTexts texts_;
-  int indentation_size_ = 0;
   size_t indentation_ = 0;  // the texts of the indentation, a new line and a new page
   size_t new_line_ = 0;
   size_t new_page_ = 0;
