@@ -46,37 +46,46 @@ WordPlace place_of(const ScanState& scan) {
 // A new block of records, the last one being full.
 [[gnu::noinline]] void start_record_block(IdentifierTable& table) {
   // The sort addresses occurrences with 32 bits.
-  if (table.recorded_count > UINT32_MAX - kOccurrenceBlock) throw std::bad_alloc();
-  // Not zeroed: every record is written whole when it is taken.
-  table.recorded_blocks.push_back(std::make_unique_for_overwrite<RecordedOccurrence[]>(kOccurrenceBlock));
-  table.next_record = table.recorded_blocks.back().get();
-  table.records_end = table.next_record + kOccurrenceBlock;
+  if (table.recorded_count > UINT32_MAX - kRecordBlock) throw std::bad_alloc();
+  table.recorded_blocks.push_back({std::make_unique_for_overwrite<Record[]>(kRecordBlock),
+                                   std::make_unique_for_overwrite<uint8_t[]>(kRecordBlock)});
+  table.next_record = table.recorded_blocks.back().records.get();
+  table.next_line_step = table.recorded_blocks.back().line_steps.get();
+  table.records_end = table.next_record + kRecordBlock;
 }
 
 // The records of a file begin with the next one.
 [[gnu::noinline]] void start_file_records(IdentifierTable& table, int32_t file) {
   table.recorded_files.push_back({file, table.recorded_count});
+  table.recorded_line = 0;
 }
 
-// The occurrence of the word at its place, a definition's line negative,
-// appended to the recorded occurrences for the name of this ordinal.
-RecordedOccurrence& append_occurrence(IdentifierTable& table, uint32_t ordinal, const WordPlace& place) {
+[[gnu::noinline]] void keep_far_line(IdentifierTable& table, int32_t line) { table.far_lines.push_back(line); }
+
+// The occurrence of the word at its place, recorded for the name of this
+// ordinal.
+void append_occurrence(IdentifierTable& table, uint32_t ordinal, const WordPlace& place) {
   if (table.next_record == table.records_end) start_record_block(table);
   if (table.recorded_files.empty() || table.recorded_files.back().file != place.file)
     start_file_records(table, place.file);
-  RecordedOccurrence& record = *table.next_record++;
+  // Lines only ascend within a file.
+  auto step = static_cast<uint32_t>(place.line - table.recorded_line);
+  if (step >= kFarLineStep) {
+    keep_far_line(table, place.line);
+    step = kFarLineStep;
+  }
+  *table.next_record++ = ordinal | (place.definition ? kDefinitionMark : 0);
+  *table.next_line_step++ = static_cast<uint8_t>(step);
   ++table.recorded_count;
-  record.identifier = ordinal;
-  record.line = place.definition ? -place.line : place.line;
-  return record;
+  table.recorded_line = place.line;
 }
 
 // The same for the entry's name; the entry keeps its count and its last
-// line and file.
+// line (negative for a definition) and file.
 void add_occurrence(IdentifierTable& table, IdentifierEntry& entry, const WordPlace& place) {
-  const RecordedOccurrence& record = append_occurrence(table, entry.ordinal, place);
+  append_occurrence(table, entry.ordinal, place);
   ++entry.occurrence_count;
-  entry.last_line = record.line;
+  entry.last_line = place.definition ? -place.line : place.line;
   entry.last_file = place.file;
 }
 
@@ -112,6 +121,7 @@ void add_new_identifier(const Recording& at, IdentifierEntry& entry, std::string
   WordPlace& place = at.place;
   entry.name = copy_name(at.table, word);
   entry.name_length = word.size() <= UINT8_MAX ? static_cast<uint8_t>(word.size()) : 0;
+  if (at.table.identifiers == kDefinitionMark - 1) throw std::bad_alloc();
   entry.ordinal = at.table.identifiers++;
   ++at.identifier_count;
   if (place.followed_by_paren) {
@@ -152,7 +162,10 @@ void clear_identifier_table(IdentifierTable& table) {
   table.name_space_left = 0;
   table.recorded_blocks.clear();
   table.next_record = nullptr;
+  table.next_line_step = nullptr;
   table.records_end = nullptr;
+  table.recorded_line = 0;
+  table.far_lines = {};
   table.recorded_count = 0;
   table.recorded_files.clear();
   table.occurrences = {};
@@ -726,15 +739,15 @@ void sort_grown_entries(IdentifierTable& table, bool case_sensitive_sort, CheckE
 
 // The records in recording block i.
 int recorded_in_block(const IdentifierTable& table, size_t i) {
-  uint64_t before = static_cast<uint64_t>(i) * kOccurrenceBlock;
-  return static_cast<int>(std::min<uint64_t>(table.recorded_count - before, kOccurrenceBlock));
+  uint64_t before = static_cast<uint64_t>(i) * kRecordBlock;
+  return static_cast<int>(std::min<uint64_t>(table.recorded_count - before, kRecordBlock));
 }
 
 // The grown table counts each name's occurrences only now, from the records.
 void count_grown_occurrences(IdentifierTable& table, std::vector<uint32_t>& counts) {
   for (size_t b = 0; b < table.recorded_blocks.size(); ++b) {
-    const RecordedOccurrence* block = table.recorded_blocks[b].get();
-    for (int i = 0, n = recorded_in_block(table, b); i < n; ++i) ++counts[block[i].identifier];
+    const Record* block = table.recorded_blocks[b].records.get();
+    for (int i = 0, n = recorded_in_block(table, b); i < n; ++i) ++counts[block[i] & ~kDefinitionMark];
   }
   for (IdentifierEntry& entry : table.grown_entries) entry.occurrence_count = counts[entry.ordinal];
 }
@@ -756,24 +769,33 @@ void arrange_occurrences(IdentifierTable& table, CheckEvery& every) {
   // The places of a block's records are found first, so that each one's
   // place can be fetched kPlaceFetchAhead records before it is written.
   constexpr int kPlaceFetchAhead = 32;
-  std::vector<uint32_t> places(std::min<uint64_t>(table.recorded_count, kOccurrenceBlock) + kPlaceFetchAhead);
+  std::vector<uint32_t> places(std::min<uint64_t>(table.recorded_count, kRecordBlock) + kPlaceFetchAhead);
   Occurrence* occurrences = table.occurrences.data();
   uint64_t moved = 0;  // records moved from the blocks already released
   size_t file = 0;     // in recorded_files
+  int32_t line = 0;
+  const int32_t* far_line = table.far_lines.data();
   while (!table.recorded_blocks.empty()) {
-    const RecordedOccurrence* block = table.recorded_blocks.front().get();
+    const Record* block = table.recorded_blocks.front().records.get();
+    const uint8_t* line_steps = table.recorded_blocks.front().line_steps.get();
     int n = recorded_in_block(table, 0);
-    for (int i = 0; i < n; ++i) places[i] = next_place[block[i].identifier]++;
+    for (int i = 0; i < n; ++i) places[i] = next_place[block[i] & ~kDefinitionMark]++;
     std::fill_n(places.begin() + n, kPlaceFetchAhead, places[0]);
     // The block's records a run at a time, each run of one file.
     const std::vector<FileRecords>& files = table.recorded_files;
     for (int i = 0; i < n;) {
-      while (file + 1 < files.size() && files[file + 1].first_record <= moved + static_cast<uint64_t>(i)) ++file;
+      uint64_t at = moved + static_cast<uint64_t>(i);
+      if (file + 1 < files.size() && files[file + 1].first_record <= at) {
+        while (file + 1 < files.size() && files[file + 1].first_record <= at) ++file;
+        line = 0;
+      }
       uint64_t next_file = file + 1 < files.size() ? files[file + 1].first_record : UINT64_MAX;
       int run_end = static_cast<int>(std::min(next_file - moved, static_cast<uint64_t>(n)));
       for (; i < run_end; ++i) {
         __builtin_prefetch(&occurrences[places[i + kPlaceFetchAhead]], 1);
-        occurrences[places[i]] = {block[i].line, files[file].file};
+        uint8_t step = line_steps[i];
+        line = step == kFarLineStep ? *far_line++ : line + step;
+        occurrences[places[i]] = {(block[i] & kDefinitionMark) ? -line : line, files[file].file};
       }
     }
     moved += static_cast<uint64_t>(n);
@@ -782,7 +804,10 @@ void arrange_occurrences(IdentifierTable& table, CheckEvery& every) {
     every.check();
   }
   table.next_record = nullptr;
+  table.next_line_step = nullptr;
   table.records_end = nullptr;
+  table.recorded_line = 0;
+  table.far_lines = {};
   table.recorded_files.clear();
 }
 

@@ -33,13 +33,22 @@ struct Occurrence {
   int32_t file;  // index in the SourceFileList
 };
 
-// An occurrence as the scan records it, in recording order for all names:
-// identifier is the ordinal of its name; its file is that of the table's
-// recorded_files. No member initialisers: the table takes records from
-// blocks it does not clear first, and writes every field.
-struct RecordedOccurrence {
-  uint32_t identifier;
-  int32_t line;
+// The scan records each occurrence as the ordinal of its name (kDefinitionMark
+// added for a definition), in recording order for all names, and beside it
+// the step from the line of the record before in the same file (from 0 for
+// a file's first record). Most steps are 0 or a few lines; one of
+// kFarLineStep or more is written as kFarLineStep and its line kept in the
+// table's far_lines. The file is that of the table's recorded_files. So an
+// occurrence takes 5 bytes until the sort.
+using Record = uint32_t;
+constexpr Record kDefinitionMark = Record{1} << 31;
+constexpr uint8_t kFarLineStep = UINT8_MAX;
+
+// A block of kRecordBlock records and their line steps. No initialisers:
+// every record is written when it is taken.
+struct RecordBlock {
+  std::unique_ptr<Record[]> records;
+  std::unique_ptr<uint8_t[]> line_steps;
 };
 
 // The records of a file begin at first_record (counted over all blocks) and
@@ -71,7 +80,7 @@ struct IdentifierEntry {
 };
 
 static_assert(64 % sizeof(IdentifierEntry) == 0, "entries tile cache lines");
-static_assert(sizeof(RecordedOccurrence) == 8 && sizeof(Occurrence) == 8, "at most 12 bytes an occurrence");
+static_assert(sizeof(Occurrence) == 8, "at most 12 bytes an occurrence");
 
 // The first bytes of a name, zeros after it.
 struct NamePrefix {
@@ -151,12 +160,17 @@ struct IdentifierTable {
   std::deque<std::unique_ptr<char[]>> names;
   char* free_name_space = nullptr;
   size_t name_space_left = 0;
-  // The occurrences the scan records, in blocks; the sort moves them into
-  // occurrences, each name's in one run, the names in their sorted order.
-  std::deque<std::unique_ptr<RecordedOccurrence[]>> recorded_blocks;
-  // The next record of the newest block, and that block's end.
-  RecordedOccurrence* next_record = nullptr;
-  RecordedOccurrence* records_end = nullptr;
+  // The records of the scan, in blocks; the sort moves their occurrences
+  // into occurrences, each name's in one run, the names in their sorted
+  // order.
+  std::deque<RecordBlock> recorded_blocks;
+  // The next record of the newest block and its line step, and the end of
+  // the block's records.
+  Record* next_record = nullptr;
+  uint8_t* next_line_step = nullptr;
+  Record* records_end = nullptr;
+  int32_t recorded_line = 0;  // of the last record in its file
+  std::vector<int32_t> far_lines;
   uint64_t recorded_count = 0;
   std::vector<FileRecords> recorded_files;
   std::vector<Occurrence, platform::LargeAllocator<Occurrence>> occurrences;
@@ -172,7 +186,7 @@ struct IdentifierTable {
 // 16 bytes more after its end, so 16 bytes can be read from every name.
 constexpr size_t kNameBlockBytes = 4096;
 constexpr size_t kNameReadAhead = 16;
-constexpr int kOccurrenceBlock = 16384;
+constexpr int kRecordBlock = 16384;
 
 // Empties all slots and releases every name copy and occurrence record.
 void clear_identifier_table(IdentifierTable& table);

@@ -1,6 +1,7 @@
 #include "analysis/identifier_table.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -27,10 +28,19 @@ namespace {
 std::vector<std::pair<int, int>> recorded_places(const IdentifierTable& table, uint32_t ordinal) {
   std::vector<std::pair<int, int>> out;
   size_t file = 0;
+  int line = 0;
+  size_t far = 0;
   for (uint64_t r = 0; r < table.recorded_count; ++r) {
-    while (file + 1 < table.recorded_files.size() && table.recorded_files[file + 1].first_record <= r) ++file;
-    const RecordedOccurrence& record = table.recorded_blocks[r / kOccurrenceBlock][r % kOccurrenceBlock];
-    if (record.identifier == ordinal) out.emplace_back(table.recorded_files[file].file, record.line);
+    if (file + 1 < table.recorded_files.size() && table.recorded_files[file + 1].first_record <= r) {
+      ++file;
+      line = 0;
+    }
+    const RecordBlock& block = table.recorded_blocks[r / kRecordBlock];
+    uint8_t step = block.line_steps[r % kRecordBlock];
+    line = step == kFarLineStep ? table.far_lines[far++] : line + step;
+    Record record = block.records[r % kRecordBlock];
+    if ((record & ~kDefinitionMark) == ordinal)
+      out.emplace_back(table.recorded_files[file].file, record & kDefinitionMark ? -line : line);
   }
   return out;
 }
@@ -534,10 +544,10 @@ TEST_F(IdentifierTableTest, FailedNameCopyShowsMemoryError) {
 }
 
 TEST_F(IdentifierTableTest, FailedOccurrenceBlockShowsMemoryError) {
-  for (uint32_t line = 1; line <= kOccurrenceBlock; ++line) record("n", line);
+  for (uint32_t line = 1; line <= kRecordBlock; ++line) record("n", line);
   EXPECT_EQ(run_to_exit([&] {
               fail_allocation_after(0);
-              record("n", kOccurrenceBlock + 1);
+              record("n", kRecordBlock + 1);
             }),
             0);
   fail_allocation_after(-1);
@@ -742,23 +752,33 @@ TEST_F(WholeScanTest, TableThatGrowsReportsEveryNameInSortOrder) {
   }
 }
 
-// Each record keeps the file it was met in through the sort, where a file's
-// records end within a block, at a block's end, or run on over blocks.
-TEST_F(IdentifierTableTest, OccurrencesKeepTheirFilesAcrossRecordingBlocks) {
-  std::vector<int> file_lengths = {kOccurrenceBlock - 3, 3, 5, 2 * kOccurrenceBlock + 1, 1, 7};
-  Places expected;
+// Each record keeps its file and line through the sort, where a file's
+// records end within a block, at a block's end, or run on over blocks, and
+// where the lines between records are none, a few, or too many for the step
+// kept beside a record (kFarLineStep and more).
+TEST_F(IdentifierTableTest, OccurrencesKeepTheirFilesAndLinesAcrossRecordingBlocks) {
+  std::vector<int> file_lengths = {kRecordBlock - 3, 3, 5, 2 * kRecordBlock + 1, 1, 7};
+  const std::array<int, 6> steps = {1, 0, kFarLineStep - 1, kFarLineStep, kFarLineStep + 1, 3000};
+  state.scan.definition_seen = true;
+  std::map<std::string, Places> expected;
   for (int file = 0; file < static_cast<int>(file_lengths.size()); ++file) {
-    for (int line = 1; line <= file_lengths[static_cast<size_t>(file)]; ++line) {
-      record(line % 3 ? "a" : "b", static_cast<uint32_t>(line), file);
-      if (line % 3) expected.emplace_back(file, line);
+    int line = 0;
+    for (int k = 0; k < file_lengths[static_cast<size_t>(file)]; ++k) {
+      // A step of 0 puts the other name on the same line.
+      line += steps[static_cast<size_t>(k) % steps.size()];
+      std::string name = k % 2 ? "b" : "a";
+      bool definition = k % 5 == 0;
+      record(name, static_cast<uint32_t>(line), file, definition);
+      expected[name].emplace_back(file, definition ? -line : line);
     }
   }
   sort_identifier_table(state.table, false, pc().check);
-  Places sorted;
+  std::map<std::string, Places> sorted;
   for (const IdentifierEntry& e : listed_entries(state.table))
-    if (e.name && std::string_view(e.name) == "a")
-      for (const Occurrence& o : occurrences_of(state.table, e)) sorted.emplace_back(o.file, o.line);
+    if (e.name)
+      for (const Occurrence& o : occurrences_of(state.table, e)) sorted[e.name].emplace_back(o.file, o.line);
   EXPECT_EQ(sorted, expected);
+  EXPECT_TRUE(state.table.far_lines.empty());
 }
 
 // After the sort the report reads the occurrences from the first to the
