@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analysis/identifier_table.h"
+#include "analysis/occurrence_test_support.h"
 #include "analysis/scan_test_support.h"
 #include "analysis/scanner.h"
 #include "driver/program_driver.h"
@@ -68,7 +69,7 @@ class RecognitionTest : public HeadlessTest {
     for (const IdentifierEntry& e : state.table.slots) {
       if (!e.name) continue;
       out << e.name << " " << kinds[static_cast<int>(e.kind)];
-      for (const Occurrence& o : occurrences_of(state.table, e)) out << " " << o.file << ":" << o.line;
+      for (const Occurrence& o : decoded_occurrences_of(state.table, e)) out << " " << o.file << ":" << o.line;
       out << "\n";
     }
     return out.str();

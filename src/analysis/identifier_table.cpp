@@ -56,7 +56,8 @@ WordPlace place_of(const ScanState& scan) {
 
 // The records of a file begin with the next one.
 [[gnu::noinline]] void start_file_records(IdentifierTable& table, int32_t file) {
-  table.recorded_files.push_back({file, table.recorded_count});
+  if (!table.recorded_files.empty()) table.recorded_files.back().last_line = table.recorded_line;
+  table.recorded_files.push_back({file, 0, table.recorded_count});
   table.recorded_line = 0;
 }
 
@@ -169,6 +170,8 @@ void clear_identifier_table(IdentifierTable& table) {
   table.recorded_count = 0;
   table.recorded_files.clear();
   table.occurrences = {};
+  table.file_places = {};
+  table.place_steps = {};
   table.pending_count = 0;
 }
 
@@ -752,8 +755,25 @@ void count_grown_occurrences(IdentifierTable& table, std::vector<uint32_t>& coun
   for (IdentifierEntry& entry : table.grown_entries) entry.occurrence_count = counts[entry.ordinal];
 }
 
-// The recorded occurrences, in recording order, each moved to the next place
-// of its name's run; the runs follow the names' sorted order, so the report
+// The places of the recorded files, each file's numbered on from the last
+// line of the file before it. Throws std::bad_alloc when they would reach
+// kDefinitionCode (2^31 lines in all), which no code can hold: the run then
+// ends on the memory error screen rather than report wrong lines.
+void number_file_places(IdentifierTable& table) {
+  if (!table.recorded_files.empty()) table.recorded_files.back().last_line = table.recorded_line;
+  table.file_places.clear();
+  table.file_places.reserve(table.recorded_files.size());
+  uint64_t before = 0;
+  for (const FileRecords& file : table.recorded_files) {
+    table.file_places.push_back({static_cast<uint32_t>(before), file.file});
+    before += static_cast<uint64_t>(file.last_line);
+  }
+  if (before >= kDefinitionCode) throw std::bad_alloc();
+  index_file_places(table, static_cast<uint32_t>(before));
+}
+
+// The recorded occurrences, in recording order, each coded by its place and
+// moved to the next place of its name's run; the runs follow the names' sorted order, so the report
 // reads them from the first to the last. Each block is released once moved.
 void arrange_occurrences(IdentifierTable& table, CheckEvery& every) {
   std::vector<uint32_t> next_place(table.identifiers);
@@ -765,12 +785,13 @@ void arrange_occurrences(IdentifierTable& table, CheckEvery& every) {
     next_place[entry.ordinal] = start;
     start += entry.occurrence_count;
   }
+  number_file_places(table);
   table.occurrences.resize(start);
   // The places of a block's records are found first, so that each one's
   // place can be fetched kPlaceFetchAhead records before it is written.
   constexpr int kPlaceFetchAhead = 32;
   std::vector<uint32_t> places(std::min<uint64_t>(table.recorded_count, kRecordBlock) + kPlaceFetchAhead);
-  Occurrence* occurrences = table.occurrences.data();
+  OccurrenceCode* occurrences = table.occurrences.data();
   uint64_t moved = 0;  // records moved from the blocks already released
   size_t file = 0;     // in recorded_files
   int32_t line = 0;
@@ -791,11 +812,13 @@ void arrange_occurrences(IdentifierTable& table, CheckEvery& every) {
       }
       uint64_t next_file = file + 1 < files.size() ? files[file + 1].first_record : UINT64_MAX;
       int run_end = static_cast<int>(std::min(next_file - moved, static_cast<uint64_t>(n)));
+      const uint32_t before = table.file_places[file].before;
       for (; i < run_end; ++i) {
         __builtin_prefetch(&occurrences[places[i + kPlaceFetchAhead]], 1);
         uint8_t step = line_steps[i];
         line = step == kFarLineStep ? *far_line++ : line + step;
-        occurrences[places[i]] = {(block[i] & kDefinitionMark) ? -line : line, files[file].file};
+        occurrences[places[i]] =
+            (before + static_cast<uint32_t>(line)) | ((block[i] & kDefinitionMark) ? kDefinitionCode : 0);
       }
     }
     moved += static_cast<uint64_t>(n);
@@ -831,7 +854,30 @@ std::string_view name_of(const IdentifierEntry& entry) {
   return entry.name_length ? std::string_view(entry.name, entry.name_length) : std::string_view(entry.name);
 }
 
-std::span<const Occurrence> occurrences_of(const IdentifierTable& table, const IdentifierEntry& entry) {
+namespace {
+
+constexpr int kPlaceStepBits = 6;  // 64 places a step
+
+}  // namespace
+
+void index_file_places(IdentifierTable& table, uint32_t last_place) {
+  table.place_steps.assign((last_place >> kPlaceStepBits) + 1, 0);
+  size_t file = 0;
+  for (size_t step = 0; step < table.place_steps.size(); ++step) {
+    auto first = static_cast<uint32_t>(step << kPlaceStepBits);
+    while (file + 1 < table.file_places.size() && first > table.file_places[file + 1].before) ++file;
+    table.place_steps[step] = static_cast<uint32_t>(file);
+  }
+}
+
+size_t file_of_place(const IdentifierTable& table, uint32_t place) {
+  const std::vector<FilePlaces>& files = table.file_places;
+  size_t file = table.place_steps[place >> kPlaceStepBits];
+  while (file + 1 < files.size() && place > files[file + 1].before) ++file;
+  return file;
+}
+
+std::span<const OccurrenceCode> occurrences_of(const IdentifierTable& table, const IdentifierEntry& entry) {
   if (entry.occurrence_count == 0) return {};
   return std::span(table.occurrences).subspan(entry.first_occurrence, entry.occurrence_count);
 }

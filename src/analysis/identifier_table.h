@@ -26,10 +26,17 @@ constexpr int kProbeLimit = 2000;
 
 enum class IdentifierKind : int8_t { Function = 0, Variable = 1, Defined = 2 };
 
-// One place an identifier was recorded, as the report reads it. line is the
-// line number in its file, negated for a definition (the definition mark).
-struct Occurrence {
-  int32_t line;
+// After the sort, the occurrences of a name lie in one run of 32-bit codes,
+// in recording order: the place of each (see FilePlaces), and
+// kDefinitionCode for a definition mark.
+using OccurrenceCode = uint32_t;
+constexpr OccurrenceCode kDefinitionCode = OccurrenceCode{1} << 31;
+
+// The places of a recorded file: its line l is place before + l. The places
+// of a file end where the next file's begin, and no place reaches
+// kDefinitionCode.
+struct FilePlaces {
+  uint32_t before;
   int32_t file;  // index in the SourceFileList
 };
 
@@ -52,9 +59,11 @@ struct RecordBlock {
 };
 
 // The records of a file begin at first_record (counted over all blocks) and
-// end where the next file's begin.
+// end where the next file's begin; last_line is the line of its last record
+// once the next file's have begun.
 struct FileRecords {
   int32_t file;
+  int32_t last_line;
   uint64_t first_record;
 };
 
@@ -67,7 +76,7 @@ struct IdentifierEntry {
   uint8_t name_length = 0;
   uint32_t ordinal = 0;  // the order in which the names were first recorded, from 0
   uint32_t occurrence_count = 0;
-  // After the sort: where the name's occurrences start in the table's
+  // After the sort: where the name's occurrence codes start in the table's
   // occurrences, in recording order (so in file order, and within a file
   // in line order).
   uint32_t first_occurrence = 0;
@@ -80,7 +89,7 @@ struct IdentifierEntry {
 };
 
 static_assert(64 % sizeof(IdentifierEntry) == 0, "entries tile cache lines");
-static_assert(sizeof(Occurrence) == 8, "at most 12 bytes an occurrence");
+static_assert(sizeof(OccurrenceCode) == 4, "at most 12 bytes an occurrence");
 
 // The first bytes of a name, zeros after it.
 struct NamePrefix {
@@ -173,7 +182,12 @@ struct IdentifierTable {
   std::vector<int32_t> far_lines;
   uint64_t recorded_count = 0;
   std::vector<FileRecords> recorded_files;
-  std::vector<Occurrence, platform::LargeAllocator<Occurrence>> occurrences;
+  std::vector<OccurrenceCode, platform::LargeAllocator<OccurrenceCode>> occurrences;
+  // After the sort: the places of the recorded files, in recording order,
+  // and for each step of 64 places from 0 on, the file that holds the
+  // first of them, so that a file is found in a few steps from there.
+  std::vector<FilePlaces> file_places;
+  std::vector<uint32_t> place_steps;
   // The grown table is far larger than the caches, so each word's lookup
   // waits for memory: the words are kept until kPendingWords of them have
   // come, each one's index slot fetched as it comes, and they are recorded
@@ -241,7 +255,12 @@ constexpr int kSortStepsPerCheck = 4096;
 // What the report walks after the sort: the slots, or the grown table's
 // entries; empty ones are skipped.
 [[nodiscard]] std::span<const IdentifierEntry> listed_entries(const IdentifierTable& table);
-// The occurrences of an entry after the sort, in recording order.
-[[nodiscard]] std::span<const Occurrence> occurrences_of(const IdentifierTable& table, const IdentifierEntry& entry);
+// The occurrence codes of an entry after the sort, in recording order.
+[[nodiscard]] std::span<const OccurrenceCode> occurrences_of(const IdentifierTable& table,
+                                                             const IdentifierEntry& entry);
+// Makes place_steps for file_places, whose places end at last_place.
+void index_file_places(IdentifierTable& table, uint32_t last_place);
+// After the sort, the file (its index in file_places) that holds place.
+[[nodiscard]] size_t file_of_place(const IdentifierTable& table, uint32_t place);
 // The name of a used entry, its length known.
 [[nodiscard]] std::string_view name_of(const IdentifierEntry& entry);

@@ -16,6 +16,7 @@
 
 #include "analysis/memory_error_screen.h"
 #include "analysis/name_corpus_test_support.h"
+#include "analysis/occurrence_test_support.h"
 #include "driver/program_driver.h"
 #include "driver/program_state.h"
 #include "test_heap.h"
@@ -440,7 +441,7 @@ TEST_F(IdentifierTableTest, SortPutsEmptySlotsFirstAndNamesAtTheTop) {
   EXPECT_STREQ(state.table.slots[3998].name, "alpha");
   EXPECT_STREQ(state.table.slots[3999].name, "Beta");
   EXPECT_STREQ(state.table.slots[4000].name, "gamma");
-  std::span<const Occurrence> alpha = occurrences_of(state.table, state.table.slots[3998]);
+  std::vector<Occurrence> alpha = decoded_occurrences_of(state.table, state.table.slots[3998]);
   ASSERT_EQ(alpha.size(), 1u) << "occurrences travel with their name";
   EXPECT_EQ(alpha[0].line, 2);
 }
@@ -552,6 +553,24 @@ TEST_F(IdentifierTableTest, FailedOccurrenceBlockShowsMemoryError) {
             0);
   fail_allocation_after(-1);
   EXPECT_EQ(row(10), "     The available memory in your system has been exhausted.  Since");
+}
+
+// After the sort an occurrence is coded by its place, numbered over all
+// files; a run's places end below 2^31, past which it counts as out of
+// memory rather than be reported wrong.
+TEST_F(IdentifierTableTest, PlacesOfEveryFileFitTheCodes) {
+  const auto half = static_cast<uint32_t>(1) << 30;
+  record("n", half, 0);
+  record("n", half - 1, 1);
+  sort_identifier_table(state.table, false, pc().check);
+  std::vector<Occurrence> kept = decoded_occurrences_of(state.table, state.table.slots[kTableSlots - 1]);
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(std::pair(kept[1].file, kept[1].line), std::pair(1, static_cast<int>(half - 1)));
+
+  clear_identifier_table(state.table);
+  record("n", half, 0);
+  record("n", half, 1);
+  EXPECT_THROW(sort_identifier_table(state.table, false, pc().check), std::bad_alloc);
 }
 
 TEST_F(IdentifierTableTest, MemoryErrorScreenPerSearchMode) {
@@ -776,7 +795,7 @@ TEST_F(IdentifierTableTest, OccurrencesKeepTheirFilesAndLinesAcrossRecordingBloc
   std::map<std::string, Places> sorted;
   for (const IdentifierEntry& e : listed_entries(state.table))
     if (e.name)
-      for (const Occurrence& o : occurrences_of(state.table, e)) sorted[e.name].emplace_back(o.file, o.line);
+      for (const Occurrence& o : decoded_occurrences_of(state.table, e)) sorted[e.name].emplace_back(o.file, o.line);
   EXPECT_EQ(sorted, expected);
   EXPECT_TRUE(state.table.far_lines.empty());
 }
@@ -813,7 +832,7 @@ TEST_F(IdentifierTableTest, GrownTableSortsNamesEqualIgnoringCaseByTheirBytes) {
   for (const IdentifierEntry& e : listed_entries(state.table)) {
     if (!e.name || (e.name[0] != 'f' && e.name[0] != 'F')) continue;
     listed.emplace_back(e.name);
-    EXPECT_EQ(occurrences_of(state.table, e)[0].line, 2) << "occurrences travel with their name";
+    EXPECT_EQ(decoded_occurrences_of(state.table, e)[0].line, 2) << "occurrences travel with their name";
   }
   EXPECT_EQ(listed, (std::vector<std::string>{"fo", "FOO", "Foo", "fOo", "foo", "FOOBAR", "food"}));
   sort_identifier_table(state.table, 1, pc().check);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/identifier_table.h"
+#include "analysis/occurrence_test_support.h"
 #include "driver/program_driver.h"
 #include "generated_c_source.h"
 #include "listing/listing_pages.h"
@@ -194,7 +195,7 @@ std::string table_text(const ProgramState& state, const std::vector<std::functio
     if (!e.name) continue;
     out << e.name << " " << static_cast<int>(e.kind);
     int32_t previous_file = -1, previous_line = 0;
-    for (const Occurrence& o : occurrences_of(state.table, e)) {
+    for (const Occurrence& o : decoded_occurrences_of(state.table, e)) {
       int32_t line = map[o.file](o.line < 0 ? -o.line : o.line);
       if (o.file == previous_file && line == previous_line) continue;
       out << " " << o.file << ":" << (o.line < 0 ? -line : line);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/occurrence_test_support.h"
 #include "run/program_endings.h"
 #include "test_heap.h"
 #include "test_support.h"
@@ -223,7 +224,7 @@ TEST_F(DriverTest, ScanSortsTheTableAfterTheLastFile) {
   EXPECT_EQ(state.settings.search_mode, SearchMode::Functions);
   EXPECT_EQ(sorted_names(), (std::vector<std::string>{"Beta", "alpha", "zeta"}));
   EXPECT_STREQ(state.table.slots[kTableSlots - 3].name, "Beta");
-  std::span<const Occurrence> alpha = occurrences_of(state.table, state.table.slots[kTableSlots - 2]);
+  std::vector<Occurrence> alpha = decoded_occurrences_of(state.table, state.table.slots[kTableSlots - 2]);
   ASSERT_EQ(alpha.size(), 2u);
   EXPECT_EQ(alpha[0].file, 0);
   EXPECT_EQ(alpha[0].line, 3);
@@ -279,8 +280,8 @@ TEST_F(DriverTest, SeventyThousandLineLfFileKeepsTrueLinesAndMarks) {
   add_source("C:\\WORK\\BIG.C", source);
   EXPECT_EQ(scan(), 0);
   EXPECT_GT(line, 65535);
-  EXPECT_EQ(occurrences_of(state.table, entry("late")).front().line, -line);
-  EXPECT_EQ(occurrences_of(state.table, entry("x")).back().line, line + 2);
+  EXPECT_EQ(decoded_occurrences_of(state.table, entry("late")).front().line, -line);
+  EXPECT_EQ(decoded_occurrences_of(state.table, entry("x")).back().line, line + 2);
   EXPECT_NE(read_host_file("C:\\WORK\\XREF.TXT").find("1 input files -- " + std::to_string(line + 4) + " total"),
             std::string::npos);
 }

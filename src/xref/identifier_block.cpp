@@ -120,9 +120,9 @@ class BlockWriter {
   BlockWriter(const BlockWriter&) = delete;
   BlockWriter& operator=(const BlockWriter&) = delete;
 
-  void write_block(const IdentifierEntry& entry, std::span<const Occurrence> occurrences) {
+  void write_block(const IdentifierTable& table, const IdentifierEntry& entry) {
     write_name_line(entry);
-    if (settings_.include_line_numbers) write_occurrence_lines(occurrences);
+    if (settings_.include_line_numbers) write_occurrence_lines(table, occurrences_of(table, entry));
   }
 
   // Writes what is gathered; called once more after the last block.
@@ -139,7 +139,7 @@ class BlockWriter {
   // comes before the next item. The positions, counts and the place in the
   // buffer are kept in locals, which the writes through the buffer cannot
   // change.
-  void write_occurrence_lines(std::span<const Occurrence> occurrences) {
+  void write_occurrence_lines(const IdentifierTable& table, std::span<const OccurrenceCode> occurrences) {
     const int name_limit = settings_.right_margin - 5;
     const int item_limit = settings_.right_margin - 7;
     const int indentation_size = static_cast<int>(texts_.length(indentation_));
@@ -156,9 +156,21 @@ class BlockWriter {
       out = texts_.copy(new_line_, out);
       line += counted;
     };
+    // The occurrences' places ascend: the file that holds them is looked for
+    // only when one lies past the file of the one before.
+    uint32_t file_end = 0;
+    uint32_t before = 0;
+    int file = -1;
     int last_file = -1;
     for (size_t k = 0; k < occurrences.size(); ++k) {
-      const Occurrence& o = occurrences[k];
+      const uint32_t place = occurrences[k] & ~kDefinitionCode;
+      if (place > file_end) {
+        const size_t f = file_of_place(table, place);
+        const std::vector<FilePlaces>& files = table.file_places;
+        before = files[f].before;
+        file = files[f].file;
+        file_end = f + 1 < files.size() ? files[f + 1].before : UINT32_MAX;
+      }
       const bool another_follows = k + 1 < occurrences.size();
       if (room(out) < occurrence_room_) {
         end_ = out;
@@ -169,22 +181,20 @@ class BlockWriter {
         out = texts_.copy(new_page_, out);
         line = 1;
       }
-      if (o.file != last_file) {
-        const size_t name = first_file_name_ + static_cast<size_t>(o.file);
+      if (file != last_file) {
+        const size_t name = first_file_name_ + static_cast<size_t>(file);
         if (static_cast<int>(texts_.length(name)) + column > name_limit && another_follows) wrap();
         out = texts_.copy(name, out);
         column += static_cast<int>(texts_.length(name));
         if (column > item_limit && another_follows) wrap();
-        last_file = o.file;
+        last_file = file;
       }
       char* item = out;
-      if (o.line < 0) {
+      if (occurrences[k] & kDefinitionCode) {
         *out++ = '>';
         *out++ = '>';
       }
-      // In 32 bits unsigned, where the digits are made fastest; -INT32_MIN fits.
-      uint32_t number = o.line < 0 ? 0u - static_cast<uint32_t>(o.line) : static_cast<uint32_t>(o.line);
-      out = write_decimal(out, number);
+      out = write_decimal(out, place - before);
       *out++ = ' ';
       column += static_cast<int>(out - item);
       if (column > item_limit && another_follows) wrap();
@@ -260,7 +270,7 @@ void write_identifier_blocks(platform::OutputFile& out, const IdentifierTable& t
   std::span<const IdentifierEntry> entries = listed_entries(table);
   for (size_t k = 0; k < entries.size(); ++k) {
     if (k + kNameFetchAhead < entries.size()) __builtin_prefetch(entries[k + kNameFetchAhead].name);
-    if (entries[k].name) writer.write_block(entries[k], occurrences_of(table, entries[k]));
+    if (entries[k].name) writer.write_block(table, entries[k]);
   }
   writer.flush();
 }

@@ -2,7 +2,9 @@
 // and an output stream whose bytes a test reads back.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -40,7 +42,20 @@ inline void put_identifier(IdentifierTable& table, int slot, const std::string& 
   entry.ordinal = table.identifiers++;
   entry.first_occurrence = static_cast<uint32_t>(table.occurrences.size());
   entry.occurrence_count = static_cast<uint32_t>(places.size());
-  for (const Place& place : places) table.occurrences.push_back({place.line, place.file});
+  // Each run of places in one file gets places of its own after all
+  // others, as a recorded file of the scan would.
+  uint32_t top = 0;
+  for (OccurrenceCode code : table.occurrences) top = std::max(top, code & ~kDefinitionCode);
+  for (size_t k = 0; k < places.size(); ++k) {
+    if (k == 0 || places[k].file != places[k - 1].file) {
+      table.file_places.push_back({top, places[k].file});
+      for (size_t run = k; run < places.size() && places[run].file == places[k].file; ++run)
+        top = std::max(top, table.file_places.back().before + static_cast<uint32_t>(std::abs(places[run].line)));
+    }
+    uint32_t code = table.file_places.back().before + static_cast<uint32_t>(std::abs(places[k].line));
+    table.occurrences.push_back(places[k].line < 0 ? code | kDefinitionCode : code);
+  }
+  index_file_places(table, top);
 }
 
 // An OutputFile over a temporary host file; bytes() gives what was written.
