@@ -61,6 +61,7 @@ WordPlace place_of(const ScanState& scan) {
   table.recorded_line = 0;
 }
 
+// Seldom needed, so kept out of the recording's own code.
 [[gnu::noinline]] void keep_far_line(IdentifierTable& table, int32_t line) { table.far_lines.push_back(line); }
 
 // The occurrence of the word at its place, recorded for the name of this
@@ -122,6 +123,8 @@ void add_new_identifier(const Recording& at, IdentifierEntry& entry, std::string
   WordPlace& place = at.place;
   entry.name = copy_name(at.table, word);
   entry.name_length = word.size() <= UINT8_MAX ? static_cast<uint8_t>(word.size()) : 0;
+  // A record keeps its top bit for the definition mark; a run of 2^31 names
+  // would have exhausted memory long before.
   if (at.table.identifiers == kDefinitionMark - 1) throw std::bad_alloc();
   entry.ordinal = at.table.identifiers++;
   ++at.identifier_count;
@@ -773,8 +776,9 @@ void number_file_places(IdentifierTable& table) {
 }
 
 // The recorded occurrences, in recording order, each coded by its place and
-// moved to the next place of its name's run; the runs follow the names' sorted order, so the report
-// reads them from the first to the last. Each block is released once moved.
+// moved to the next place of its name's run; the runs follow the names'
+// sorted order, so the report reads them from the first to the last. Each
+// block is released once moved.
 void arrange_occurrences(IdentifierTable& table, CheckEvery& every) {
   std::vector<uint32_t> next_place(table.identifiers);
   if (table.grown) count_grown_occurrences(table, next_place);
