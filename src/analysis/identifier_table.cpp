@@ -71,7 +71,7 @@ void append_occurrence(IdentifierTable& table, uint32_t ordinal, const WordPlace
   if (table.recorded_files.empty() || table.recorded_files.back().file != place.file)
     start_file_records(table, place.file);
   // Lines only ascend within a file.
-  auto step = static_cast<uint32_t>(place.line - table.recorded_line);
+  uint32_t step = static_cast<uint32_t>(place.line) - static_cast<uint32_t>(table.recorded_line);
   if (step >= kFarLineStep) {
     keep_far_line(table, place.line);
     step = kFarLineStep;
@@ -125,7 +125,7 @@ void add_new_identifier(const Recording& at, IdentifierEntry& entry, std::string
   entry.name_length = word.size() <= UINT8_MAX ? static_cast<uint8_t>(word.size()) : 0;
   // A record keeps its top bit for the definition mark; a run of 2^31 names
   // would have exhausted memory long before.
-  if (at.table.identifiers == kDefinitionMark - 1) throw std::bad_alloc();
+  if (at.table.identifiers == kDefinitionMark) throw std::bad_alloc();
   entry.ordinal = at.table.identifiers++;
   ++at.identifier_count;
   if (place.followed_by_paren) {
@@ -760,8 +760,9 @@ void count_grown_occurrences(IdentifierTable& table, std::vector<uint32_t>& coun
 
 // The places of the recorded files, each file's numbered on from the last
 // line of the file before it. Throws std::bad_alloc when they would reach
-// kDefinitionCode (2^31 lines in all), which no code can hold: the run then
-// ends on the memory error screen rather than report wrong lines.
+// kDefinitionCode (2^31 lines, each file counted up to its last recorded
+// line), which no code can hold: the run then ends on the memory error
+// screen rather than report wrong lines.
 void number_file_places(IdentifierTable& table) {
   if (!table.recorded_files.empty()) table.recorded_files.back().last_line = table.recorded_line;
   table.file_places.clear();
@@ -769,7 +770,7 @@ void number_file_places(IdentifierTable& table) {
   uint64_t before = 0;
   for (const FileRecords& file : table.recorded_files) {
     table.file_places.push_back({static_cast<uint32_t>(before), file.file});
-    before += static_cast<uint64_t>(file.last_line);
+    before += static_cast<uint32_t>(file.last_line);
   }
   if (before >= kDefinitionCode) throw std::bad_alloc();
   index_file_places(table, static_cast<uint32_t>(before));

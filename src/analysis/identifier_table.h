@@ -59,8 +59,8 @@ struct RecordBlock {
 };
 
 // The records of a file begin at first_record (counted over all blocks) and
-// end where the next file's begin; last_line is the line of its last record
-// once the next file's have begun.
+// end where the next file's begin; last_line is the line of its last record,
+// set once the next file's records begin (the last file's by the sort).
 struct FileRecords {
   int32_t file;
   int32_t last_line;
@@ -89,7 +89,7 @@ struct IdentifierEntry {
 };
 
 static_assert(64 % sizeof(IdentifierEntry) == 0, "entries tile cache lines");
-static_assert(sizeof(OccurrenceCode) == 4, "at most 12 bytes an occurrence");
+static_assert(sizeof(OccurrenceCode) == 4, "an occurrence takes 4 bytes after the sort (at most 12)");
 
 // The first bytes of a name, zeros after it.
 struct NamePrefix {

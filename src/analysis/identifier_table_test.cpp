@@ -555,6 +555,30 @@ TEST_F(IdentifierTableTest, FailedOccurrenceBlockShowsMemoryError) {
   EXPECT_EQ(row(10), "     The available memory in your system has been exhausted.  Since");
 }
 
+// A file is found from its places in steps of 64: files that end just
+// before, on and just after a step's first place, and files of one line.
+TEST_F(IdentifierTableTest, EveryPlaceFindsItsFileAcrossTheSteps) {
+  const std::vector<int> last_lines = {63, 1, 1, 64, 62, 1, 128};
+  std::map<std::string, Places> expected;
+  for (int file = 0; file < static_cast<int>(last_lines.size()); ++file) {
+    const int last = last_lines[static_cast<size_t>(file)];
+    record("a", 1, file);
+    expected["a"].emplace_back(file, 1);
+    if (last > 1) {
+      record("a", static_cast<uint32_t>(last), file);
+      expected["a"].emplace_back(file, last);
+    }
+    record("b", static_cast<uint32_t>(last), file);
+    expected["b"].emplace_back(file, last);
+  }
+  sort_identifier_table(state.table, false, pc().check);
+  std::map<std::string, Places> sorted;
+  for (const IdentifierEntry& e : listed_entries(state.table))
+    if (e.name)
+      for (const Occurrence& o : decoded_occurrences_of(state.table, e)) sorted[e.name].emplace_back(o.file, o.line);
+  EXPECT_EQ(sorted, expected);
+}
+
 // After the sort an occurrence is coded by its place, numbered over all
 // files; a run's places end below 2^31, past which it counts as out of
 // memory rather than be reported wrong.

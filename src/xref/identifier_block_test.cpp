@@ -81,6 +81,16 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{0, 1}, {1, 2}, {0, 3}},
                                 "name : Variable\n"
                                 "     C:\\A.C 1 C:\\SRC\\B.C 2 C:\\A.C 3 \n"},
+                      BlockCase{"next file from its first line",
+                                0,
+                                5,
+                                80,
+                                1,
+                                "C:\\A.C",
+                                K::Variable,
+                                {{0, 5}, {1, 1}, {1, 2}},
+                                "name : Variable\n"
+                                "     C:\\A.C 5 C:\\SRC\\B.C 1 2 \n"},
                       BlockCase{"defined name",
                                 0,
                                 5,
