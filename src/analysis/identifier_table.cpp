@@ -54,9 +54,14 @@ WordPlace place_of(const ScanState& scan) {
   table.records_end = table.next_record + kRecordBlock;
 }
 
+// The newest file's records end with the last one.
+void end_file_records(IdentifierTable& table) {
+  if (!table.recorded_files.empty()) table.recorded_files.back().last_line = table.recorded_line;
+}
+
 // The records of a file begin with the next one.
 [[gnu::noinline]] void start_file_records(IdentifierTable& table, int32_t file) {
-  if (!table.recorded_files.empty()) table.recorded_files.back().last_line = table.recorded_line;
+  end_file_records(table);
   table.recorded_files.push_back({file, 0, table.recorded_count});
   table.recorded_line = 0;
 }
@@ -764,7 +769,7 @@ void count_grown_occurrences(IdentifierTable& table, std::vector<uint32_t>& coun
 // line), which no code can hold: the run then ends on the memory error
 // screen rather than report wrong lines.
 void number_file_places(IdentifierTable& table) {
-  if (!table.recorded_files.empty()) table.recorded_files.back().last_line = table.recorded_line;
+  end_file_records(table);
   table.file_places.clear();
   table.file_places.reserve(table.recorded_files.size());
   uint64_t before = 0;

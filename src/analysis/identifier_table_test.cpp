@@ -76,6 +76,16 @@ class IdentifierTableTest : public HeadlessTest {
     return found ? *found : state.table.slots[0];
   }
 
+  // Sorts the table; then every name's occurrences as (file, line) pairs.
+  std::map<std::string, std::vector<std::pair<int, int>>> sorted_places() {
+    sort_identifier_table(state.table, false, pc().check);
+    std::map<std::string, std::vector<std::pair<int, int>>> out;
+    for (const IdentifierEntry& e : listed_entries(state.table))
+      if (e.name)
+        for (const Occurrence& o : decoded_occurrences_of(state.table, e)) out[e.name].emplace_back(o.file, o.line);
+    return out;
+  }
+
   // The occurrences of a name as (file, line) pairs, as recorded so far.
   std::vector<std::pair<int, int>> places(const std::string& name) {
     return recorded_places(state.table, entry(name).ordinal);
@@ -571,12 +581,7 @@ TEST_F(IdentifierTableTest, EveryPlaceFindsItsFileAcrossTheSteps) {
     record("b", static_cast<uint32_t>(last), file);
     expected["b"].emplace_back(file, last);
   }
-  sort_identifier_table(state.table, false, pc().check);
-  std::map<std::string, Places> sorted;
-  for (const IdentifierEntry& e : listed_entries(state.table))
-    if (e.name)
-      for (const Occurrence& o : decoded_occurrences_of(state.table, e)) sorted[e.name].emplace_back(o.file, o.line);
-  EXPECT_EQ(sorted, expected);
+  EXPECT_EQ(sorted_places(), expected);
 }
 
 // After the sort an occurrence is coded by its place, numbered over all
@@ -815,12 +820,7 @@ TEST_F(IdentifierTableTest, OccurrencesKeepTheirFilesAndLinesAcrossRecordingBloc
       expected[name].emplace_back(file, definition ? -line : line);
     }
   }
-  sort_identifier_table(state.table, false, pc().check);
-  std::map<std::string, Places> sorted;
-  for (const IdentifierEntry& e : listed_entries(state.table))
-    if (e.name)
-      for (const Occurrence& o : decoded_occurrences_of(state.table, e)) sorted[e.name].emplace_back(o.file, o.line);
-  EXPECT_EQ(sorted, expected);
+  EXPECT_EQ(sorted_places(), expected);
   EXPECT_TRUE(state.table.far_lines.empty());
 }
 
