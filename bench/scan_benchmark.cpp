@@ -135,7 +135,7 @@ void BM_Sort(benchmark::State& bench) {
     close_window(state->status_window);
     bench.ResumeTiming();
     sort_identifier_table(state->table, 0, platform::WorkCheck{});
-    benchmark::DoNotOptimize(state->table.occurrences.data());
+    benchmark::DoNotOptimize(state->table.occurrences.starts.data());
     bench.PauseTiming();
     state.reset();
     bench.ResumeTiming();

@@ -781,6 +781,35 @@ void number_file_places(IdentifierTable& table) {
   index_file_places(table, static_cast<uint32_t>(before));
 }
 
+// Each name's run of occurrences, in the names' sorted order: after the run
+// before it where that segment has room for it, else from the start of the
+// next segment, as many whole ones as it needs; next_place starts at each
+// run's first place. Then the segments are taken, one block for each run
+// of more than one.
+void lay_out_runs(IdentifierTable& table, std::vector<uint32_t>& next_place) {
+  uint64_t start = 0;
+  std::vector<uint64_t> blocks;  // the segments of each block
+  for (IdentifierEntry& entry : table.grown ? std::span(table.grown_entries) : std::span(table.slots)) {
+    if (!entry.name) continue;
+    const uint64_t count = entry.occurrence_count;
+    if (count > 0) {
+      uint64_t offset = start % kSegmentCodes;
+      if (offset != 0 && offset + count > kSegmentCodes) start += kSegmentCodes - offset;
+      if (start % kSegmentCodes == 0) blocks.push_back((count + kSegmentCodes - 1) / kSegmentCodes);
+    }
+    entry.first_occurrence = static_cast<uint32_t>(start);
+    next_place[entry.ordinal] = static_cast<uint32_t>(start);
+    start += count;
+  }
+  // Places are 32 bits.
+  if (start > UINT32_MAX) throw std::bad_alloc();
+  OccurrenceSegments& segments = table.occurrences;
+  for (uint64_t whole : blocks) {
+    segments.blocks.push_back(std::make_unique_for_overwrite<OccurrenceCode[]>(whole * kSegmentCodes));
+    for (uint64_t k = 0; k < whole; ++k) segments.starts.push_back(segments.blocks.back().get() + k * kSegmentCodes);
+  }
+}
+
 // The recorded occurrences, in recording order, each coded by its place and
 // moved to the next place of its name's run; the runs follow the names'
 // sorted order, so the report reads them from the first to the last. Each
@@ -788,20 +817,13 @@ void number_file_places(IdentifierTable& table) {
 void arrange_occurrences(IdentifierTable& table, CheckEvery& every) {
   std::vector<uint32_t> next_place(table.identifiers);
   if (table.grown) count_grown_occurrences(table, next_place);
-  uint32_t start = 0;
-  for (IdentifierEntry& entry : table.grown ? std::span(table.grown_entries) : std::span(table.slots)) {
-    if (!entry.name) continue;
-    entry.first_occurrence = start;
-    next_place[entry.ordinal] = start;
-    start += entry.occurrence_count;
-  }
+  lay_out_runs(table, next_place);
   number_file_places(table);
-  table.occurrences.resize(start);
+  OccurrenceSegments& segments = table.occurrences;
   // The places of a block's records are found first, so that each one's
   // place can be fetched kPlaceFetchAhead records before it is written.
   constexpr int kPlaceFetchAhead = 32;
   std::vector<uint32_t> places(std::min<uint64_t>(table.recorded_count, kRecordBlock) + kPlaceFetchAhead);
-  OccurrenceCode* occurrences = table.occurrences.data();
   uint64_t moved = 0;  // records moved from the blocks already released
   size_t file = 0;     // in recorded_files
   int32_t line = 0;
@@ -824,10 +846,10 @@ void arrange_occurrences(IdentifierTable& table, CheckEvery& every) {
       int run_end = static_cast<int>(std::min(next_file - moved, static_cast<uint64_t>(n)));
       const uint32_t before = table.file_places[file].before;
       for (; i < run_end; ++i) {
-        __builtin_prefetch(&occurrences[places[i + kPlaceFetchAhead]], 1);
+        __builtin_prefetch(segments.at(places[i + kPlaceFetchAhead]), 1);
         uint8_t step = line_steps[i];
         line = step == kFarLineStep ? *far_line++ : line + step;
-        occurrences[places[i]] =
+        *segments.at(places[i]) =
             (before + static_cast<uint32_t>(line)) | ((block[i] & kDefinitionMark) ? kDefinitionCode : 0);
       }
     }
@@ -889,5 +911,5 @@ size_t file_of_place(const IdentifierTable& table, uint32_t place) {
 
 std::span<const OccurrenceCode> occurrences_of(const IdentifierTable& table, const IdentifierEntry& entry) {
   if (entry.occurrence_count == 0) return {};
-  return std::span(table.occurrences).subspan(entry.first_occurrence, entry.occurrence_count);
+  return std::span(table.occurrences.at(entry.first_occurrence), entry.occurrence_count);
 }

@@ -26,9 +26,9 @@ constexpr int kProbeLimit = 2000;
 
 enum class IdentifierKind : int8_t { Function = 0, Variable = 1, Defined = 2 };
 
-// After the sort, the occurrences of a name lie in one run of 32-bit codes,
-// in recording order: the place of each (see FilePlaces), and
-// kDefinitionCode for a definition mark.
+// After the sort, the occurrences of a name lie in one run of 32-bit codes
+// (see OccurrenceSegments), in recording order: the place of each (see
+// FilePlaces), and kDefinitionCode for a definition mark.
 using OccurrenceCode = uint32_t;
 constexpr OccurrenceCode kDefinitionCode = OccurrenceCode{1} << 31;
 
@@ -100,6 +100,21 @@ struct NamePrefix {
   const char* bytes() const { return reinterpret_cast<const char*>(words.data()); }
 };
 constexpr size_t kPrefixBytes = sizeof(NamePrefix);
+
+// After the sort, the occurrence codes lie in segments of kSegmentCodes,
+// each name's run in one segment, or in a run of whole segments of its own
+// when it is longer than one. The segments are taken from the heap one at
+// a time, so that they can take the memory the scan's index and the sort's
+// keys have left free rather than new pages of the host. Codes are counted
+// over all segments: code i is code i % kSegmentCodes of segment
+// i / kSegmentCodes.
+constexpr int kSegmentBits = 18;
+constexpr uint32_t kSegmentCodes = uint32_t{1} << kSegmentBits;
+struct OccurrenceSegments {
+  std::vector<std::unique_ptr<OccurrenceCode[]>> blocks;  // of one segment or more
+  std::vector<OccurrenceCode*> starts;                    // of each segment
+  OccurrenceCode* at(uint32_t i) const { return starts[i >> kSegmentBits] + (i & (kSegmentCodes - 1)); }
+};
 
 // A slot of the grown table's index: all a word of a known name needs, so
 // that recording it reads one slot and nothing else. The name's first bytes
@@ -182,7 +197,7 @@ struct IdentifierTable {
   std::vector<int32_t> far_lines;
   uint64_t recorded_count = 0;
   std::vector<FileRecords> recorded_files;
-  std::vector<OccurrenceCode, platform::LargeAllocator<OccurrenceCode>> occurrences;
+  OccurrenceSegments occurrences;
   // After the sort: the places of the recorded files, in recording order,
   // and for each step of 64 places from 0 on, the file that holds the
   // first of them, so that a file is found in a few steps from there.

@@ -837,8 +837,41 @@ TEST_F(WholeScanTest, OccurrencesLieInOneRunPerNameInReportOrder) {
     EXPECT_GT(e.occurrence_count, 0u) << e.name;
     next += e.occurrence_count;
   }
-  EXPECT_EQ(next, state.table.occurrences.size());
+  EXPECT_LT(next, kSegmentCodes);
+  EXPECT_EQ(state.table.occurrences.starts.size(), 1u);
   EXPECT_TRUE(state.table.recorded_blocks.empty());
+}
+
+// A run that does not fit in what is left of a segment starts the next
+// one; a run longer than a segment gets whole segments of its own, and the
+// runs after it go on in what is left of its last one.
+TEST_F(IdentifierTableTest, OccurrenceRunsNeverCrossASegmentOfOthers) {
+  struct Run {
+    const char* name;
+    uint32_t count;
+    uint32_t first;
+  };
+  const std::vector<Run> runs = {{"a", kSegmentCodes - 1, 0},
+                                 {"b", 2, kSegmentCodes},
+                                 {"c", kSegmentCodes + 5, 2 * kSegmentCodes},
+                                 {"d", 3, 3 * kSegmentCodes + 5},
+                                 {"e", kSegmentCodes - 5, 4 * kSegmentCodes}};
+  for (size_t r = 0; r < runs.size(); ++r)
+    for (uint32_t line = 1; line <= runs[r].count; ++line) record(runs[r].name, line, static_cast<int>(r));
+  std::map<std::string, std::vector<std::pair<int, int>>> places = sorted_places();
+  for (size_t r = 0; r < runs.size(); ++r) {
+    const IdentifierEntry& e = listed_entries(state.table)[kTableSlots - runs.size() + r];
+    ASSERT_STREQ(e.name, runs[r].name);
+    EXPECT_EQ(e.first_occurrence, runs[r].first) << e.name;
+    const std::vector<std::pair<int, int>>& got = places[e.name];
+    ASSERT_EQ(got.size(), runs[r].count) << e.name;
+    for (uint32_t k = 0; k < runs[r].count; k += 4099)
+      EXPECT_EQ(got[k], std::make_pair(static_cast<int>(r), static_cast<int>(k + 1))) << e.name;
+    EXPECT_EQ(got.back(), std::make_pair(static_cast<int>(r), static_cast<int>(runs[r].count))) << e.name;
+  }
+  // a, b, the two of c (d in its last one) and e: four blocks for five segments.
+  EXPECT_EQ(state.table.occurrences.starts.size(), 5u);
+  EXPECT_EQ(state.table.occurrences.blocks.size(), 4u);
 }
 
 // In a grown table names that compare equal come out in the order of their

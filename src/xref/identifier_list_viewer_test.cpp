@@ -151,7 +151,7 @@ TEST_F(ListViewer, BrowsesTheListInTheStartDirectoryAndF10DeletesIt) {
     // Everything collected is released before browsing.
     for (const IdentifierEntry& entry : state_.table.slots) EXPECT_EQ(entry.name, nullptr);
     EXPECT_TRUE(state_.table.names.empty());
-    EXPECT_TRUE(state_.table.occurrences.empty());
+    EXPECT_TRUE(state_.table.occurrences.blocks.empty());
     EXPECT_TRUE(state_.source_files.source_names.empty());
     type_keys("<F10>");
   });

@@ -40,12 +40,19 @@ inline void put_identifier(IdentifierTable& table, int slot, const std::string& 
   table.names.push_back(std::move(copy));
   entry.kind = kind;
   entry.ordinal = table.identifiers++;
-  entry.first_occurrence = static_cast<uint32_t>(table.occurrences.size());
-  entry.occurrence_count = static_cast<uint32_t>(places.size());
   // Each run of places in one file gets places of its own after all
   // others, as a recorded file of the scan would.
   uint32_t top = 0;
-  for (OccurrenceCode code : table.occurrences) top = std::max(top, code & ~kDefinitionCode);
+  for (const IdentifierEntry& other : table.slots)
+    if (other.name && &other != &entry)
+      for (OccurrenceCode code : occurrences_of(table, other)) top = std::max(top, code & ~kDefinitionCode);
+  // The codes start a segment of their own.
+  OccurrenceSegments& segments = table.occurrences;
+  entry.first_occurrence = static_cast<uint32_t>(segments.starts.size()) << kSegmentBits;
+  entry.occurrence_count = static_cast<uint32_t>(places.size());
+  const size_t whole = (places.size() + kSegmentCodes - 1) / kSegmentCodes;
+  if (whole > 0) segments.blocks.push_back(std::make_unique_for_overwrite<OccurrenceCode[]>(whole * kSegmentCodes));
+  for (size_t k = 0; k < whole; ++k) segments.starts.push_back(segments.blocks.back().get() + k * kSegmentCodes);
   for (size_t k = 0; k < places.size(); ++k) {
     if (k == 0 || places[k].file != places[k - 1].file) {
       table.file_places.push_back({top, places[k].file});
@@ -53,7 +60,8 @@ inline void put_identifier(IdentifierTable& table, int slot, const std::string& 
         top = std::max(top, table.file_places.back().before + static_cast<uint32_t>(std::abs(places[run].line)));
     }
     uint32_t code = table.file_places.back().before + static_cast<uint32_t>(std::abs(places[k].line));
-    table.occurrences.push_back(places[k].line < 0 ? code | kDefinitionCode : code);
+    *segments.at(entry.first_occurrence + static_cast<uint32_t>(k)) =
+        places[k].line < 0 ? code | kDefinitionCode : code;
   }
   index_file_places(table, top);
 }

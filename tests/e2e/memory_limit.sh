@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Memory that really runs out: ALL IDENTIFIERS with line numbers on the
-# generated 70 MB corpus, under an address-space cap of 64 MB, shows the
-# memory error screen and ends with status 0, with no report written.
+# generated 70 MB corpus, under an address-space cap of 32 MB, shows the
+# memory error screen and ends with status 0, with no report written. (The
+# run needs between 48 and 56 MB of address space, so 64 MB lets it finish.)
 # Usage: memory_limit.sh QUORLIN MAKE_C_CORPUS, or memory_limit.sh --skip
 # where the build cannot run under a cap (the sanitizers reserve more).
 set -u
@@ -19,7 +20,7 @@ trap 'rm -rf "$work"' EXIT
 (cd "$work/c" && find . -name '*.[ch]' | sort | sed 's|^\./|\\|; s|/|\\|g') >"$work/c/files.lst"
 printf ' <Down><Down>xref.txt<Enter><F10>' >"$work/keys"
 (
-  ulimit -v 65536
+  ulimit -v 32768
   cd "$work/c"
   env QUORLIN_DISPLAY=none QUORLIN_DRIVE_C="$work/c" QUORLIN_KEYS="$work/keys" \
     "$quorlin" files.lst >"$work/out" 2>"$work/err" </dev/null
