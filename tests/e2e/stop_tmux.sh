@@ -26,6 +26,9 @@ terminal_phase_screen() { [ "$1" = list_browsed ] && echo 'Press <F10> to QUIT' 
 start_run() {
   local session=$1 dir=$2 phase=$3 keys=${4:-}
   [ -n "$keys" ] || keys=$(terminal_phase_keys "$phase")
+  # A retried case starts again from nothing: the pid and modes of the
+  # first attempt would be read as this one's.
+  rm -f "$dir.pid" "$dir.stty0" "$dir.stty1"
   printf '%s' "$keys" >"$dir.keys"
   local argument=$(phase_argument "$phase")
   cat >"$dir.env" <<ENV
