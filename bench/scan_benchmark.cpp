@@ -90,8 +90,7 @@ size_t kept_bytes(const ProgramState& state, int64_t& occurrences) {
   for (const IdentifierEntry& e : listed_entries(state.table))
     if (e.name) bytes += std::char_traits<char>::length(e.name) + 1;
   occurrences = static_cast<int64_t>(state.table.recorded_count);
-  size_t record_bytes = sizeof(Record) + sizeof(uint8_t);  // the record and its line step
-  return bytes + static_cast<size_t>(occurrences) * record_bytes + state.table.far_lines.size() * sizeof(int32_t);
+  return bytes + static_cast<size_t>(occurrences) * sizeof(Record) + state.table.far_records.size() * sizeof(FarRecord);
 }
 
 void label(benchmark::State& bench) {

@@ -47,10 +47,8 @@ WordPlace place_of(const ScanState& scan) {
 [[gnu::noinline]] void start_record_block(IdentifierTable& table) {
   // The sort addresses occurrences with 32 bits.
   if (table.recorded_count > UINT32_MAX - kRecordBlock) throw std::bad_alloc();
-  table.recorded_blocks.push_back({std::make_unique_for_overwrite<Record[]>(kRecordBlock),
-                                   std::make_unique_for_overwrite<uint8_t[]>(kRecordBlock)});
-  table.next_record = table.recorded_blocks.back().records.get();
-  table.next_line_step = table.recorded_blocks.back().line_steps.get();
+  table.recorded_blocks.push_back(std::make_unique_for_overwrite<Record[]>(kRecordBlock));
+  table.next_record = table.recorded_blocks.back().get();
   table.records_end = table.next_record + kRecordBlock;
 }
 
@@ -67,7 +65,10 @@ void end_file_records(IdentifierTable& table) {
 }
 
 // Seldom needed, so kept out of the recording's own code.
-[[gnu::noinline]] void keep_far_line(IdentifierTable& table, int32_t line) { table.far_lines.push_back(line); }
+[[gnu::noinline]] Record keep_far_record(IdentifierTable& table, uint32_t ordinal, int32_t line) {
+  table.far_records.push_back({ordinal, line});
+  return Record{kFarStep} << kRecordOrdinalBits;
+}
 
 // The occurrence of the word at its place, recorded for the name of this
 // ordinal.
@@ -77,12 +78,9 @@ void append_occurrence(IdentifierTable& table, uint32_t ordinal, const WordPlace
     start_file_records(table, place.file);
   // Lines only ascend within a file.
   uint32_t step = static_cast<uint32_t>(place.line) - static_cast<uint32_t>(table.recorded_line);
-  if (step >= kFarLineStep) {
-    keep_far_line(table, place.line);
-    step = kFarLineStep;
-  }
-  *table.next_record++ = ordinal | (place.definition ? kDefinitionMark : 0);
-  *table.next_line_step++ = static_cast<uint8_t>(step);
+  Record record = step < kFarStep && ordinal <= kRecordOrdinals ? ordinal | step << kRecordOrdinalBits
+                                                                : keep_far_record(table, ordinal, place.line);
+  *table.next_record++ = record | (place.definition ? kDefinitionMark : 0);
   ++table.recorded_count;
   table.recorded_line = place.line;
 }
@@ -171,10 +169,9 @@ void clear_identifier_table(IdentifierTable& table) {
   table.name_space_left = 0;
   table.recorded_blocks.clear();
   table.next_record = nullptr;
-  table.next_line_step = nullptr;
   table.records_end = nullptr;
   table.recorded_line = 0;
-  table.far_lines = {};
+  table.far_records = {};
   table.recorded_count = 0;
   table.recorded_files.clear();
   table.occurrences = {};
@@ -754,11 +751,18 @@ int recorded_in_block(const IdentifierTable& table, size_t i) {
   return static_cast<int>(std::min<uint64_t>(table.recorded_count - before, kRecordBlock));
 }
 
+// The ordinal of a record; far moves on to the next far record after a far
+// one.
+uint32_t ordinal_of(Record record, const FarRecord*& far) {
+  return step_of(record) == kFarStep ? (far++)->ordinal : record & kRecordOrdinals;
+}
+
 // The grown table counts each name's occurrences only now, from the records.
 void count_grown_occurrences(IdentifierTable& table, std::vector<uint32_t>& counts) {
+  const FarRecord* far = table.far_records.data();
   for (size_t b = 0; b < table.recorded_blocks.size(); ++b) {
-    const Record* block = table.recorded_blocks[b].records.get();
-    for (int i = 0, n = recorded_in_block(table, b); i < n; ++i) ++counts[block[i] & ~kDefinitionMark];
+    const Record* block = table.recorded_blocks[b].get();
+    for (int i = 0, n = recorded_in_block(table, b); i < n; ++i) ++counts[ordinal_of(block[i], far)];
   }
   for (IdentifierEntry& entry : table.grown_entries) entry.occurrence_count = counts[entry.ordinal];
 }
@@ -827,12 +831,12 @@ void arrange_occurrences(IdentifierTable& table, CheckEvery& every) {
   uint64_t moved = 0;  // records moved from the blocks already released
   size_t file = 0;     // in recorded_files
   int32_t line = 0;
-  const int32_t* far_line = table.far_lines.data();
+  const FarRecord* far_ordinal = table.far_records.data();
+  const FarRecord* far_line = far_ordinal;
   while (!table.recorded_blocks.empty()) {
-    const Record* block = table.recorded_blocks.front().records.get();
-    const uint8_t* line_steps = table.recorded_blocks.front().line_steps.get();
+    const Record* block = table.recorded_blocks.front().get();
     int n = recorded_in_block(table, 0);
-    for (int i = 0; i < n; ++i) places[i] = next_place[block[i] & ~kDefinitionMark]++;
+    for (int i = 0; i < n; ++i) places[i] = next_place[ordinal_of(block[i], far_ordinal)]++;
     std::fill_n(places.begin() + n, kPlaceFetchAhead, places[0]);
     // The block's records a run at a time, each run of one file.
     const std::vector<FileRecords>& files = table.recorded_files;
@@ -847,8 +851,8 @@ void arrange_occurrences(IdentifierTable& table, CheckEvery& every) {
       const uint32_t before = table.file_places[file].before;
       for (; i < run_end; ++i) {
         __builtin_prefetch(segments.at(places[i + kPlaceFetchAhead]), 1);
-        uint8_t step = line_steps[i];
-        line = step == kFarLineStep ? *far_line++ : line + step;
+        uint32_t step = step_of(block[i]);
+        line = step == kFarStep ? (far_line++)->line : line + static_cast<int32_t>(step);
         *segments.at(places[i]) =
             (before + static_cast<uint32_t>(line)) | ((block[i] & kDefinitionMark) ? kDefinitionCode : 0);
       }
@@ -859,10 +863,9 @@ void arrange_occurrences(IdentifierTable& table, CheckEvery& every) {
     every.check();
   }
   table.next_record = nullptr;
-  table.next_line_step = nullptr;
   table.records_end = nullptr;
   table.recorded_line = 0;
-  table.far_lines = {};
+  table.far_records = {};
   table.recorded_files.clear();
 }
 

@@ -40,22 +40,27 @@ struct FilePlaces {
   int32_t file;  // index in the SourceFileList
 };
 
-// The scan records each occurrence as the ordinal of its name (kDefinitionMark
-// added for a definition), in recording order for all names, and beside it
-// the step from the line of the record before in the same file (from 0 for
-// a file's first record). Most steps are 0 or a few lines; one of
-// kFarLineStep or more is written as kFarLineStep and its line kept in the
-// table's far_lines. The file is that of the table's recorded_files. So an
-// occurrence takes 5 bytes until the sort.
+// The scan records each occurrence as one 32-bit record, in recording order
+// for all names: the ordinal of its name in the low kRecordOrdinalBits bits,
+// above them the step from the line of the record before in the same file
+// (from 0 for a file's first record), and kDefinitionMark for a definition.
+// Most steps are 0 or a few lines. A step of kFarStep or more, or an ordinal
+// past the record's bits, makes a far record: its step is kFarStep, its
+// ordinal 0, and the table's far_records keeps its ordinal and line. The
+// file is that of the table's recorded_files. So an occurrence takes 4 bytes
+// until the sort.
 using Record = uint32_t;
+constexpr int kRecordOrdinalBits = 24;
+constexpr Record kRecordOrdinals = (Record{1} << kRecordOrdinalBits) - 1;  // the ordinal's bits
+constexpr uint32_t kFarStep = 127;                                         // the step's bits
 constexpr Record kDefinitionMark = Record{1} << 31;
-constexpr uint8_t kFarLineStep = UINT8_MAX;
 
-// A block of kRecordBlock records and their line steps. No initialisers:
-// every record is written when it is taken.
-struct RecordBlock {
-  std::unique_ptr<Record[]> records;
-  std::unique_ptr<uint8_t[]> line_steps;
+// The line step of a record; kFarStep for a far one.
+inline uint32_t step_of(Record record) { return (record >> kRecordOrdinalBits) & kFarStep; }
+
+struct FarRecord {
+  uint32_t ordinal;
+  int32_t line;
 };
 
 // The records of a file begin at first_record (counted over all blocks) and
@@ -184,17 +189,16 @@ struct IdentifierTable {
   std::deque<std::unique_ptr<char[]>> names;
   char* free_name_space = nullptr;
   size_t name_space_left = 0;
-  // The records of the scan, in blocks; the sort moves their occurrences
+  // The records of the scan, in blocks of kRecordBlock, not zeroed (every
+  // record is written when it is taken); the sort moves their occurrences
   // into occurrences, each name's in one run, the names in their sorted
   // order.
-  std::deque<RecordBlock> recorded_blocks;
-  // The next record of the newest block and its line step, and the end of
-  // the block's records.
+  std::deque<std::unique_ptr<Record[]>> recorded_blocks;
+  // The next record of the newest block and the end of the block.
   Record* next_record = nullptr;
-  uint8_t* next_line_step = nullptr;
   Record* records_end = nullptr;
   int32_t recorded_line = 0;  // of the last record in its file
-  std::vector<int32_t> far_lines;
+  std::vector<FarRecord> far_records;
   uint64_t recorded_count = 0;
   std::vector<FileRecords> recorded_files;
   OccurrenceSegments occurrences;

@@ -36,11 +36,15 @@ std::vector<std::pair<int, int>> recorded_places(const IdentifierTable& table, u
       ++file;
       line = 0;
     }
-    const RecordBlock& block = table.recorded_blocks[r / kRecordBlock];
-    uint8_t step = block.line_steps[r % kRecordBlock];
-    line = step == kFarLineStep ? table.far_lines[far++] : line + step;
-    Record record = block.records[r % kRecordBlock];
-    if ((record & ~kDefinitionMark) == ordinal)
+    Record record = table.recorded_blocks[r / kRecordBlock][r % kRecordBlock];
+    uint32_t recorded_ordinal = record & kRecordOrdinals;
+    if (step_of(record) == kFarStep) {
+      recorded_ordinal = table.far_records[far].ordinal;
+      line = table.far_records[far++].line;
+    } else {
+      line += static_cast<int>(step_of(record));
+    }
+    if (recorded_ordinal == ordinal)
       out.emplace_back(table.recorded_files[file].file, record & kDefinitionMark ? -line : line);
   }
   return out;
@@ -803,10 +807,11 @@ TEST_F(WholeScanTest, TableThatGrowsReportsEveryNameInSortOrder) {
 // Each record keeps its file and line through the sort, where a file's
 // records end within a block, at a block's end, or run on over blocks, and
 // where the lines between records are none, a few, or too many for the step
-// kept beside a record (kFarLineStep and more).
+// kept in a record (kFarStep and more).
 TEST_F(IdentifierTableTest, OccurrencesKeepTheirFilesAndLinesAcrossRecordingBlocks) {
   std::vector<int> file_lengths = {kRecordBlock - 3, 3, 5, 2 * kRecordBlock + 1, 1, 7};
-  const std::array<int, 6> steps = {1, 0, kFarLineStep - 1, kFarLineStep, kFarLineStep + 1, 3000};
+  const int far = static_cast<int>(kFarStep);
+  const std::array<int, 6> steps = {1, 0, far - 1, far, far + 1, 3000};
   state.scan.definition_seen = true;
   std::map<std::string, Places> expected;
   for (int file = 0; file < static_cast<int>(file_lengths.size()); ++file) {
@@ -821,7 +826,30 @@ TEST_F(IdentifierTableTest, OccurrencesKeepTheirFilesAndLinesAcrossRecordingBloc
     }
   }
   EXPECT_EQ(sorted_places(), expected);
-  EXPECT_TRUE(state.table.far_lines.empty());
+  EXPECT_TRUE(state.table.far_records.empty());
+}
+
+// Ordinals past the bits of a record make far records too: names recorded
+// after as many others as the bits hold keep their files and lines among
+// the near records of the names before them.
+TEST_F(IdentifierTableTest, OrdinalsPastTheRecordBitsKeepTheirPlaces) {
+  // As if that many names had come before; the four are first met in the
+  // order w, z, y, x, which takes the ordinals 2^24 - 2 to 2^24 + 1.
+  state.table.identifiers = kRecordOrdinals - 1;
+  const std::array<std::string, 4> names = {"w", "x", "y", "z"};
+  std::map<std::string, Places> expected;
+  for (int k = 0; k < 40; ++k) {
+    int file = k / 20;
+    int line = 1 + (k % 20) * 3;
+    const std::string& name = names[static_cast<size_t>(k * 7 % 4)];
+    record(name, static_cast<uint32_t>(line), file);
+    expected[name].emplace_back(file, line);
+  }
+  EXPECT_EQ(entry("z").ordinal, kRecordOrdinals);
+  EXPECT_EQ(entry("y").ordinal, kRecordOrdinals + 1);
+  EXPECT_EQ(state.table.far_records.size(), expected["y"].size() + expected["x"].size());
+  EXPECT_EQ(places("x"), expected["x"]);
+  EXPECT_EQ(sorted_places(), expected);
 }
 
 // After the sort the report reads the occurrences from the first to the
