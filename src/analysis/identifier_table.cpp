@@ -733,14 +733,20 @@ void sort_grown_entries(IdentifierTable& table, bool case_sensitive_sort, CheckE
     if (run_end - run > 1) std::sort(run, run_end, by_names);
     run = run_end;
   }
+  // The keys give way to the sorted entries, so that these take the keys'
+  // memory rather than new pages.
+  static_assert(sizeof(SortKey) == sizeof(IdentifierEntry), "the sorted entries fit where the keys were");
+  std::vector<uint32_t> order(keys.size());
+  for (size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].entry;
+  keys = std::vector<SortKey>();
   // The entries are gathered from far apart: each one is fetched a few
-  // keys before it is taken.
+  // places before it is taken.
   constexpr size_t kEntryFetchAhead = 16;
   std::vector<IdentifierEntry> sorted;
   sorted.reserve(entries.size());
-  for (size_t i = 0; i < keys.size(); ++i) {
-    if (i + kEntryFetchAhead < keys.size()) __builtin_prefetch(&entries[keys[i + kEntryFetchAhead].entry]);
-    sorted.push_back(entries[keys[i].entry]);
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (i + kEntryFetchAhead < order.size()) __builtin_prefetch(&entries[order[i + kEntryFetchAhead]]);
+    sorted.push_back(entries[order[i]]);
   }
   entries = std::move(sorted);
 }
