@@ -109,8 +109,9 @@ constexpr size_t kPrefixBytes = sizeof(NamePrefix);
 // After the sort, the occurrence codes lie in segments of kSegmentCodes,
 // each name's run in one segment, or in a run of whole segments of its own
 // when it is longer than one. The segments are taken from the heap one at
-// a time, so that they can take the memory the scan's index and the sort's
-// keys have left free rather than new pages of the host. Codes are counted
+// a time, so that they can take the memory the scan's index and the
+// entries before the sort have left free rather than new pages of the
+// host. Codes are counted
 // over all segments: code i is code i % kSegmentCodes of segment
 // i / kSegmentCodes.
 constexpr int kSegmentBits = 18;
