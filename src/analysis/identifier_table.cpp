@@ -126,8 +126,9 @@ void add_new_identifier(const Recording& at, IdentifierEntry& entry, std::string
   WordPlace& place = at.place;
   entry.name = copy_name(at.table, word);
   entry.name_length = word.size() <= UINT8_MAX ? static_cast<uint8_t>(word.size()) : 0;
-  // A record keeps its top bit for the definition mark; a run of 2^31 names
-  // would have exhausted memory long before.
+  // Ordinals stay below 2^31, as when a record kept the whole ordinal
+  // beside its definition mark (the index keeps an ordinal plus 1 in 32
+  // bits); a run of 2^31 names would have exhausted memory long before.
   if (at.table.identifiers == kDefinitionMark) throw std::bad_alloc();
   entry.ordinal = at.table.identifiers++;
   ++at.identifier_count;
@@ -813,11 +814,7 @@ void lay_out_runs(IdentifierTable& table, std::vector<uint32_t>& next_place) {
   }
   // Places are 32 bits.
   if (start > UINT32_MAX) throw std::bad_alloc();
-  OccurrenceSegments& segments = table.occurrences;
-  for (uint64_t whole : blocks) {
-    segments.blocks.push_back(std::make_unique_for_overwrite<OccurrenceCode[]>(whole * kSegmentCodes));
-    for (uint64_t k = 0; k < whole; ++k) segments.starts.push_back(segments.blocks.back().get() + k * kSegmentCodes);
-  }
+  for (uint64_t whole : blocks) table.occurrences.take(whole);
 }
 
 // The recorded occurrences, in recording order, each coded by its place and

@@ -111,15 +111,19 @@ constexpr size_t kPrefixBytes = sizeof(NamePrefix);
 // when it is longer than one. The segments are taken from the heap one at
 // a time, so that they can take the memory the scan's index and the
 // entries before the sort have left free rather than new pages of the
-// host. Codes are counted
-// over all segments: code i is code i % kSegmentCodes of segment
-// i / kSegmentCodes.
+// host. Codes are counted over all segments: code i is code
+// i % kSegmentCodes of segment i / kSegmentCodes.
 constexpr int kSegmentBits = 18;
 constexpr uint32_t kSegmentCodes = uint32_t{1} << kSegmentBits;
 struct OccurrenceSegments {
   std::vector<std::unique_ptr<OccurrenceCode[]>> blocks;  // of one segment or more
   std::vector<OccurrenceCode*> starts;                    // of each segment
   OccurrenceCode* at(uint32_t i) const { return starts[i >> kSegmentBits] + (i & (kSegmentCodes - 1)); }
+  // The next segments, whole of them in one block (not zeroed).
+  void take(size_t whole) {
+    blocks.push_back(std::make_unique_for_overwrite<OccurrenceCode[]>(whole * kSegmentCodes));
+    for (size_t k = 0; k < whole; ++k) starts.push_back(blocks.back().get() + k * kSegmentCodes);
+  }
 };
 
 // A slot of the grown table's index: all a word of a known name needs, so

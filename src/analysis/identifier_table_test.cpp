@@ -886,12 +886,12 @@ TEST_F(IdentifierTableTest, OccurrenceRunsNeverCrossASegmentOfOthers) {
                                  {"e", kSegmentCodes - 5, 4 * kSegmentCodes}};
   for (size_t r = 0; r < runs.size(); ++r)
     for (uint32_t line = 1; line <= runs[r].count; ++line) record(runs[r].name, line, static_cast<int>(r));
-  std::map<std::string, std::vector<std::pair<int, int>>> places = sorted_places();
+  std::map<std::string, Places> places = sorted_places();
   for (size_t r = 0; r < runs.size(); ++r) {
     const IdentifierEntry& e = listed_entries(state.table)[kTableSlots - runs.size() + r];
     ASSERT_STREQ(e.name, runs[r].name);
     EXPECT_EQ(e.first_occurrence, runs[r].first) << e.name;
-    const std::vector<std::pair<int, int>>& got = places[e.name];
+    const Places& got = places[e.name];
     ASSERT_EQ(got.size(), runs[r].count) << e.name;
     for (uint32_t k = 0; k < runs[r].count; k += 4099)
       EXPECT_EQ(got[k], std::make_pair(static_cast<int>(r), static_cast<int>(k + 1))) << e.name;

@@ -50,9 +50,7 @@ inline void put_identifier(IdentifierTable& table, int slot, const std::string& 
   OccurrenceSegments& segments = table.occurrences;
   entry.first_occurrence = static_cast<uint32_t>(segments.starts.size()) << kSegmentBits;
   entry.occurrence_count = static_cast<uint32_t>(places.size());
-  const size_t whole = (places.size() + kSegmentCodes - 1) / kSegmentCodes;
-  if (whole > 0) segments.blocks.push_back(std::make_unique_for_overwrite<OccurrenceCode[]>(whole * kSegmentCodes));
-  for (size_t k = 0; k < whole; ++k) segments.starts.push_back(segments.blocks.back().get() + k * kSegmentCodes);
+  if (!places.empty()) segments.take((places.size() + kSegmentCodes - 1) / kSegmentCodes);
   for (size_t k = 0; k < places.size(); ++k) {
     if (k == 0 || places[k].file != places[k - 1].file) {
       table.file_places.push_back({top, places[k].file});
