@@ -280,6 +280,25 @@ TEST_F(IdentifierTableTest, GrownTableNumbersPlacesPastThirtyTwoBits) {
   EXPECT_EQ(places("old"), (Places{{0, 11}, {1, 11}, {2, 11}}));
 }
 
+// Long names that share their first 24 bytes are told apart by the whole
+// name wherever they lie in the index: every one, met on two lines, keeps
+// one entry with both of its lines, also when the slot before it in its
+// pair (or the name's own slot) holds another of them.
+TEST_F(IdentifierTableTest, GrownTableKeepsOneEntryForEachLongNameOfACommonPrefix) {
+  int home = hash_name("main");
+  for (int i = 0; i < kProbeLimit; ++i) occupy((home + i * i) % kTableSlots, "n" + std::to_string(i));
+  record("main", 1);
+  ASSERT_TRUE(state.table.grown);
+  const uint32_t before = state.table.identifiers;
+  constexpr int kNames = 3000;
+  auto name = [](int i) { return "a_prefix_of_twenty_four_bytes_" + std::to_string(i); };
+  for (int line : {2, 3})
+    for (int i = 0; i < kNames; ++i) record(name(i), line);
+  end_file();
+  EXPECT_EQ(state.table.identifiers, before + kNames);
+  for (int i = 0; i < kNames; ++i) ASSERT_EQ(places(name(i)), (Places{{0, 2}, {0, 3}})) << name(i);
+}
+
 // Words given with their keys, as next_word leaves them, end in the same
 // slots with the same occurrences as words given plainly: names that begin
 // alike, that differ in their last character, and that share home slots.
