@@ -303,7 +303,7 @@ NamePrefix prefix_of(std::string_view name) {
 
 // The grown table's name of a word (key may be null). A short word's key is
 // its prefix already.
-void set_grown_name(GrownName& name, std::string_view word, const WordKey* key) {
+[[gnu::always_inline]] inline void set_grown_name(GrownName& name, std::string_view word, const WordKey* key) {
   if (key) {
     name.hash = wide_hash_word_key(*key, word.size());
     name.prefix.words = {key->low, key->high, 0};
@@ -507,8 +507,11 @@ void keep_pending(IdentifierTable& table, const WordPlace& place, std::string_vi
   scan.after_define = place.after_define;
 }
 
-void record_at_scan_place(IdentifierTable& table, ScanState& scan, const RunSettings& settings, std::string_view word,
-                          const WordKey* key) {
+// Kept small, so that it is made part of the scan's own loop: the fixed
+// table's recording and the recording of the waiting words are calls.
+[[gnu::always_inline]] inline void record_at_scan_place(IdentifierTable& table, ScanState& scan,
+                                                        const RunSettings& settings, std::string_view word,
+                                                        const WordKey* key) {
   if (!table.grown) {
     record_at_once(table, scan, settings, word, key);
     return;
@@ -541,7 +544,7 @@ void record_identifier(IdentifierTable& table, ScanState& scan, const RunSetting
   record_at_scan_place(table, scan, settings, word, &key);
 }
 
-void record_pending_words(IdentifierTable& table, ScanState& scan, const RunSettings& settings) {
+[[gnu::noinline]] void record_pending_words(IdentifierTable& table, ScanState& scan, const RunSettings& settings) {
   std::span<PendingWord> words(table.pending.data(), table.pending_count);
   table.pending_count = 0;
   with_memory_error(settings, [&] {

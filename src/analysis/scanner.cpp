@@ -90,9 +90,8 @@ void count_line_feeds(ScanState& scan, uint32_t n) {
 
 void count_line_feed(ScanState& scan) { count_line_feeds(scan, 1); }
 
-// Mask bits from bit n on (n < 64), and below bit n (all for n >= 64).
+// Mask bits from bit n on (n < 64).
 uint64_t bits_from(size_t n) { return ~uint64_t{0} << n; }
-uint64_t bits_below(size_t n) { return n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1; }
 
 // std::popcount needs an instruction the x86-64 baseline lacks (and calls
 // a library routine instead); the bit-parallel count is a few operations.
@@ -253,10 +252,12 @@ int read_word_start(ScanState& scan, const ScanErrorContext& context, Cursor& in
       const char* block = ScanReader::block_of(in.p);
       const BlockMasks& masks = in.reader.masks_of(block);
       size_t span_end = in.end - block;
-      uint64_t ahead = bits_from(in.p - block) & bits_below(span_end);
+      // The zeros after the span are no stops and no line feeds, so the
+      // bytes ahead need no bound at its end.
+      uint64_t ahead = bits_from(in.p - block);
       // At the span's last byte the byte that decides about a digit or "/"
       // is not at hand.
-      uint64_t last = bits_below(span_end) ^ bits_below(span_end - 1);
+      uint64_t last = span_end <= kBlockSize ? uint64_t{1} << (span_end - 1) : 0;
       uint64_t starts = skipping ? search_stops(masks, block, clean_from) : masks.word_starts;
       uint64_t stops = (starts | (masks.digits_and_slashes & last)) & ahead;
       // With no stop, stops & -stops is 0 and everything ahead is passed.
