@@ -321,13 +321,15 @@ GrownName grown_name(std::string_view word, const WordKey* key) {
   return name;
 }
 
-// The index slot of the name, or the empty one where it goes: linear
-// probing from the low bits of the hash. A name shorter than its prefix
+// The index slot of the name, or the empty one where it goes: probing
+// from the low bits of the hash by steps of 1, 2, 3 and so on, which
+// reaches every slot of a power of two of them, and keeps the names of one
+// home from crowding those of the next. A name shorter than its prefix
 // (which then holds its end) is known by the slot alone.
 size_t grown_slot_for(const IdentifierTable& table, const GrownName& name) {
   const GrownIndex& index = table.grown_index;
   size_t mask = index.size() - 1;
-  for (size_t i = name.hash & mask;; i = (i + 1) & mask) {
+  for (size_t i = name.hash & mask, step = 1;; i = (i + step++) & mask) {
     const GrownSlot& slot = index[i];
     if (slot.entry_plus_one == 0) return i;
     if (slot.prefix == name.prefix &&
@@ -366,7 +368,7 @@ GrownIndex index_of_entries(const IdentifierTable& table, size_t capacity, LastP
     }
     for (size_t k = 0; k < batch.size(); ++k) {
       size_t i = homes[k];
-      while (index[i].entry_plus_one != 0) i = (i + 1) & mask;
+      for (size_t step = 1; index[i].entry_plus_one != 0; ++step) i = (i + step) & mask;
       index[i] = {prefix_of(name_of(batch[k])), batch[k].ordinal + 1, last_place(batch[k])};
     }
   }
