@@ -71,8 +71,8 @@ void end_file_records(IdentifierTable& table) {
 }
 
 // The occurrence of the word at its place, recorded for the name of this
-// ordinal.
-void append_occurrence(IdentifierTable& table, uint32_t ordinal, const WordPlace& place) {
+// ordinal. Part of the recording loop of every word.
+[[gnu::always_inline]] inline void append_occurrence(IdentifierTable& table, uint32_t ordinal, const WordPlace& place) {
   if (table.next_record == table.records_end) start_record_block(table);
   if (table.recorded_files.empty() || table.recorded_files.back().file != place.file)
     start_file_records(table, place.file);
