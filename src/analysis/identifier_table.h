@@ -161,8 +161,9 @@ struct GrownName {
   std::string_view text() const { return {length < kPrefixBytes ? prefix.bytes() : long_chars.data(), length}; }
 };
 
-// A word waiting to be recorded in the grown table, with its place.
-struct PendingWord {
+// A word waiting to be recorded in the grown table, with its place. Whole
+// cache lines each, so that a waiting word's address is a shift away.
+struct alignas(64) PendingWord {
   WordPlace place;
   GrownName name;
 };
