@@ -3,7 +3,8 @@
 // recorded), the sort, and the whole scan-sort-report path, in the ALL
 // IDENTIFIERS and FUNCTIONS searches, for LF sources and their CR LF copies.
 // Reports bytes per second and the heap the scan holds at its peak against
-// the bytes of the name copies and occurrence records it keeps.
+// the bytes of the name copies and occurrence records it keeps; and the
+// block masks alone, by each path the processor has.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -11,9 +12,12 @@
 #include <fstream>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "analysis/identifier_recognition.h"
 #include "analysis/identifier_table.h"
+#include "analysis/scan_reader.h"
 #include "analysis/scanner.h"
 #include "c_corpus.h"
 #include "driver/program_driver.h"
@@ -211,11 +215,32 @@ void BM_WordStream(benchmark::State& bench) {
   bench.SetBytesProcessed(static_cast<int64_t>(bench.iterations() * corpus().source_bytes()));
 }
 
+// The block masks of the corpus's text, 64 bytes at a time, by each path
+// the processor has: range(0) 0 SSE2, 1 AVX2, 2 AVX-512.
+void BM_BlockMasks(benchmark::State& bench) {
+  std::string text;
+  for (const CorpusFile& f : generate_c_corpus(kCorpusBytes)) text += f.text;
+  text.resize(text.size() / kBlockSize * kBlockSize);
+  using Masks = BlockMasks (*)(const char*);
+  const std::pair<bool, Masks> paths[] = {{true, [](const char* b) { return bulk::block_masks(b); }},
+                                          {avx2_bulk::available(), avx2_bulk::block_masks},
+                                          {avx512_bulk::available(), avx512_bulk::block_masks}};
+  auto [available, masks] = paths[bench.range(0)];
+  if (!available) return bench.SkipWithError("the processor lacks this path");
+  for (auto _ : bench) {
+    uint64_t all = 0;
+    for (size_t i = 0; i < text.size(); i += kBlockSize) all ^= masks(text.data() + i).word_starts;
+    benchmark::DoNotOptimize(all);
+  }
+  bench.SetBytesProcessed(static_cast<int64_t>(bench.iterations() * text.size()));
+}
+
 // range(0): the search (0 ALL IDENTIFIERS, 1 FUNCTIONS); range(1): 1 for
 // the CR LF copies.
 BENCHMARK(BM_Scan)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WordStream)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlockMasks)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sort)->ArgsProduct({{0, 1}, {0}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SortFewNames)->Arg(3)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScanSortReport)->ArgsProduct({{0, 1}, {0}})->Unit(benchmark::kMillisecond);

@@ -63,12 +63,47 @@ bool available() { return platform::processor_has_avx2(); }
 }
 
 }  // namespace avx2_bulk
+
+// The same with vectors of 64 bytes, a whole block, whose comparisons give
+// the block's masks at once.
+namespace avx512_bulk {
+namespace {
+
+[[gnu::target("avx512bw")]] uint64_t equal(__m512i v, char c) { return _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(c)); }
+
+// Bytes lo <= v < lo + count, compared unsigned after moving lo to 0.
+[[gnu::target("avx512bw")]] uint64_t in_range(__m512i v, char lo, int count) {
+  return _mm512_cmplt_epu8_mask(_mm512_sub_epi8(v, _mm512_set1_epi8(lo)), _mm512_set1_epi8(static_cast<char>(count)));
+}
+
+}  // namespace
+
+bool available() { return platform::processor_has_avx512bw(); }
+
+[[gnu::target("avx512bw")]] BlockMasks block_masks(const char* block) {
+  BlockMasks m;
+  __m512i v = _mm512_loadu_si512(block);
+  uint64_t digits = in_range(v, '0', 10);
+  uint64_t words = in_range(_mm512_or_si512(v, _mm512_set1_epi8(0x20)), 'a', 26) | equal(v, '_');
+  m.word_starts = words | equal(v, '#') | equal(v, '"') | equal(v, '\'') | equal(v, '{') | equal(v, '}');
+  m.identifier_chars = words | digits;
+  m.line_feeds = equal(v, '\n');
+  add_digit_and_slash_stops(m, digits, equal(v, '.'), equal(v, '/'), equal(v, '*'));
+  return m;
+}
+
+[[gnu::target("avx512bw")]] uint64_t bytes_equal(const char* block, char c) {
+  return equal(_mm512_loadu_si512(block), c);
+}
+
+}  // namespace avx512_bulk
 #endif
 
 namespace {
 
 MaskSteps mask_steps() {
 #if QUORLIN_SSE2_BULK
+  if (avx512_bulk::available()) return {avx512_bulk::block_masks, avx512_bulk::bytes_equal};
   if (avx2_bulk::available()) return {avx2_bulk::block_masks, avx2_bulk::bytes_equal};
 #endif
   return {[](const char* block) { return bulk::block_masks(block); },

@@ -4,8 +4,9 @@
 // the classes of a 64-byte block, the search for the next of two given
 // bytes, the copy of a short word with zeros after it). Each bulk step has
 // a plain path and, where the target has SSE2, one that looks at 16 bytes
-// per step, and the masks one that looks at 32 where the processor has
-// AVX2; all give the same result for every input.
+// per step, and the masks ones that look at 32 where the processor has
+// AVX2 and at 64 where it has AVX-512; all give the same result for every
+// input.
 //
 // The buffer starts on a block boundary and is followed by a block of
 // zeros, so every kBlockSize-aligned block that holds a buffered byte can
@@ -223,6 +224,14 @@ bool available();
 BlockMasks block_masks(const char* block);
 uint64_t bytes_equal(const char* block, char c);
 }  // namespace avx2_bulk
+
+// Where the processor has AVX-512 with its byte operations, the same 64
+// bytes at a time.
+namespace avx512_bulk {
+bool available();
+BlockMasks block_masks(const char* block);
+uint64_t bytes_equal(const char* block, char c);
+}  // namespace avx512_bulk
 #else
 namespace bulk = plain_bulk;
 #endif

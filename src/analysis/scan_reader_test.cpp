@@ -134,6 +134,7 @@ TEST(BlockMasks, EveryByteAtEveryPlace) {
         std::vector<BlockMasks> paths = {plain_bulk::block_masks(block.bytes), bulk::block_masks(block.bytes)};
 #if QUORLIN_SSE2_BULK
         if (avx2_bulk::available()) paths.push_back(avx2_bulk::block_masks(block.bytes));
+        if (avx512_bulk::available()) paths.push_back(avx512_bulk::block_masks(block.bytes));
 #endif
         for (const BlockMasks& got : paths) {
           ASSERT_EQ(got.word_starts, expected.word_starts) << "byte " << b << " at " << at;
@@ -149,6 +150,9 @@ TEST(BlockMasks, EveryByteAtEveryPlace) {
 #if QUORLIN_SSE2_BULK
         if (avx2_bulk::available()) {
           ASSERT_EQ(avx2_bulk::bytes_equal(block.bytes, static_cast<char>(b)), equal_bytes) << b << " at " << at;
+        }
+        if (avx512_bulk::available()) {
+          ASSERT_EQ(avx512_bulk::bytes_equal(block.bytes, static_cast<char>(b)), equal_bytes) << b << " at " << at;
         }
 #endif
       }

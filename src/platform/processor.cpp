@@ -20,4 +20,12 @@ bool processor_has_avx2() {
 #endif
 }
 
+bool processor_has_avx512bw() {
+#if defined(__x86_64__) || defined(__i386__)
+  return CPU_FEATURE_ACTIVE(AVX512BW);
+#else
+  return false;
+#endif
+}
+
 }  // namespace platform

@@ -7,4 +7,8 @@ namespace platform {
 // Whether the processor and the host let the program use AVX2.
 [[nodiscard]] bool processor_has_avx2();
 
+// Whether the processor and the host let the program use AVX-512 with its
+// byte operations (AVX512BW).
+[[nodiscard]] bool processor_has_avx512bw();
+
 }  // namespace platform
