@@ -203,7 +203,29 @@ void OutputFile::buffer_writes(size_t bytes) {
 }
 
 void OutputFile::write_raw(const char* data, size_t size) {
-  if (std::fwrite(data, 1, size, stream_) != size) failed_ = true;
+  // A large piece for a host file goes to it as it is, after what the
+  // stream holds: through the stream it would only be copied into the
+  // stream's buffer. A stream of the program's own (a print job) has no
+  // host file and takes every piece itself.
+  const int fd = size >= kDirectWriteBytes ? ::fileno(stream_) : -1;
+  if (fd < 0) {
+    if (std::fwrite(data, 1, size, stream_) != size) failed_ = true;
+    return;
+  }
+  if (std::fflush(stream_) != 0) {
+    failed_ = true;
+    return;
+  }
+  while (size > 0) {
+    ssize_t written = ::write(fd, data, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      failed_ = true;
+      return;
+    }
+    data += written;
+    size -= static_cast<size_t>(written);
+  }
 }
 
 void OutputFile::write(std::string_view bytes) {

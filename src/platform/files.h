@@ -142,8 +142,10 @@ class OutputFile {
   void put(char byte) { write(std::string_view(&byte, 1)); }
   // A line's end as write makes it: CR LF where the file translates text.
   std::string_view line_end() const { return translation_ == Translation::Text ? "\r\n" : "\n"; }
-  // Writes bytes whose line ends are line_end() already, as they are.
+  // Writes bytes whose line ends are line_end() already, as they are. A
+  // piece of kDirectWriteBytes or more is written past the stream's buffer.
   void write_untranslated(std::string_view bytes);
+  static constexpr size_t kDirectWriteBytes = 32 * 1024;
   void close();
   // Whether a write or the close failed (a full disk, a print command that
   // stopped or failed); ask after close to cover the last bytes.

@@ -310,6 +310,41 @@ TEST(InputFile, ReadErrorCountsAsEndOfFile) {
   EXPECT_EQ(in.read_byte(), kEndOfFile);
 }
 
+// Small pieces go through the stream's buffer, large ones straight to the
+// host file after what the buffer holds: on a host file, on a stream with
+// no host file behind it and on a full device, the bytes arrive in the
+// order they were written, or the failure is known.
+TEST(OutputFile, LargePiecesKeepTheirPlaceAmongSmallOnes) {
+  const std::string large(platform::OutputFile::kDirectWriteBytes, 'L');
+  const std::string pieces[] = {"head ", large, " middle ", large + large, " tail"};
+  std::string expected;
+  for (const std::string& piece : pieces) expected += piece;
+  // A host file's stream gets a buffer of its own, as the program gives it.
+  auto write_all = [&](std::FILE* stream, bool host_file = true) {
+    platform::OutputFile out(stream, platform::Translation::Binary);
+    if (host_file) out.buffer_writes(64 * 1024);
+    for (const std::string& piece : pieces) out.write(piece);
+    out.close();
+    return out.failed();
+  };
+
+  char path[] = "/tmp/quorlin-output-XXXXXX";
+  int fd = ::mkstemp(path);
+  ASSERT_GE(fd, 0);
+  EXPECT_FALSE(write_all(::fdopen(fd, "w")));
+  InputFile written(::open(path, O_RDONLY), LineEnds::Raw);
+  EXPECT_EQ(read_all(written), expected) << "a host file";
+  ::unlink(path);
+
+  char* data = nullptr;
+  size_t size = 0;
+  EXPECT_FALSE(write_all(open_memstream(&data, &size), false));
+  EXPECT_EQ(std::string(data, size), expected) << "a stream of the program's own";
+  std::free(data);
+
+  EXPECT_TRUE(write_all(std::fopen("/dev/full", "w"))) << "a full device";
+}
+
 TEST(OutputFile, TextTranslationWritesCrBeforeEveryLf) {
   char* data = nullptr;
   size_t size = 0;

@@ -22,9 +22,10 @@ const char* kind_suffix(IdentifierKind kind) {
   return " : Variable";
 }
 
-// Bytes of text gathered before they are written. The longest a line-
-// number item takes: ">>", ten digits and the blank.
-constexpr size_t kTextChunk = 16384;
+// Bytes of text gathered before they are written, enough for the output
+// file to write them as they are. The longest a line-number item takes:
+// ">>", ten digits and the blank.
+constexpr size_t kTextChunk = 3 * platform::OutputFile::kDirectWriteBytes / 2;
 constexpr size_t kNumberItemBytes = 13;
 
 // "00" to "99".
