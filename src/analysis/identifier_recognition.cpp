@@ -76,6 +76,19 @@ void drop_word(ScanState& scan) {
   scan.word_buffer.clear();
 }
 
+// Whether the search passes over a word: FUNCTIONS keeps the words followed
+// by "(", VARIABLES the others, DEFINED NAMES the word after "#define".
+bool search_drops(SearchMode mode, bool paren, bool after_define) {
+  switch (mode) {
+    case SearchMode::Functions: return !paren;
+    case SearchMode::Variables: return paren;
+    case SearchMode::DefinedNames: return !after_define;
+    case SearchMode::AllIdentifiers:
+    case SearchMode::SingleName: break;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool is_reserved_word(std::string_view word) {
@@ -91,9 +104,9 @@ void classify_word(Scanner& scanner, ScanState& scan, IdentifierTable& table, co
   const SearchMode mode = settings.search_mode;
   bool paren = followed_by_open_paren(scanner, scan);
   scan.followed_by_paren |= paren;
-  if (mode == SearchMode::Variables ? paren : mode == SearchMode::Functions && !paren) return drop_word(scan);
+  // ALL IDENTIFIERS, the search of every name, keeps every word.
+  if (mode != SearchMode::AllIdentifiers && search_drops(mode, paren, scan.after_define)) return drop_word(scan);
   scan.terminator = 0;
-  if (mode == SearchMode::DefinedNames && !scan.after_define) return drop_word(scan);
 
   if (mode != SearchMode::SingleName) {
     // The look-ahead comes before the reserved-word test, so while or if
