@@ -12,20 +12,12 @@ namespace platform {
 // The C library has asked the processor already, while the program was
 // loaded; asking it again (CPUID) costs a virtual machine an exit to its
 // host each time.
-bool processor_has_avx2() {
 #if defined(__x86_64__) || defined(__i386__)
-  return CPU_FEATURE_ACTIVE(AVX2);
+bool processor_has_avx2() { return CPU_FEATURE_ACTIVE(AVX2); }
+bool processor_has_avx512bw() { return CPU_FEATURE_ACTIVE(AVX512BW); }
 #else
-  return false;
+bool processor_has_avx2() { return false; }
+bool processor_has_avx512bw() { return false; }
 #endif
-}
-
-bool processor_has_avx512bw() {
-#if defined(__x86_64__) || defined(__i386__)
-  return CPU_FEATURE_ACTIVE(AVX512BW);
-#else
-  return false;
-#endif
-}
 
 }  // namespace platform
