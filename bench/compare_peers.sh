@@ -21,8 +21,9 @@ trap 'rm -rf "$work"' EXIT
 folders=(init ipc kernel lib mm block security fs)
 source "$(dirname "$0")/linux_tree.sh"
 
-# sample NAME DIR COMMAND...: one run in DIR; its user + system seconds
-# appended to cpu[NAME], its peak resident kilobytes to rss[NAME].
+# sample NAME DIR COMMAND...: one run in DIR on the files of $sources (a
+# host list, relative to DIR); its user + system seconds appended to
+# cpu[NAME], its peak resident kilobytes to rss[NAME].
 declare -A cpu rss
 sample() {
   local name=$1 dir=$2 user system kilobytes
@@ -31,6 +32,11 @@ sample() {
   # What earlier runs (and the corpus's making) left to be written to the
   # disk is written first, so that no run is charged for another's.
   sync
+  # The host drops pages of the files from its cache within seconds (a
+  # tenth of the corpus in 10 s was seen), so whichever tool ran after the
+  # slowest one read part of them from the disk again. Each run starts
+  # with all of them in the cache.
+  (cd "$dir" && xargs cat <"$sources" >/dev/null)
   (cd "$dir" && /usr/bin/time -f '%U %S %M' -o "$work/time" "$@" >/dev/null 2>&1 </dev/null) || true
   read -r user system kilobytes < <(tail -1 "$work/time")
   cpu[$name]+="$(echo "$user + $system" | bc) "
@@ -60,6 +66,7 @@ compare() {
   echo "   report: $(head -1 "$root/XREF.TXT" | tr -d '\r'); $(grep -c ' : ' "$root/XREF.TXT") identifiers," \
     "$(grep -c ' : Function' "$root/XREF.TXT") functions"
   cpu=() rss=()
+  sources=$host_list
   for ((i = 0; i < runs; i++)); do
     sample quorlin "$root" $(quorlin_command "$root" "$dos")
     sample ctags "$root" ctags -f /dev/null -L "$host_list"
