@@ -327,4 +327,25 @@ TEST(IdentifierBlocks, NoPageBreaksWithoutLinesPerPageOrWithoutLineNumbers) {
   EXPECT_EQ(short_page.line, 1);
 }
 
+// A report of megabytes is gathered in larger pieces once its first
+// megabyte is written; no line is lost or moved where the pieces change.
+TEST(IdentifierBlocks, ReportOfMegabytesKeepsEveryLineInOrder) {
+  IdentifierTable table;
+  std::vector<Place> places;
+  for (int line = 1; line <= 10000; ++line) places.push_back({0, line});
+  std::string expected;
+  for (int slot = 0; slot < 40; ++slot) {
+    const std::string name = "n" + std::to_string(slot);
+    put_identifier(table, slot, name, K::Variable, places);
+    expected += name + " : Variable\n     \n     C:\\A.C \n";
+    for (int line = 1; line <= 10000; ++line) expected += "     " + std::to_string(line) + " \n";
+  }
+  RunSettings settings;
+  settings.right_margin = 0;  // one line a number
+  CapturedOutput out;
+  write_identifier_blocks(out.file(), table, settings, two_sources(), nullptr);
+  ASSERT_GT(expected.size(), size_t{4} << 20);
+  EXPECT_TRUE(out.bytes() == crlf(expected));
+}
+
 }  // namespace
