@@ -131,8 +131,9 @@ class BlockWriter {
     if (settings_.include_line_numbers) write_occurrence_lines(table, occurrences_of(table, entry));
   }
 
-  // Writes what is gathered; called once more after the last block.
-  void flush() {
+  // Writes what is gathered; called once more after the last block. Kept
+  // out of the loops that call it, which run once an occurrence.
+  [[gnu::noinline]] void flush() {
     const auto gathered = static_cast<size_t>(end_ - text_.data());
     out_.write_untranslated(std::string_view(text_.data(), gathered));
     written_ += gathered;
