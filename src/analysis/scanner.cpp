@@ -83,10 +83,8 @@ struct Cursor {
   const char* end;
 };
 
-void count_line_feeds(ScanState& scan, uint32_t n) {
-  scan.current_line += n;
-  if (scan.count_in_total) scan.total_lines += n;
-}
+// The file's lines join total_lines at its end.
+void count_line_feeds(ScanState& scan, uint32_t n) { scan.current_line += n; }
 
 void count_line_feed(ScanState& scan) { count_line_feeds(scan, 1); }
 
@@ -409,6 +407,8 @@ std::string_view next_word(Scanner& scanner, ScanState& scan, const ScanErrorCon
   do {
     c = name.empty() ? read_word_start<false>(scan, context, in) : read_word_start<true>(scan, context, in);
     if (c == kEnd) {
+      // Each file's count starts at line 1; a header's lines are not counted.
+      if (scan.count_in_total) scan.total_lines += scan.current_line - 1;
       scan.current_file.reset();
       return {};
     }
