@@ -157,13 +157,18 @@ void add_known_identifier(const Recording& at, IdentifierEntry& entry) {
 
 int upper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 
+void set_grown_index(IdentifierTable& table, GrownIndex index) {
+  table.grown_index = std::move(index);
+  table.grown_mask = table.grown_index.empty() ? 0 : table.grown_index.size() - 1;
+}
+
 }  // namespace
 
 void clear_identifier_table(IdentifierTable& table) {
   table.slots.fill(IdentifierEntry{});
   table.grown = false;
   table.grown_entries = std::vector<IdentifierEntry>();
-  table.grown_index = GrownIndex();
+  set_grown_index(table, GrownIndex());
   table.identifiers = 0;
   table.names.clear();
   table.free_name_space = nullptr;
@@ -328,7 +333,7 @@ GrownName grown_name(std::string_view word, const WordKey* key) {
 // (which then holds its end) is known by the slot alone.
 size_t grown_slot_for(const IdentifierTable& table, const GrownName& name) {
   const GrownIndex& index = table.grown_index;
-  size_t mask = index.size() - 1;
+  const size_t mask = table.grown_mask;
   for (size_t i = name.hash & mask, step = 1;; i = (i + step++) & mask) {
     const GrownSlot& slot = index[i];
     if (slot.entry_plus_one == 0) return i;
@@ -341,7 +346,7 @@ size_t grown_slot_for(const IdentifierTable& table, const GrownName& name) {
 // grown_slot_for, with the home slot looked at in place: most words find
 // their name there, or the empty slot a new name takes.
 size_t grown_slot_from_home(const IdentifierTable& table, const GrownName& name) {
-  size_t home = name.hash & (table.grown_index.size() - 1);
+  size_t home = name.hash & table.grown_mask;
   const GrownSlot& slot = table.grown_index[home];
   if (slot.entry_plus_one == 0 || (slot.prefix == name.prefix && name.length < kPrefixBytes)) return home;
   return grown_slot_for(table, name);
@@ -380,8 +385,8 @@ void rebuild_grown_index(IdentifierTable& table, size_t capacity) {
   std::vector<uint32_t> last_places(table.grown_entries.size());
   for (const GrownSlot& slot : table.grown_index)
     if (slot.entry_plus_one != 0) last_places[slot.entry_plus_one - 1] = slot.last_place;
-  table.grown_index =
-      index_of_entries(table, capacity, [&](const IdentifierEntry& entry) { return last_places[entry.ordinal]; });
+  set_grown_index(table, index_of_entries(table, capacity,
+                                          [&](const IdentifierEntry& entry) { return last_places[entry.ordinal]; }));
 }
 
 // Every name of the slots moves to the grown table, at the place of its
@@ -395,11 +400,12 @@ void grow_table(IdentifierTable& table, const WordPlace& place) {
   table.numbered_file = place.file;
   table.place_base = 0;
   table.last_numbered_place = static_cast<uint32_t>(place.line);
-  table.grown_index =
+  set_grown_index(
+      table,
       index_of_entries(table, 4 * std::bit_ceil(static_cast<size_t>(kTableSlots)), [&](const IdentifierEntry& entry) {
         bool last_here = entry.occurrence_count != 0 && entry.last_file == place.file && entry.last_line > 0;
         return last_here ? static_cast<uint32_t>(entry.last_line) : 0;
-      });
+      }));
   table.slots.fill(IdentifierEntry{});
   table.grown = true;
 }
@@ -498,7 +504,7 @@ void keep_pending(IdentifierTable& table, const WordPlace& place, std::string_vi
   PendingWord& pending = table.pending[table.pending_count++];
   pending.place = place;
   set_grown_name(pending.name, word, key);
-  __builtin_prefetch(&table.grown_index[pending.name.hash & (table.grown_index.size() - 1)]);
+  __builtin_prefetch(&table.grown_index[pending.name.hash & table.grown_mask]);
 }
 
 // The fixed table records each word as it comes.
@@ -714,7 +720,7 @@ SortKey sort_key(const IdentifierEntry& entry, bool case_sensitive_sort, uint32_
 // The sort reads the keys alone; the few long names whose keys are equal
 // are put in order afterwards, each run of equal keys by itself.
 void sort_grown_entries(IdentifierTable& table, bool case_sensitive_sort, CheckEvery& every) {
-  table.grown_index = GrownIndex();
+  set_grown_index(table, GrownIndex());
   std::vector<IdentifierEntry>& entries = table.grown_entries;
   std::vector<SortKey> keys(entries.size());
   for (size_t i = 0; i < entries.size(); ++i)

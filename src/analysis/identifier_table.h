@@ -183,6 +183,7 @@ struct IdentifierTable {
   bool grown = false;
   std::vector<IdentifierEntry> grown_entries;
   GrownIndex grown_index;
+  size_t grown_mask = 0;  // grown_index.size() - 1, read by every word
   // The grown table numbers the places of a run, from 1: line l of a file is
   // place place_base + l, and each file's base is the last place numbered
   // before it, so that no two lines of the run share a number.

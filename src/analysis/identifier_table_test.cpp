@@ -299,6 +299,28 @@ TEST_F(IdentifierTableTest, GrownTableKeepsOneEntryForEachLongNameOfACommonPrefi
   for (int i = 0; i < kNames; ++i) ASSERT_EQ(places(name(i)), (Places{{0, 2}, {0, 3}})) << name(i);
 }
 
+// The grown index is built again, twice its size, each time it would pass
+// three quarters full: 40,000 names, met on two lines, pass its first two
+// sizes, and each keeps one entry (a name lost by the index would take a
+// second one) with both of its lines (looked at in a sample: a name's
+// places are found by reading every record).
+TEST_F(IdentifierTableTest, GrownIndexBuiltAgainFindsEveryName) {
+  int home = hash_name("main");
+  for (int i = 0; i < kProbeLimit; ++i) occupy((home + i * i) % kTableSlots, "n" + std::to_string(i));
+  record("main", 1);
+  ASSERT_TRUE(state.table.grown);
+  const size_t first_size = state.table.grown_index.size();
+  const uint32_t before = state.table.identifiers;
+  constexpr int kNames = 40000;
+  auto name = [](int i) { return "v" + std::to_string(i); };
+  for (int line : {2, 3})
+    for (int i = 0; i < kNames; ++i) record(name(i), line);
+  end_file();
+  EXPECT_GE(state.table.grown_index.size(), 4 * first_size);
+  EXPECT_EQ(state.table.identifiers, before + kNames);
+  for (int i = 0; i < kNames; i += 397) ASSERT_EQ(places(name(i)), (Places{{0, 2}, {0, 3}})) << name(i);
+}
+
 // Words given with their keys, as next_word leaves them, end in the same
 // slots with the same occurrences as words given plainly: names that begin
 // alike, that differ in their last character, and that share home slots.
