@@ -61,6 +61,7 @@ void end_file_records(IdentifierTable& table) {
 [[gnu::noinline]] void start_file_records(IdentifierTable& table, int32_t file) {
   end_file_records(table);
   table.recorded_files.push_back({file, 0, table.recorded_count});
+  table.recorded_file = file;
   table.recorded_line = 0;
 }
 
@@ -74,8 +75,7 @@ void end_file_records(IdentifierTable& table) {
 // ordinal. Part of the recording loop of every word.
 [[gnu::always_inline]] inline void append_occurrence(IdentifierTable& table, uint32_t ordinal, const WordPlace& place) {
   if (table.next_record == table.records_end) start_record_block(table);
-  if (table.recorded_files.empty() || table.recorded_files.back().file != place.file)
-    start_file_records(table, place.file);
+  if (table.recorded_file != place.file) start_file_records(table, place.file);
   // Lines only ascend within a file.
   uint32_t step = static_cast<uint32_t>(place.line) - static_cast<uint32_t>(table.recorded_line);
   Record record = step < kFarStep && ordinal <= kRecordOrdinals ? ordinal | step << kRecordOrdinalBits
@@ -180,6 +180,7 @@ void clear_identifier_table(IdentifierTable& table) {
   table.far_records = {};
   table.recorded_count = 0;
   table.recorded_files.clear();
+  table.recorded_file = kNoRecordedFile;
   table.occurrences = {};
   table.file_places = {};
   table.place_steps = {};
@@ -881,6 +882,7 @@ void arrange_occurrences(IdentifierTable& table, CheckEvery& every) {
   table.recorded_line = 0;
   table.far_records = {};
   table.recorded_files.clear();
+  table.recorded_file = kNoRecordedFile;
 }
 
 }  // namespace

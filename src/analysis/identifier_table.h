@@ -171,6 +171,9 @@ struct alignas(64) PendingWord {
 // Words are recorded in the grown table this many at a time.
 constexpr size_t kPendingWords = 16;
 
+// recorded_file before any record: no file index, -1 (none yet) included.
+constexpr int32_t kNoRecordedFile = INT32_MIN;
+
 struct IdentifierTable {
   // On a cache-line boundary, so that no entry spans two lines.
   alignas(64) std::array<IdentifierEntry, kTableSlots> slots{};
@@ -204,7 +207,8 @@ struct IdentifierTable {
   // The next record of the newest block and the end of the block.
   Record* next_record = nullptr;
   Record* records_end = nullptr;
-  int32_t recorded_line = 0;  // of the last record in its file
+  int32_t recorded_line = 0;                // of the last record in its file
+  int32_t recorded_file = kNoRecordedFile;  // the file of recorded_files.back()
   std::vector<FarRecord> far_records;
   uint64_t recorded_count = 0;
   std::vector<FileRecords> recorded_files;

@@ -485,6 +485,10 @@ TEST_F(IdentifierTableTest, ClearEmptiesEverySlot) {
   EXPECT_TRUE(state.table.names.empty());
   EXPECT_TRUE(state.table.recorded_blocks.empty());
   EXPECT_EQ(state.table.identifiers, 0u);
+  // The next run's records start from nothing, the same file included.
+  record("a", 2);
+  ASSERT_EQ(state.table.recorded_files.size(), 1u);
+  EXPECT_EQ(places("a"), (Places{{0, 2}}));
 }
 
 TEST_F(IdentifierTableTest, SortPutsEmptySlotsFirstAndNamesAtTheTop) {
