@@ -424,10 +424,12 @@ void grow_table(IdentifierTable& table, const WordPlace& place) {
   table.place_base = table.last_numbered_place;
 }
 
+// The words of a file come in the order of their lines, so each number is
+// the last one so far.
 uint32_t place_number(IdentifierTable& table, const WordPlace& place) {
   if (place.file != table.numbered_file) number_places_of(table, place.file);
   uint32_t number = table.place_base + static_cast<uint32_t>(place.line);
-  table.last_numbered_place = std::max(table.last_numbered_place, number);
+  table.last_numbered_place = number;
   return number;
 }
 
