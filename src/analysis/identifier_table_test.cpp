@@ -105,6 +105,13 @@ class IdentifierTableTest : public HeadlessTest {
     state.table.names.push_back(std::move(copy));
   }
 
+  // Fills every slot of name's probes with other names, so that recording
+  // name grows the table.
+  void occupy_every_probe_of(const std::string& name) {
+    int home = hash_name(name);
+    for (int i = 0; i < kProbeLimit; ++i) occupy((home + i * i) % kTableSlots, "n" + std::to_string(i));
+  }
+
   std::vector<std::string> used_names() {
     std::vector<std::string> out;
     for (const IdentifierEntry& e : state.table.slots)
@@ -187,8 +194,7 @@ TEST_F(IdentifierTableTest, FindSlotProbesQuadratically) {
 // other slots are still free: every name moves to the grown table and the
 // scan goes on.
 TEST_F(IdentifierTableTest, FullProbeSequenceGrowsTheTableThoughOthersAreFree) {
-  int home = hash_name("main");
-  for (int i = 0; i < kProbeLimit; ++i) occupy((home + i * i) % kTableSlots, "n" + std::to_string(i));
+  occupy_every_probe_of("main");
   EXPECT_EQ(find_slot(state.table, "main"), -1);
   EXPECT_LT(static_cast<int>(used_names().size()), kTableSlots);
   record("main", 1);
@@ -235,8 +241,7 @@ TEST_P(GrownTableTest, RecordsEachWordAtItsOwnPlace) {
     state.scan.identifier_count = 0;
     state.settings.include_line_numbers = true;
     if (grown) {
-      int home = hash_name("main");
-      for (int i = 0; i < kProbeLimit; ++i) occupy((home + i * i) % kTableSlots, "n" + std::to_string(i));
+      occupy_every_probe_of("main");
       record("main", 1);
       EXPECT_TRUE(state.table.grown);
     }
@@ -267,8 +272,7 @@ INSTANTIATE_TEST_SUITE_P(WordsALine, GrownTableTest, testing::Values(3u, 12u));
 // the numbers would pass that, they start again and no name keeps a last
 // place that a word to come could match.
 TEST_F(IdentifierTableTest, GrownTableNumbersPlacesPastThirtyTwoBits) {
-  int home = hash_name("main");
-  for (int i = 0; i < kProbeLimit; ++i) occupy((home + i * i) % kTableSlots, "n" + std::to_string(i));
+  occupy_every_probe_of("main");
   record("main", 1);
   ASSERT_TRUE(state.table.grown);
   record("old", 11, 0);
@@ -285,8 +289,7 @@ TEST_F(IdentifierTableTest, GrownTableNumbersPlacesPastThirtyTwoBits) {
 // one entry with both of its lines, also when the slot before it in its
 // pair (or the name's own slot) holds another of them.
 TEST_F(IdentifierTableTest, GrownTableKeepsOneEntryForEachLongNameOfACommonPrefix) {
-  int home = hash_name("main");
-  for (int i = 0; i < kProbeLimit; ++i) occupy((home + i * i) % kTableSlots, "n" + std::to_string(i));
+  occupy_every_probe_of("main");
   record("main", 1);
   ASSERT_TRUE(state.table.grown);
   const uint32_t before = state.table.identifiers;
@@ -305,8 +308,7 @@ TEST_F(IdentifierTableTest, GrownTableKeepsOneEntryForEachLongNameOfACommonPrefi
 // second one) with both of its lines (looked at in a sample: a name's
 // places are found by reading every record).
 TEST_F(IdentifierTableTest, GrownIndexBuiltAgainFindsEveryName) {
-  int home = hash_name("main");
-  for (int i = 0; i < kProbeLimit; ++i) occupy((home + i * i) % kTableSlots, "n" + std::to_string(i));
+  occupy_every_probe_of("main");
   record("main", 1);
   ASSERT_TRUE(state.table.grown);
   const size_t first_size = state.table.grown_index.size();
@@ -951,8 +953,7 @@ TEST_F(IdentifierTableTest, OccurrenceRunsNeverCrossASegmentOfOthers) {
 // bytes whatever order they were recorded in; the case-sensitive sort takes
 // the bytes alone.
 TEST_F(IdentifierTableTest, GrownTableSortsNamesEqualIgnoringCaseByTheirBytes) {
-  int home = hash_name("main");
-  for (int i = 0; i < kProbeLimit; ++i) occupy((home + i * i) % kTableSlots, "n" + std::to_string(i));
+  occupy_every_probe_of("main");
   record("main", 1);
   ASSERT_TRUE(state.table.grown);
   for (const char* name : {"foo", "FOO", "fOo", "Foo", "food", "FOOBAR", "fo"}) record(name, 2);
@@ -973,8 +974,7 @@ TEST_F(IdentifierTableTest, GrownTableSortsNamesEqualIgnoringCaseByTheirBytes) {
 // around those widths, with their case twins: the grown table's sort gives
 // the order of the names themselves in both kinds of sort.
 TEST_F(IdentifierTableTest, GrownTableSortsNamesThatBeginAlikeByTheWholeName) {
-  int home = hash_name("main");
-  for (int i = 0; i < kProbeLimit; ++i) occupy((home + i * i) % kTableSlots, "n" + std::to_string(i));
+  occupy_every_probe_of("main");
   record("main", 1);
   ASSERT_TRUE(state.table.grown);
   std::mt19937 random(3);
