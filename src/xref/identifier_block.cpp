@@ -26,8 +26,8 @@ const char* kind_suffix(IdentifierKind kind) {
 // file to write them as they are. A report that reaches kLongReport bytes
 // goes on in pieces of kLongReportChunk, which the host writes to a file
 // with less work a byte (a third less than pieces of 48 KB), while a short
-// report, as a list for the screen, keeps to the small buffer. The longest a line-number item takes: ">>", ten digits
-// and the blank.
+// report, as a list for the screen, keeps to the small buffer. The longest
+// a line-number item takes: ">>", ten digits and the blank.
 constexpr size_t kTextChunk = 3 * platform::OutputFile::kDirectWriteBytes / 2;
 constexpr size_t kLongReport = size_t{1} << 20;
 constexpr size_t kLongReportChunk = 256 * 1024;
