@@ -5,8 +5,8 @@
 # linux-source-6.1). quorlin: ALL IDENTIFIERS with line numbers, the report
 # written to a file; ctags -f /dev/null -L FILES (definitions only); cscope
 # -b -q -k -u -i FILES (every occurrence, like quorlin). CPU time (user +
-# system) and peak memory (largest resident set) of each, medians of RUNS
-# rounds in which the three take turns.
+# system, and each apart) and peak memory (largest resident set) of each,
+# medians of RUNS rounds in which the three take turns.
 #   bench/compare_peers.sh QUORLIN MAKE_C_CORPUS [RUNS]
 # Installs universal-ctags, cscope and linux-source-6.1 when missing (as
 # root, through apt-get). Files the scan stops on with a lexical error
@@ -23,10 +23,11 @@ source "$(dirname "$0")/linux_tree.sh"
 
 # sample NAME DIR COMMAND...: one run in DIR on the files of $sources (a
 # host list, relative to DIR); its user + system seconds appended to
-# cpu[NAME], its peak resident kilobytes to rss[NAME].
-declare -A cpu rss
+# cpu[NAME], each of them to user[NAME] and system[NAME], its peak resident
+# kilobytes to rss[NAME].
+declare -A cpu user system rss
 sample() {
-  local name=$1 dir=$2 user system kilobytes
+  local name=$1 dir=$2 user_seconds system_seconds kilobytes
   shift 2
   rm -f "$dir/XREF.TXT"  # else quorlin asks whether to overwrite it
   # What earlier runs (and the corpus's making) left to be written to the
@@ -38,8 +39,10 @@ sample() {
   # with all of them in the cache.
   (cd "$dir" && xargs cat <"$sources" >/dev/null)
   (cd "$dir" && /usr/bin/time -f '%U %S %M' -o "$work/time" "$@" >/dev/null 2>&1 </dev/null) || true
-  read -r user system kilobytes < <(tail -1 "$work/time")
-  cpu[$name]+="$(echo "$user + $system" | bc) "
+  read -r user_seconds system_seconds kilobytes < <(tail -1 "$work/time")
+  cpu[$name]+="$(echo "$user_seconds + $system_seconds" | bc) "
+  user[$name]+="$user_seconds "
+  system[$name]+="$system_seconds "
   rss[$name]+="$kilobytes "
 }
 
@@ -51,7 +54,8 @@ show() {
   for name in "$@"; do
     cpu_median=$(median ${cpu[$name]})
     rss_median=$(median ${rss[$name]})
-    printf '%-8s cpu %7.2f s   peak %8d KB   (runs: %s)\n' "$name" "$cpu_median" "$rss_median" "${cpu[$name]% }"
+    printf '%-8s cpu %7.2f s (user %5.2f, system %5.2f)   peak %8d KB   (runs: %s)\n' "$name" "$cpu_median" \
+      "$(median ${user[$name]})" "$(median ${system[$name]})" "$rss_median" "${cpu[$name]% }"
     eval "${name}_cpu=$cpu_median ${name}_rss=$rss_median"
   done
 }
@@ -65,7 +69,7 @@ compare() {
   quorlin_run "$root" "$dos" || { echo "quorlin failed on $title"; cat "$work/quorlin.err"; return 1; }
   echo "   report: $(head -1 "$root/XREF.TXT" | tr -d '\r'); $(grep -c ' : ' "$root/XREF.TXT") identifiers," \
     "$(grep -c ' : Function' "$root/XREF.TXT") functions"
-  cpu=() rss=()
+  cpu=() user=() system=() rss=()
   sources=$host_list
   for ((i = 0; i < runs; i++)); do
     sample quorlin "$root" $(quorlin_command "$root" "$dos")
