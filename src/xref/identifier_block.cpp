@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -33,33 +33,36 @@ constexpr size_t kLongReport = size_t{1} << 20;
 constexpr size_t kLongReportChunk = 256 * 1024;
 constexpr size_t kNumberItemBytes = 13;
 
-// "00" to "99".
-constexpr std::array<char, 200> kDigitPairs = [] {
-  std::array<char, 200> pairs{};
-  for (int i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+// The item of each line number below kTabledNumbers, nearly every one: its
+// digits and the blank after them from the lowest byte on, and their count
+// in the highest byte, so that an item is one copy of 8 bytes.
+constexpr uint32_t kTabledNumbers = 10000;
+constexpr std::array<uint64_t, kTabledNumbers> kNumberItems = [] {
+  std::array<uint64_t, kTabledNumbers> items{};
+  for (uint32_t number = 0; number < kTabledNumbers; ++number) {
+    uint64_t item = ' ';
+    int bytes = 1;
+    for (uint32_t rest = number;; rest /= 10) {
+      item = item << 8 | static_cast<uint64_t>('0' + rest % 10);
+      ++bytes;
+      if (rest < 10) break;
+    }
+    items[number] = item | static_cast<uint64_t>(bytes) << 56;
   }
-  return pairs;
+  return items;
 }();
 
-// The decimal digits of number at out, which has room for ten; returns
-// their end. A number below 10,000 (nearly every line number) is made as
-// four digits in one word, the leading zeros then shifted out.
-char* write_decimal(char* out, uint32_t number) {
-  if (number >= 10000) return std::to_chars(out, out + 10, number).ptr;
-  uint32_t high = number * 5243 >> 19;  // number / 100 for any number below 43,699
-  uint32_t low = number - high * 100;
-  uint16_t pairs[2];
-  std::memcpy(&pairs[0], &kDigitPairs[2 * high], 2);
-  std::memcpy(&pairs[1], &kDigitPairs[2 * low], 2);
-  uint32_t digits;
-  std::memcpy(&digits, pairs, 4);
-  // The first digit is the lowest byte; the last one always stays.
-  int zeros = std::countr_zero((digits ^ 0x30303030u) | 1u << 24) / 8;
-  digits >>= 8 * zeros;
-  std::memcpy(out, &digits, 4);
-  return out + 4 - zeros;
+// The decimal digits of number and a blank at out, which has room for 13
+// bytes; returns their end.
+char* write_number_item(char* out, uint32_t number) {
+  if (number >= kTabledNumbers) {
+    out = std::to_chars(out, out + 10, number).ptr;
+    *out++ = ' ';
+    return out;
+  }
+  const uint64_t item = kNumberItems[number];
+  std::memcpy(out, &item, sizeof item);
+  return out + (item >> 56);
 }
 
 // Texts the occurrence lines repeat, each with room after it so that it
@@ -153,10 +156,11 @@ class BlockWriter {
     const int name_limit = settings_.right_margin - 5;
     const int item_limit = settings_.right_margin - 7;
     const int indentation_size = static_cast<int>(texts_.length(indentation_));
-    const int lines_per_page = page_ ? page_->lines_per_page : 0;
+    // With no pages, or 0 lines a page, no line count fills one.
+    const int lines_per_page = page_ && page_->lines_per_page != 0 ? page_->lines_per_page : INT_MAX;
     const int counted = page_ ? 1 : 0;
     int line = page_ ? page_->line : 0;
-    auto page_full = [&] { return lines_per_page != 0 && line > lines_per_page; };
+    auto page_full = [&] { return line > lines_per_page; };
     int column = indentation_size;
     if (room(end_) < occurrence_room_) flush();
     char* out = texts_.copy(indentation_, end_);
@@ -204,8 +208,7 @@ class BlockWriter {
         *out++ = '>';
         *out++ = '>';
       }
-      out = write_decimal(out, place - before);
-      *out++ = ' ';
+      out = write_number_item(out, place - before);
       column += static_cast<int>(out - item);
       if (column > item_limit && another_follows) wrap();
     }
