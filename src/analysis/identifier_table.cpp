@@ -331,11 +331,16 @@ GrownName grown_name(std::string_view word, const WordKey* key) {
 // from the low bits of the hash by steps of 1, 2, 3 and so on, which
 // reaches every slot of a power of two of them, and keeps the names of one
 // home from crowding those of the next. A name shorter than its prefix
-// (which then holds its end) is known by the slot alone.
+// (which then holds its end) is known by the slot alone. A word comes here
+// when its home (fetched while it waited) holds another name; the next
+// probes are fetched together, so that their waits for memory overlap
+// rather than follow one another.
 size_t grown_slot_for(const IdentifierTable& table, const GrownName& name) {
   const GrownIndex& index = table.grown_index;
   const size_t mask = table.grown_mask;
-  for (size_t i = name.hash & mask, step = 1;; i = (i + step++) & mask) {
+  const size_t home = name.hash & mask;
+  for (size_t ahead : {1, 3, 6, 10}) __builtin_prefetch(&index[(home + ahead) & mask]);
+  for (size_t i = home, step = 1;; i = (i + step++) & mask) {
     const GrownSlot& slot = index[i];
     if (slot.entry_plus_one == 0) return i;
     if (slot.prefix == name.prefix &&
