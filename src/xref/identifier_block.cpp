@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cstdint>
@@ -51,6 +52,7 @@ constexpr std::array<uint64_t, kTabledNumbers> kNumberItems = [] {
   }
   return items;
 }();
+static_assert(std::endian::native == std::endian::little, "an item's first digit is its lowest byte in memory");
 
 // The decimal digits of number and a blank at out, which has room for 13
 // bytes; returns their end.
