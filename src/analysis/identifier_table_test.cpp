@@ -112,6 +112,14 @@ class IdentifierTableTest : public HeadlessTest {
     for (int i = 0; i < kProbeLimit; ++i) occupy((home + i * i) % kTableSlots, "n" + std::to_string(i));
   }
 
+  // Grows the table by recording "main" on line 1 with every one of its
+  // probes taken; whether the table grew.
+  bool grow_through_main() {
+    occupy_every_probe_of("main");
+    record("main", 1);
+    return state.table.grown;
+  }
+
   std::vector<std::string> used_names() {
     std::vector<std::string> out;
     for (const IdentifierEntry& e : state.table.slots)
@@ -241,9 +249,7 @@ TEST_P(GrownTableTest, RecordsEachWordAtItsOwnPlace) {
     state.scan.identifier_count = 0;
     state.settings.include_line_numbers = true;
     if (grown) {
-      occupy_every_probe_of("main");
-      record("main", 1);
-      EXPECT_TRUE(state.table.grown);
+      EXPECT_TRUE(grow_through_main());
     }
     for (size_t i = 0; i < words.size(); ++i) {
       const Word& w = words[i];
@@ -272,9 +278,7 @@ INSTANTIATE_TEST_SUITE_P(WordsALine, GrownTableTest, testing::Values(3u, 12u));
 // the numbers would pass that, they start again and no name keeps a last
 // place that a word to come could match.
 TEST_F(IdentifierTableTest, GrownTableNumbersPlacesPastThirtyTwoBits) {
-  occupy_every_probe_of("main");
-  record("main", 1);
-  ASSERT_TRUE(state.table.grown);
+  ASSERT_TRUE(grow_through_main());
   record("old", 11, 0);
   end_file();
   state.table.last_numbered_place = UINT32_MAX - 3;
@@ -289,9 +293,7 @@ TEST_F(IdentifierTableTest, GrownTableNumbersPlacesPastThirtyTwoBits) {
 // one entry with both of its lines, also when the slot before it in its
 // pair (or the name's own slot) holds another of them.
 TEST_F(IdentifierTableTest, GrownTableKeepsOneEntryForEachLongNameOfACommonPrefix) {
-  occupy_every_probe_of("main");
-  record("main", 1);
-  ASSERT_TRUE(state.table.grown);
+  ASSERT_TRUE(grow_through_main());
   const uint32_t before = state.table.identifiers;
   constexpr int kNames = 3000;
   auto name = [](int i) { return "a_prefix_of_twenty_four_bytes_" + std::to_string(i); };
@@ -308,9 +310,7 @@ TEST_F(IdentifierTableTest, GrownTableKeepsOneEntryForEachLongNameOfACommonPrefi
 // second one) with both of its lines (looked at in a sample: a name's
 // places are found by reading every record).
 TEST_F(IdentifierTableTest, GrownIndexBuiltAgainFindsEveryName) {
-  occupy_every_probe_of("main");
-  record("main", 1);
-  ASSERT_TRUE(state.table.grown);
+  ASSERT_TRUE(grow_through_main());
   const size_t first_size = state.table.grown_index.size();
   const uint32_t before = state.table.identifiers;
   constexpr int kNames = 40000;
@@ -953,9 +953,7 @@ TEST_F(IdentifierTableTest, OccurrenceRunsNeverCrossASegmentOfOthers) {
 // bytes whatever order they were recorded in; the case-sensitive sort takes
 // the bytes alone.
 TEST_F(IdentifierTableTest, GrownTableSortsNamesEqualIgnoringCaseByTheirBytes) {
-  occupy_every_probe_of("main");
-  record("main", 1);
-  ASSERT_TRUE(state.table.grown);
+  ASSERT_TRUE(grow_through_main());
   for (const char* name : {"foo", "FOO", "fOo", "Foo", "food", "FOOBAR", "fo"}) record(name, 2);
   end_file();
   sort_identifier_table(state.table, 0, pc().check);
@@ -974,9 +972,7 @@ TEST_F(IdentifierTableTest, GrownTableSortsNamesEqualIgnoringCaseByTheirBytes) {
 // around those widths, with their case twins: the grown table's sort gives
 // the order of the names themselves in both kinds of sort.
 TEST_F(IdentifierTableTest, GrownTableSortsNamesThatBeginAlikeByTheWholeName) {
-  occupy_every_probe_of("main");
-  record("main", 1);
-  ASSERT_TRUE(state.table.grown);
+  ASSERT_TRUE(grow_through_main());
   std::mt19937 random(3);
   const std::string letters = "aAzZ_9qQ`{@[";  // and the bytes beside a-z and A-Z
   std::vector<std::string> names;
