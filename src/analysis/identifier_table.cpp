@@ -259,24 +259,23 @@ uint64_t finish(uint64_t h) {
 
 }  // namespace
 
+// The name's bytes as words of 8, the last one with zeros after it, as in a
+// word's key. A name of up to 16 bytes is mixed as two words, its key's,
+// so that a word's hash takes no branch on its length: about a third of
+// the words are longer than 8 bytes, in no order the processor could learn.
 uint64_t wide_hash(std::string_view name) {
   uint64_t h = name.size();
-  size_t i = 0;
-  for (; i + 8 <= name.size(); i += 8) h = mix(h, load_word(name.data() + i));
-  // The last bytes as a word with zeros after them, as in a word's key.
-  if (i < name.size() || name.empty()) {
-    uint64_t last = 0;
-    std::memcpy(&last, name.data() + i, name.size() - i);
-    h = mix(h, last);
+  const size_t words = std::max((name.size() + 7) / 8, kWordKeyBytes / 8);
+  for (size_t w = 0; w < words; ++w) {
+    const size_t offset = 8 * w;
+    uint64_t word = 0;
+    if (offset < name.size()) std::memcpy(&word, name.data() + offset, std::min<size_t>(8, name.size() - offset));
+    h = mix(h, word);
   }
   return finish(h);
 }
 
-uint64_t wide_hash_word_key(const WordKey& key, size_t length) {
-  uint64_t h = mix(length, key.low);
-  if (length > 8) h = mix(h, key.high);
-  return finish(h);
-}
+uint64_t wide_hash_word_key(const WordKey& key, size_t length) { return finish(mix(mix(length, key.low), key.high)); }
 
 namespace {
 
