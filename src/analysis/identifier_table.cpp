@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -721,24 +722,56 @@ SortKey sort_key(const IdentifierEntry& entry, bool case_sensitive_sort, uint32_
   return key;
 }
 
+// The keys in the order of their first words: a radix sort, least
+// significant digit first, whose passes take no branch on the keys (the
+// comparisons of a sort by comparison go either way at random). A pass in
+// which every key has the same digit is left out.
+void sort_by_first_words(std::vector<SortKey>& keys, CheckEvery& every) {
+  constexpr int kDigitBits = 11;
+  constexpr int kPasses = (64 + kDigitBits - 1) / kDigitBits;
+  constexpr size_t kDigits = size_t{1} << kDigitBits;
+  auto digit = [](const SortKey& key, int pass) { return (key.words[0] >> (kDigitBits * pass)) & (kDigits - 1); };
+  std::vector<std::array<uint32_t, kDigits>> counts(kPasses);
+  for (const SortKey& key : keys)
+    for (int pass = 0; pass < kPasses; ++pass) ++counts[pass][digit(key, pass)];
+  std::vector<SortKey> moved(keys.size());
+  for (int pass = 0; pass < kPasses; ++pass) {
+    std::array<uint32_t, kDigits>& places = counts[pass];
+    if (std::find(places.begin(), places.end(), keys.size()) != places.end()) continue;
+    uint32_t start = 0;
+    for (uint32_t& place : places) start += std::exchange(place, start);
+    for (const SortKey& key : keys) moved[places[digit(key, pass)]++] = key;
+    keys.swap(moved);
+    every.step(static_cast<int>(std::min<size_t>(keys.size(), INT32_MAX)));
+  }
+}
+
 // By the names' first bytes, then compare_names; names that compare equal
 // (differing only in case) by their bytes, so the order is total. The keys
 // are made in the order of the entries, which is that of the name copies.
-// The sort reads the keys alone; the few long names whose keys are equal
-// are put in order afterwards, each run of equal keys by itself.
+// The sort reads the keys alone: by their first words at once, then each
+// run of equal first words by the rest of the keys; the few long names
+// whose keys are equal are put in order afterwards, each run by itself.
 void sort_grown_entries(IdentifierTable& table, bool case_sensitive_sort, CheckEvery& every) {
   set_grown_index(table, GrownIndex());
   std::vector<IdentifierEntry>& entries = table.grown_entries;
   std::vector<SortKey> keys(entries.size());
   for (size_t i = 0; i < entries.size(); ++i)
     keys[i] = sort_key(entries[i], case_sensitive_sort, static_cast<uint32_t>(i));
-  std::sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) {
+  sort_by_first_words(keys, every);
+  // Keys whose first words are equal (names that begin alike) are put in
+  // order by the rest of them.
+  auto by_rest = [&](const SortKey& a, const SortKey& b) {
     every.step();
-    if (a.words[0] != b.words[0]) return a.words[0] < b.words[0];
     if (a.words[1] != b.words[1]) return a.words[1] < b.words[1];
     if (a.words[2] != b.words[2]) return a.words[2] < b.words[2];
     return a.lower_case < b.lower_case;
-  });
+  };
+  for (auto run = keys.begin(); run != keys.end();) {
+    auto run_end = std::find_if(run + 1, keys.end(), [&](const SortKey& k) { return k.words[0] != run->words[0]; });
+    if (run_end - run > 1) std::sort(run, run_end, by_rest);
+    run = run_end;
+  }
   auto by_names = [&](const SortKey& a, const SortKey& b) {
     every.step();
     const char* x = entries[a.entry].name;
