@@ -960,9 +960,13 @@ void index_file_places(IdentifierTable& table, uint32_t last_place) {
   }
 }
 
+size_t file_near_place(const IdentifierTable& table, uint32_t place) {
+  return table.place_steps[place >> kPlaceStepBits];
+}
+
 size_t file_of_place(const IdentifierTable& table, uint32_t place) {
   const std::vector<FilePlaces>& files = table.file_places;
-  size_t file = table.place_steps[place >> kPlaceStepBits];
+  size_t file = file_near_place(table, place);
   while (file + 1 < files.size() && place > files[file + 1].before) ++file;
   return file;
 }

@@ -292,5 +292,7 @@ constexpr int kSortStepsPerCheck = 4096;
 void index_file_places(IdentifierTable& table, uint32_t last_place);
 // After the sort, the file (its index in file_places) that holds place.
 [[nodiscard]] size_t file_of_place(const IdentifierTable& table, uint32_t place);
+// A file at or before the one that holds place, a few files before it at most.
+[[nodiscard]] size_t file_near_place(const IdentifierTable& table, uint32_t place);
 // The name of a used entry, its length known.
 [[nodiscard]] std::string_view name_of(const IdentifierEntry& entry);

@@ -93,8 +93,10 @@ class PaddedTexts {
   size_t length(size_t i) const { return lengths_[i]; }
   std::string_view view(size_t i) const { return std::string_view(bytes_).substr(starts_[i], lengths_[i]); }
   size_t longest() const { return lengths_.empty() ? 0 : *std::max_element(lengths_.begin(), lengths_.end()); }
+  // Text i with its padding; it stays in place once every text is added.
+  const char* padded(size_t i) const { return bytes_.data() + starts_[i]; }
   // Copies text i to out, which has length(i) + kCopyStep bytes of room.
-  char* copy(size_t i, char* out) const { return copy_in_steps(out, bytes_.data() + starts_[i], lengths_[i]); }
+  char* copy(size_t i, char* out) const { return copy_in_steps(out, padded(i), lengths_[i]); }
 
  private:
   std::string bytes_;
@@ -106,7 +108,8 @@ class PaddedTexts {
 // file ends its lines, and written a buffer at a time as it is.
 class BlockWriter {
  public:
-  BlockWriter(platform::OutputFile& out, const RunSettings& settings, const SourceFileList& sources, PageCount* page)
+  BlockWriter(platform::OutputFile& out, const IdentifierTable& table, const RunSettings& settings,
+              const SourceFileList& sources, PageCount* page)
       : out_(out), settings_(settings), page_(page), line_end_(out.line_end()) {
     const std::string indentation(settings.left_margin + settings.id_list_indent_level, ' ');
     indentation_ = texts_.add(indentation);
@@ -117,6 +120,12 @@ class BlockWriter {
       kind_line_ends_[static_cast<size_t>(kind)] = texts_.add(kind_suffix(kind) + std::string(line_end_));
     first_file_name_ = texts_.size();
     for (const std::string& name : sources.source_names) texts_.add(name + ' ');
+    const std::vector<FilePlaces>& files = table.file_places;
+    for (size_t f = 0; f < files.size(); ++f) {
+      const size_t name = first_file_name_ + static_cast<size_t>(files[f].file);
+      placed_files_.push_back({f + 1 < files.size() ? files[f + 1].before : UINT32_MAX, files[f].before, files[f].file,
+                               static_cast<uint32_t>(texts_.length(name)), texts_.padded(name)});
+    }
     // At most a new page, three new lines, a file's name and a line number
     // for one occurrence, each copied in whole steps.
     occurrence_room_ =
@@ -175,17 +184,15 @@ class BlockWriter {
     // The occurrences' places ascend: the file that holds them is looked for
     // only when one lies past the file of the one before.
     uint32_t file_end = 0;
-    uint32_t before = 0;
-    int file = -1;
+    const PlacedFile* file = nullptr;
     int last_file = -1;
     for (size_t k = 0; k < occurrences.size(); ++k) {
       const uint32_t place = occurrences[k] & ~kDefinitionCode;
       if (place > file_end) {
-        const size_t f = file_of_place(table, place);
-        const std::vector<FilePlaces>& files = table.file_places;
-        before = files[f].before;
-        file = files[f].file;
-        file_end = f + 1 < files.size() ? files[f + 1].before : UINT32_MAX;
+        size_t f = file_near_place(table, place);
+        while (place > placed_files_[f].end) ++f;
+        file = &placed_files_[f];
+        file_end = file->end;
       }
       const bool another_follows = k + 1 < occurrences.size();
       if (room(out) < occurrence_room_) {
@@ -197,20 +204,20 @@ class BlockWriter {
         out = texts_.copy(new_page_, out);
         line = 1;
       }
-      if (file != last_file) {
-        const size_t name = first_file_name_ + static_cast<size_t>(file);
-        if (static_cast<int>(texts_.length(name)) + column > name_limit && another_follows) wrap();
-        out = texts_.copy(name, out);
-        column += static_cast<int>(texts_.length(name));
+      if (file->file != last_file) {
+        const auto name_length = static_cast<int>(file->name_length);
+        if (name_length + column > name_limit && another_follows) wrap();
+        out = copy_in_steps(out, file->name, file->name_length);
+        column += name_length;
         if (column > item_limit && another_follows) wrap();
-        last_file = file;
+        last_file = file->file;
       }
       char* item = out;
       if (occurrences[k] & kDefinitionCode) {
         *out++ = '>';
         *out++ = '>';
       }
-      out = write_number_item(out, place - before);
+      out = write_number_item(out, place - file->before);
       column += static_cast<int>(out - item);
       if (column > item_limit && another_follows) wrap();
     }
@@ -268,6 +275,18 @@ class BlockWriter {
   size_t margin_text_ = 0;
   std::array<size_t, 3> kind_line_ends_{};  // by IdentifierKind
   size_t first_file_name_ = 0;              // then the name of each file and the blank after it, in file order
+  // The recorded files in the order of their places: where the places of
+  // each end (where the next one's begin) and begin, its index in the
+  // SourceFileList and its name's text. An occurrence's file and its name
+  // are read from one record.
+  struct PlacedFile {
+    uint32_t end;
+    uint32_t before;
+    int32_t file;
+    uint32_t name_length;
+    const char* name;
+  };
+  std::vector<PlacedFile> placed_files_;
   size_t occurrence_room_ = 0;
   size_t name_line_room_ = 0;
   std::vector<char> text_;  // gathered up to end_
@@ -279,7 +298,7 @@ class BlockWriter {
 
 void write_identifier_blocks(platform::OutputFile& out, const IdentifierTable& table, const RunSettings& settings,
                              const SourceFileList& sources, PageCount* page) {
-  BlockWriter writer(out, settings, sources, page);
+  BlockWriter writer(out, table, settings, sources, page);
   // The names lie in the order they came, not in the sorted one: each is
   // fetched some entries before its block is written.
   constexpr size_t kNameFetchAhead = 8;
