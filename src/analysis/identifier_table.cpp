@@ -46,7 +46,6 @@ WordPlace place_of(const ScanState& scan) {
 
 // A new block of records, the last one being full.
 [[gnu::noinline]] void start_record_block(IdentifierTable& table) {
-  if (table.grown) platform::take_heap_in_huge_pages();
   // The sort addresses occurrences with 32 bits.
   if (table.recorded_count > UINT32_MAX - kRecordBlock) throw std::bad_alloc();
   table.recorded_blocks.push_back(std::make_unique_for_overwrite<Record[]>(kRecordBlock));
@@ -400,8 +399,6 @@ void rebuild_grown_index(IdentifierTable& table, size_t capacity) {
 // ordinal; the slots stay empty. The places are numbered from the current
 // file on, so a name's last occurrence there keeps its line as its place.
 void grow_table(IdentifierTable& table, const WordPlace& place) {
-  // From here on the run takes the heap a large table at a time.
-  platform::take_heap_in_huge_pages();
   std::vector<IdentifierEntry> entries(table.identifiers);
   for (const IdentifierEntry& entry : table.slots)
     if (entry.name) entries[entry.ordinal] = entry;
@@ -945,7 +942,6 @@ void arrange_occurrences(IdentifierTable& table, CheckEvery& every) {
 
 void sort_identifier_table(IdentifierTable& table, bool case_sensitive_sort, const platform::WorkCheck& check) {
   CheckEvery every{check};
-  if (table.grown) platform::take_heap_in_huge_pages();
   if (table.grown)
     sort_grown_entries(table, case_sensitive_sort, every);
   else

@@ -20,15 +20,6 @@ void release_large(void* block, size_t bytes, size_t alignment) noexcept;
 // and each page the host gives the program anew costs it a page fault.
 void keep_freed_memory();
 
-// The heap's next stretch (about 31 MB past where it ends now) is taken in
-// huge pages where the host has them: a large run's tables are taken from
-// the heap a piece at a time, and on this kind of host a huge page costs
-// the program a sixth of what 512 small ones do. Once the heap has grown
-// past the stretch, the next call advises the next one; until then a call
-// costs next to nothing. Only advice: it needs keep_freed_memory, and
-// without huge pages the memory works as any other.
-void take_heap_in_huge_pages();
-
 template <class T>
 struct LargeAllocator {
   using value_type = T;

@@ -3,11 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <new>
-#include <sstream>
-#include <string>
 #include <vector>
 
 namespace {
@@ -37,45 +33,6 @@ TEST(LargeMemory, BlocksOfEverySizeHoldTheirBytes) {
 TEST(LargeMemory, ACountPastTheAddressSpaceIsOutOfMemory) {
   platform::LargeAllocator<uint64_t> allocator;
   EXPECT_THROW((void)allocator.allocate(SIZE_MAX / 4), std::bad_alloc);
-}
-
-// Whether the host marks the mapping that holds address for huge pages
-// ("hg" among its flags in the process's own list of mappings).
-bool advised_for_huge_pages(const void* address) {
-  std::ifstream maps("/proc/self/smaps");
-  const auto at = reinterpret_cast<uintptr_t>(address);
-  bool holds = false;
-  for (std::string line; std::getline(maps, line);) {
-    uintptr_t start = 0, end = 0;
-    char dash = 0;
-    if (std::istringstream(line) >> std::hex >> start >> dash >> end && dash == '-' && line.find(' ') > 8) {
-      holds = start <= at && at < end;
-    } else if (holds && line.rfind("VmFlags:", 0) == 0) {
-      return (line + ' ').find(" hg ") != std::string::npos;
-    }
-  }
-  return false;
-}
-
-// A block taken from the heap after its next stretch was advised lies in
-// memory marked for huge pages, and so does one taken after the heap grew
-// past that stretch and the next one was advised.
-TEST(LargeMemory, HeapStretchIsTakenInHugePages) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the address sanitizer's allocator takes no memory from the heap";
-#endif
-  if (!std::filesystem::exists("/sys/kernel/mm/transparent_hugepage")) GTEST_SKIP() << "the host has no huge pages";
-  platform::keep_freed_memory();
-  // Larger than every block the tests before have freed, so it comes from
-  // the heap's end.
-  constexpr size_t kBytes = size_t{20} << 20;
-  platform::take_heap_in_huge_pages();
-  std::vector<char> first(kBytes);
-  EXPECT_TRUE(advised_for_huge_pages(first.data() + kBytes / 2));
-  std::vector<char> past_the_stretch(kBytes);
-  platform::take_heap_in_huge_pages();
-  std::vector<char> next(kBytes);
-  EXPECT_TRUE(advised_for_huge_pages(next.data() + kBytes / 2));
 }
 
 }  // namespace
