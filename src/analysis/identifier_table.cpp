@@ -670,6 +670,7 @@ struct SortKey {
   std::array<uint64_t, 3> words;
   uint32_t entry;
   uint32_t lower_case;
+  bool operator==(const SortKey& other) const { return words == other.words && lower_case == other.lower_case; }
 };
 constexpr size_t kSortKeyBytes = 24;
 
@@ -721,90 +722,75 @@ SortKey sort_key(const IdentifierEntry& entry, bool case_sensitive_sort, uint32_
   return key;
 }
 
-// A name's first word as the sort reads it, and the place of its entry.
-struct FirstWord {
-  uint64_t word;
-  uint64_t entry;
-};
-
-// The entries' first words in order: a radix sort, least significant digit
-// first, whose passes take no branch on the names (the comparisons of a
-// sort by comparison go either way at random). The words and the room they
-// are moved to are one block, twice their number, which the sorted entries
-// take once it is released. A pass in which every word has the same digit
-// is left out.
-std::vector<FirstWord> first_words_in_order(const std::vector<IdentifierEntry>& entries, bool case_sensitive_sort,
-                                            CheckEvery& every) {
+// The keys in the order of their first words: a radix sort, least
+// significant digit first, whose passes take no branch on the keys (the
+// comparisons of a sort by comparison go either way at random). A pass in
+// which every key has the same digit is left out.
+void sort_by_first_words(std::vector<SortKey>& keys, CheckEvery& every) {
   constexpr int kDigitBits = 11;
   constexpr int kPasses = (64 + kDigitBits - 1) / kDigitBits;
   constexpr size_t kDigits = size_t{1} << kDigitBits;
-  const size_t n = entries.size();
-  std::vector<FirstWord> block(2 * n);
-  FirstWord* words = block.data();
-  FirstWord* moved = words + n;
-  for (size_t i = 0; i < n; ++i) words[i] = {sort_key(entries[i], case_sensitive_sort, 0).words[0], i};
-  auto digit = [](const FirstWord& w, int pass) { return (w.word >> (kDigitBits * pass)) & (kDigits - 1); };
-  std::vector<std::array<size_t, kDigits>> counts(kPasses);
-  for (size_t i = 0; i < n; ++i)
-    for (int pass = 0; pass < kPasses; ++pass) ++counts[pass][digit(words[i], pass)];
+  auto digit = [](const SortKey& key, int pass) { return (key.words[0] >> (kDigitBits * pass)) & (kDigits - 1); };
+  std::vector<std::array<uint32_t, kDigits>> counts(kPasses);
+  for (const SortKey& key : keys)
+    for (int pass = 0; pass < kPasses; ++pass) ++counts[pass][digit(key, pass)];
+  std::vector<SortKey> moved(keys.size());
   for (int pass = 0; pass < kPasses; ++pass) {
-    std::array<size_t, kDigits>& places = counts[pass];
-    if (std::find(places.begin(), places.end(), n) != places.end()) continue;
-    size_t start = 0;
-    for (size_t& place : places) start += std::exchange(place, start);
-    for (size_t i = 0; i < n; ++i) moved[places[digit(words[i], pass)]++] = words[i];
-    std::swap(words, moved);
-    every.step(static_cast<int>(std::min<size_t>(n, INT32_MAX)));
+    std::array<uint32_t, kDigits>& places = counts[pass];
+    if (std::find(places.begin(), places.end(), keys.size()) != places.end()) continue;
+    uint32_t start = 0;
+    for (uint32_t& place : places) start += std::exchange(place, start);
+    for (const SortKey& key : keys) moved[places[digit(key, pass)]++] = key;
+    keys.swap(moved);
+    every.step(static_cast<int>(std::min<size_t>(keys.size(), INT32_MAX)));
   }
-  if (words != block.data()) std::copy(words, words + n, block.data());
-  block.resize(n);
-  return block;
 }
 
 // By the names' first bytes, then compare_names; names that compare equal
-// (differing only in case) by their bytes, so the order is total. The
-// first words are made in the order of the entries, which is that of the
-// name copies, and sorted alone; each run of equal first words is then put
-// in order by the rest of the keys and, where those are equal too (a few
-// long names), by the names.
+// (differing only in case) by their bytes, so the order is total. The keys
+// are made in the order of the entries, which is that of the name copies.
+// The sort reads the keys alone: by their first words at once, then each
+// run of equal first words by the rest of the keys; the few long names
+// whose keys are equal are put in order afterwards, each run by itself.
 void sort_grown_entries(IdentifierTable& table, bool case_sensitive_sort, CheckEvery& every) {
   set_grown_index(table, GrownIndex());
   std::vector<IdentifierEntry>& entries = table.grown_entries;
-  std::vector<FirstWord> words = first_words_in_order(entries, case_sensitive_sort, every);
-  // Names that begin alike (their first words equal) are put in order by
-  // the rest of their keys, then by the names themselves.
-  auto in_order = [&](const SortKey& a, const SortKey& b) {
+  std::vector<SortKey> keys(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i)
+    keys[i] = sort_key(entries[i], case_sensitive_sort, static_cast<uint32_t>(i));
+  sort_by_first_words(keys, every);
+  // Keys whose first words are equal (names that begin alike) are put in
+  // order by the rest of them.
+  auto by_rest = [&](const SortKey& a, const SortKey& b) {
     every.step();
     if (a.words[1] != b.words[1]) return a.words[1] < b.words[1];
     if (a.words[2] != b.words[2]) return a.words[2] < b.words[2];
-    if (a.lower_case != b.lower_case) return a.lower_case < b.lower_case;
+    return a.lower_case < b.lower_case;
+  };
+  for (auto run = keys.begin(); run != keys.end();) {
+    auto run_end = std::find_if(run + 1, keys.end(), [&](const SortKey& k) { return k.words[0] != run->words[0]; });
+    if (run_end - run > 1) std::sort(run, run_end, by_rest);
+    run = run_end;
+  }
+  auto by_names = [&](const SortKey& a, const SortKey& b) {
+    every.step();
     const char* x = entries[a.entry].name;
     const char* y = entries[b.entry].name;
     int order = compare_names(x, y, case_sensitive_sort);
     if (order == 0) order = compare_names(x, y, 1);
     return order < 0;
   };
-  std::vector<SortKey> alike;
-  for (size_t run = 0; run < words.size();) {
-    size_t run_end = run + 1;
-    while (run_end < words.size() && words[run_end].word == words[run].word) ++run_end;
-    if (run_end - run > 1) {
-      alike.clear();
-      for (size_t k = run; k < run_end; ++k) {
-        const auto entry = static_cast<uint32_t>(words[k].entry);
-        alike.push_back(sort_key(entries[entry], case_sensitive_sort, entry));
-      }
-      std::sort(alike.begin(), alike.end(), in_order);
-      for (size_t k = run; k < run_end; ++k) words[k].entry = alike[k - run].entry;
-    }
+  for (auto run = keys.begin(); run != keys.end();) {
+    auto run_end = std::find_if(run + 1, keys.end(), [&](const SortKey& k) { return !(k == *run); });
+    if (run_end - run > 1) std::sort(run, run_end, by_names);
     run = run_end;
   }
-  // The words give way to the sorted entries, so that these take the
-  // words' memory rather than new pages.
-  static_assert(2 * sizeof(FirstWord) == sizeof(IdentifierEntry), "the sorted entries fit where the words were");
-  std::vector<uint32_t> order(words.size());
-  for (size_t i = 0; i < words.size(); ++i) order[i] = static_cast<uint32_t>(words[i].entry);
-  words = std::vector<FirstWord>();
+  // The keys give way to the sorted entries, so that these take the keys'
+  // memory rather than new pages.
+  static_assert(sizeof(SortKey) == sizeof(IdentifierEntry), "the sorted entries fit where the keys were");
+  std::vector<uint32_t> order(keys.size());
+  for (size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].entry;
+  keys = std::vector<SortKey>();
   // The entries are gathered from far apart: each one is fetched a few
   // places before it is taken.
   constexpr size_t kEntryFetchAhead = 16;
