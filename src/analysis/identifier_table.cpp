@@ -264,15 +264,20 @@ uint64_t finish(uint64_t h) {
 // word's key. A name of up to 16 bytes is mixed as two words, its key's,
 // so that a word's hash takes no branch on its length: about a third of
 // the words are longer than 8 bytes, in no order the processor could learn.
+// The last bytes of a name of 8 or more are read as the 8 bytes that end
+// it, moved down past the bytes of the word before.
 uint64_t wide_hash(std::string_view name) {
-  uint64_t h = name.size();
-  const size_t words = std::max((name.size() + 7) / 8, kWordKeyBytes / 8);
-  for (size_t w = 0; w < words; ++w) {
-    const size_t offset = 8 * w;
+  const size_t n = name.size();
+  uint64_t h = n;
+  if (n < 8) {
     uint64_t word = 0;
-    if (offset < name.size()) std::memcpy(&word, name.data() + offset, std::min<size_t>(8, name.size() - offset));
-    h = mix(h, word);
+    std::memcpy(&word, name.data(), n);
+    return finish(mix(mix(h, word), 0));
   }
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) h = mix(h, load_word(name.data() + i));
+  if (i < n) h = mix(h, load_word(name.data() + n - 8) >> (8 * (8 - (n - i))));
+  if (n == 8) h = mix(h, 0);
   return finish(h);
 }
 

@@ -178,6 +178,17 @@ TEST(HashName, WideHashOfTheWordKeyIsThatOfTheName) {
     EXPECT_NE(wide_hash(other), wide_hash(name)) << round;
   }
   EXPECT_NE(wide_hash("abcdefgh"), wide_hash(std::string_view("abcdefgh\0", 9))) << "the length counts";
+  // Longer names, whose last bytes are read with the word before them:
+  // every byte counts, the last ones too.
+  for (size_t length = 17; length <= 41; ++length) {
+    std::string name(length, 'a');
+    for (char& c : name) c = static_cast<char>('a' + random() % 26);
+    for (size_t at : {size_t{0}, length / 2, length - 2, length - 1}) {
+      std::string other = name;
+      other[at] ^= 1;
+      EXPECT_NE(wide_hash(other), wide_hash(name)) << length << " " << at;
+    }
+  }
 }
 
 TEST(HashName, MostNegativeSumReadsAsPositive) {
