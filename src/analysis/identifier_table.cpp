@@ -246,6 +246,19 @@ uint64_t load_word(const char* p) {
   return word;
 }
 
+// The 8 bytes of name from offset on, zeros past its end. The last bytes
+// of a name of 8 or more are read as the 8 bytes that end it, moved down
+// past those before them, rather than copied a length of them.
+uint64_t name_word(std::string_view name, size_t offset) {
+  const size_t n = name.size();
+  if (offset + 8 <= n) return load_word(name.data() + offset);
+  if (offset >= n) return 0;
+  if (n >= 8) return load_word(name.data() + n - 8) >> (8 * (8 - (n - offset)));
+  uint64_t word = 0;
+  std::memcpy(&word, name.data() + offset, n - offset);
+  return word;
+}
+
 // A step of the wide hash: each 8 bytes of the name mixed into the state by
 // a multiplication and a fold of the high half into the low.
 uint64_t mix(uint64_t h, uint64_t word) {
@@ -264,20 +277,10 @@ uint64_t finish(uint64_t h) {
 // word's key. A name of up to 16 bytes is mixed as two words, its key's,
 // so that a word's hash takes no branch on its length: about a third of
 // the words are longer than 8 bytes, in no order the processor could learn.
-// The last bytes of a name of 8 or more are read as the 8 bytes that end
-// it, moved down past the bytes of the word before.
 uint64_t wide_hash(std::string_view name) {
-  const size_t n = name.size();
-  uint64_t h = n;
-  if (n < 8) {
-    uint64_t word = 0;
-    std::memcpy(&word, name.data(), n);
-    return finish(mix(mix(h, word), 0));
-  }
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) h = mix(h, load_word(name.data() + i));
-  if (i < n) h = mix(h, load_word(name.data() + n - 8) >> (8 * (8 - (n - i))));
-  if (n == 8) h = mix(h, 0);
+  uint64_t h = name.size();
+  const size_t words = std::max((name.size() + 7) / 8, kWordKeyBytes / 8);
+  for (size_t w = 0; w < words; ++w) h = mix(h, name_word(name, 8 * w));
   return finish(h);
 }
 
@@ -308,7 +311,7 @@ int probe_for(const IdentifierTable& table, std::string_view name, int home, con
 
 NamePrefix prefix_of(std::string_view name) {
   NamePrefix prefix;
-  std::memcpy(prefix.words.data(), name.data(), std::min(name.size(), kPrefixBytes));
+  for (size_t w = 0; w < prefix.words.size(); ++w) prefix.words[w] = name_word(name, 8 * w);
   return prefix;
 }
 
