@@ -292,7 +292,8 @@ constexpr int kSortStepsPerCheck = 4096;
 void index_file_places(IdentifierTable& table, uint32_t last_place);
 // After the sort, the file (its index in file_places) that holds place.
 [[nodiscard]] size_t file_of_place(const IdentifierTable& table, uint32_t place);
-// A file at or before the one that holds place, a few files before it at most.
+// After the sort, the file that holds the first place of place's step of
+// 64 places: the one that holds place, or one before it.
 [[nodiscard]] size_t file_near_place(const IdentifierTable& table, uint32_t place);
 // The name of a used entry, its length known.
 [[nodiscard]] std::string_view name_of(const IdentifierEntry& entry);

@@ -118,11 +118,12 @@ class BlockWriter {
     margin_text_ = texts_.add(std::string(settings.left_margin, ' '));
     for (IdentifierKind kind : {IdentifierKind::Function, IdentifierKind::Variable, IdentifierKind::Defined})
       kind_line_ends_[static_cast<size_t>(kind)] = texts_.add(kind_suffix(kind) + std::string(line_end_));
-    first_file_name_ = texts_.size();
+    // Then the name of each file and the blank after it, in file order.
+    const size_t first_file_name = texts_.size();
     for (const std::string& name : sources.source_names) texts_.add(name + ' ');
     const std::vector<FilePlaces>& files = table.file_places;
     for (size_t f = 0; f < files.size(); ++f) {
-      const size_t name = first_file_name_ + static_cast<size_t>(files[f].file);
+      const size_t name = first_file_name + static_cast<size_t>(files[f].file);
       placed_files_.push_back({f + 1 < files.size() ? files[f + 1].before : UINT32_MAX, files[f].before, files[f].file,
                                static_cast<uint32_t>(texts_.length(name)), texts_.padded(name)});
     }
@@ -274,7 +275,6 @@ class BlockWriter {
   size_t new_page_ = 0;
   size_t margin_text_ = 0;
   std::array<size_t, 3> kind_line_ends_{};  // by IdentifierKind
-  size_t first_file_name_ = 0;              // then the name of each file and the blank after it, in file order
   // The recorded files in the order of their places: where the places of
   // each end (where the next one's begin) and begin, its index in the
   // SourceFileList and its name's text. An occurrence's file and its name
