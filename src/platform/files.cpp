@@ -203,6 +203,7 @@ void OutputFile::buffer_writes(size_t bytes) {
 }
 
 void OutputFile::write_raw(const char* data, size_t size) {
+  bytes_written_ += size;
   // A large piece for a host file goes to it as it is, after what the
   // stream holds: through the stream it would only be copied into the
   // stream's buffer. A stream of the program's own (a print job) has no

@@ -146,6 +146,8 @@ class OutputFile {
   // piece of kDirectWriteBytes or more is written past the stream's buffer.
   void write_untranslated(std::string_view bytes);
   static constexpr size_t kDirectWriteBytes = 32 * 1024;
+  // The bytes written so far: where the next byte goes in the file.
+  uint64_t bytes_written() const { return bytes_written_; }
   void close();
   // Whether a write or the close failed (a full disk, a print command that
   // stopped or failed); ask after close to cover the last bytes.
@@ -164,6 +166,7 @@ class OutputFile {
   std::string target_;
   bool replaces_existing_ = false;
   std::string translated_;  // room for the bytes of a Text write, translated
+  uint64_t bytes_written_ = 0;
   bool failed_ = false;
 };
 

@@ -328,12 +328,14 @@ TEST(IdentifierBlocks, NoPageBreaksWithoutLinesPerPageOrWithoutLineNumbers) {
 }
 
 // A report of megabytes is gathered in larger pieces once its first
-// megabyte is written; no line is lost or moved where the pieces change.
+// megabyte is written, each piece ending where the file reaches a multiple
+// of its size (the report's head comes before the first); no line is lost
+// or moved where the pieces end or change.
 TEST(IdentifierBlocks, ReportOfMegabytesKeepsEveryLineInOrder) {
   IdentifierTable table;
   std::vector<Place> places;
   for (int line = 1; line <= 10000; ++line) places.push_back({0, line});
-  std::string expected;
+  std::string expected = "40 names\n";
   for (int slot = 0; slot < 40; ++slot) {
     const std::string name = "n" + std::to_string(slot);
     put_identifier(table, slot, name, K::Variable, places);
@@ -343,6 +345,7 @@ TEST(IdentifierBlocks, ReportOfMegabytesKeepsEveryLineInOrder) {
   RunSettings settings;
   settings.right_margin = 0;  // one line a number
   CapturedOutput out;
+  out.file().write("40 names\n");
   write_identifier_blocks(out.file(), table, settings, two_sources(), nullptr);
   ASSERT_GT(expected.size(), size_t{4} << 20);
   EXPECT_TRUE(out.bytes() == crlf(expected));
