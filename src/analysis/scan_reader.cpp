@@ -1,5 +1,6 @@
 #include "analysis/scan_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/processor.h"
@@ -32,11 +33,7 @@ namespace {
   return _mm256_or_si256(letters, equal(v, '_'));
 }
 
-}  // namespace
-
-bool available() { return platform::processor_has_avx2(); }
-
-[[gnu::target("avx2")]] BlockMasks block_masks(const char* block) {
+[[gnu::target("avx2"), gnu::always_inline]] inline BlockMasks masks_of_block(const char* block) {
   BlockMasks m;
   uint64_t digits = 0, dots = 0, slashes = 0, stars = 0;
   for (size_t i = 0; i < kBlockSize; i += 32) {
@@ -58,6 +55,16 @@ bool available() { return platform::processor_has_avx2(); }
   return m;
 }
 
+}  // namespace
+
+bool available() { return platform::processor_has_avx2(); }
+
+[[gnu::target("avx2")]] BlockMasks block_masks(const char* block) { return masks_of_block(block); }
+
+[[gnu::target("avx2")]] void block_masks_of_run(const char* first, size_t count, BlockMasks* out) {
+  for (size_t i = 0; i < count; ++i) out[i] = masks_of_block(first + i * kBlockSize);
+}
+
 [[gnu::target("avx2")]] uint64_t bytes_equal(const char* block, char c) {
   return bits(equal(load(block), c)) | (bits(equal(load(block + 32), c)) << 32);
 }
@@ -76,11 +83,7 @@ namespace {
   return _mm512_cmplt_epu8_mask(_mm512_sub_epi8(v, _mm512_set1_epi8(lo)), _mm512_set1_epi8(static_cast<char>(count)));
 }
 
-}  // namespace
-
-bool available() { return platform::processor_has_avx512bw(); }
-
-[[gnu::target("avx512bw")]] BlockMasks block_masks(const char* block) {
+[[gnu::target("avx512bw"), gnu::always_inline]] inline BlockMasks masks_of_block(const char* block) {
   BlockMasks m;
   __m512i v = _mm512_loadu_si512(block);
   uint64_t digits = in_range(v, '0', 10);
@@ -90,6 +93,16 @@ bool available() { return platform::processor_has_avx512bw(); }
   m.line_feeds = equal(v, '\n');
   add_digit_and_slash_stops(m, digits, equal(v, '.'), equal(v, '/'), equal(v, '*'));
   return m;
+}
+
+}  // namespace
+
+bool available() { return platform::processor_has_avx512bw(); }
+
+[[gnu::target("avx512bw")]] BlockMasks block_masks(const char* block) { return masks_of_block(block); }
+
+[[gnu::target("avx512bw")]] void block_masks_of_run(const char* first, size_t count, BlockMasks* out) {
+  for (size_t i = 0; i < count; ++i) out[i] = masks_of_block(first + i * kBlockSize);
 }
 
 [[gnu::target("avx512bw")]] uint64_t bytes_equal(const char* block, char c) {
@@ -103,10 +116,12 @@ namespace {
 
 MaskSteps mask_steps() {
 #if QUORLIN_SSE2_BULK
-  if (avx512_bulk::available()) return {avx512_bulk::block_masks, avx512_bulk::bytes_equal};
-  if (avx2_bulk::available()) return {avx2_bulk::block_masks, avx2_bulk::bytes_equal};
+  if (avx512_bulk::available()) return {avx512_bulk::block_masks_of_run, avx512_bulk::bytes_equal};
+  if (avx2_bulk::available()) return {avx2_bulk::block_masks_of_run, avx2_bulk::bytes_equal};
 #endif
-  return {[](const char* block) { return bulk::block_masks(block); },
+  return {[](const char* first, size_t count, BlockMasks* out) {
+            for (size_t i = 0; i < count; ++i) out[i] = bulk::block_masks(first + i * kBlockSize);
+          },
           [](const char* block, char c) { return bulk::bytes_equal(block, c); }};
 }
 
@@ -122,7 +137,19 @@ ScanReader::ScanReader()
 
 void ScanReader::mark_name_starts(std::string_view name) {
   marked_ = name;
-  masks_block_ = nullptr;
+  masks_count_ = 0;
+}
+
+// The blocks from block on, up to the one that holds the byte after the
+// buffered ones (the zeros after it can be read, what lies further may not).
+void ScanReader::make_masks_from(const char* block) {
+  const auto blocks = static_cast<size_t>(block_of(buffer_ + end_) - block) / kBlockSize + 1;
+  masks_count_ = std::min(blocks, kMaskRun);
+  steps_.block_masks_of_run(block, masks_count_, masks_.data());
+  if (!marked_.empty())
+    for (size_t i = 0; i < masks_count_; ++i)
+      masks_[i].name_starts = name_starts_in(block + i * kBlockSize, masks_[i]);
+  masks_first_ = block;
 }
 
 uint64_t ScanReader::name_starts_in(const char* block, const BlockMasks& masks) const {
@@ -143,7 +170,7 @@ void ScanReader::restart(platform::InputFile* file) {
 
 void ScanReader::bytes_changed() {
   std::memset(buffer_ + end_, 0, kBlockSize);
-  masks_block_ = nullptr;
+  masks_count_ = 0;
 }
 
 int ScanReader::refill_and_read() {

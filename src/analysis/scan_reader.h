@@ -218,10 +218,12 @@ inline const char* find_either(const char* p, const char* end, char a, char b) {
 namespace bulk = sse2_bulk;
 
 // Where the processor has AVX2 (available()), the block masks and the
-// masks of one byte value 32 bytes at a time.
+// masks of one byte value 32 bytes at a time; block_masks_of_run gives the
+// masks of count blocks from first on, into out.
 namespace avx2_bulk {
 bool available();
 BlockMasks block_masks(const char* block);
+void block_masks_of_run(const char* first, size_t count, BlockMasks* out);
 uint64_t bytes_equal(const char* block, char c);
 }  // namespace avx2_bulk
 
@@ -230,17 +232,23 @@ uint64_t bytes_equal(const char* block, char c);
 namespace avx512_bulk {
 bool available();
 BlockMasks block_masks(const char* block);
+void block_masks_of_run(const char* first, size_t count, BlockMasks* out);
 uint64_t bytes_equal(const char* block, char c);
 }  // namespace avx512_bulk
 #else
 namespace bulk = plain_bulk;
 #endif
 
-// The mask steps of the processor at hand, chosen when a reader is made.
+// The mask steps of the processor at hand, chosen when a reader is made:
+// the masks of count blocks from first on, and the mask of one byte value.
 struct MaskSteps {
-  BlockMasks (*block_masks)(const char* block);
+  void (*block_masks_of_run)(const char* first, size_t count, BlockMasks* out);
   uint64_t (*bytes_equal)(const char* block, char c);
 };
+
+// Blocks whose masks a reader makes at once: one call, whose constants
+// stay in registers over the run, for the blocks a scan mostly reads next.
+constexpr size_t kMaskRun = 4;
 
 class ScanReader {
  public:
@@ -273,18 +281,20 @@ class ScanReader {
   // The kBlockSize-aligned block of the buffer that holds p (a buffered
   // byte or the one after them), and the masks of such a block. Most words
   // lie in the block of the word before, so the masks are made about once
-  // per block; they are kept while the buffered bytes stay where they are.
+  // per block, those of kMaskRun blocks together; they are kept while the
+  // buffered bytes stay where they are.
   static const char* block_of(const char* p) { return p - reinterpret_cast<uintptr_t>(p) % kBlockSize; }
   const BlockMasks& masks_of(const char* block) {
-    if (block != masks_block_) {
-      masks_ = steps_.block_masks(block);
-      if (!marked_.empty()) masks_.name_starts = name_starts_in(block, masks_);
-      masks_block_ = block;
+    size_t i = (reinterpret_cast<uintptr_t>(block) - reinterpret_cast<uintptr_t>(masks_first_)) / kBlockSize;
+    if (i >= masks_count_) {
+      make_masks_from(block);
+      i = 0;
     }
-    return masks_;
+    return masks_[i];
   }
 
  private:
+  void make_masks_from(const char* block);
   int refill_and_read();
   uint64_t name_starts_in(const char* block, const BlockMasks& masks) const;
   // After every change to the buffer: zeros the block after the buffered
@@ -297,8 +307,10 @@ class ScanReader {
   size_t pos_ = 0;                   // next byte to read
   size_t end_ = 0;
   int64_t buffer_start_ = 0;           // stream position of buffer_[0]
-  const char* masks_block_ = nullptr;  // the block masks_ describes
-  BlockMasks masks_;
+  // masks_ describes masks_count_ blocks from masks_first_ on.
+  const char* masks_first_ = nullptr;
+  size_t masks_count_ = 0;
+  std::array<BlockMasks, kMaskRun> masks_;
   bool returned_eof_ = false;
   std::string marked_;
   MaskSteps steps_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -158,6 +159,35 @@ TEST(BlockMasks, EveryByteAtEveryPlace) {
       }
     }
   }
+}
+
+// A run of blocks gets from each processor's path the masks each of its
+// blocks gets alone, the bytes that decide about a digit or "/" at a
+// block's end included.
+TEST(BlockMasks, RunOfBlocksAsEachAlone) {
+#if QUORLIN_SSE2_BULK
+  std::mt19937 random(11);
+  const std::string alphabet = kWordStarts + " \t\r\n*_19;(),.\x80\xff";
+  alignas(kBlockSize) char bytes[kMaskRun * kBlockSize];
+  for (int round = 0; round < 200; ++round) {
+    for (char& c : bytes) c = alphabet[random() % alphabet.size()];
+    using Run = void (*)(const char*, size_t, BlockMasks*);
+    std::vector<Run> runs;
+    if (avx2_bulk::available()) runs.push_back(avx2_bulk::block_masks_of_run);
+    if (avx512_bulk::available()) runs.push_back(avx512_bulk::block_masks_of_run);
+    for (Run run : runs) {
+      std::array<BlockMasks, kMaskRun> got;
+      run(bytes, kMaskRun, got.data());
+      for (size_t i = 0; i < kMaskRun; ++i) {
+        BlockMasks alone = plain_bulk::block_masks(bytes + i * kBlockSize);
+        ASSERT_EQ(got[i].word_starts, alone.word_starts) << round << " block " << i;
+        ASSERT_EQ(got[i].identifier_chars, alone.identifier_chars) << round << " block " << i;
+        ASSERT_EQ(got[i].line_feeds, alone.line_feeds) << round << " block " << i;
+        ASSERT_EQ(got[i].digits_and_slashes, alone.digits_and_slashes) << round << " block " << i;
+      }
+    }
+  }
+#endif
 }
 
 // Both paths stop exactly at the first "/" or line feed of spans up to
