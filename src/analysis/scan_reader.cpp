@@ -147,8 +147,7 @@ void ScanReader::make_masks_from(const char* block) {
   masks_count_ = std::min(blocks, kMaskRun);
   steps_.block_masks_of_run(block, masks_count_, masks_.data());
   if (!marked_.empty())
-    for (size_t i = 0; i < masks_count_; ++i)
-      masks_[i].name_starts = name_starts_in(block + i * kBlockSize, masks_[i]);
+    for (size_t i = 0; i < masks_count_; ++i) masks_[i].name_starts = name_starts_in(block + i * kBlockSize, masks_[i]);
   masks_first_ = block;
 }
 

@@ -306,7 +306,7 @@ class ScanReader {
   char* buffer_;                     // [0, end_) valid
   size_t pos_ = 0;                   // next byte to read
   size_t end_ = 0;
-  int64_t buffer_start_ = 0;           // stream position of buffer_[0]
+  int64_t buffer_start_ = 0;  // stream position of buffer_[0]
   // masks_ describes masks_count_ blocks from masks_first_ on.
   const char* masks_first_ = nullptr;
   size_t masks_count_ = 0;
