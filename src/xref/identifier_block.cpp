@@ -156,6 +156,7 @@ class BlockWriter {
   // Writes everything gathered; called once more after the last block.
   void flush() {
     write_out(static_cast<size_t>(end_ - text_.data()));
+    end_ = text_.data();
     start_piece();
   }
 
@@ -264,7 +265,7 @@ class BlockWriter {
     const auto piece = static_cast<size_t>(piece_end_ - text_.data());
     const auto past = static_cast<size_t>(end_ - piece_end_);
     write_out(piece);
-    if (written_ >= kLongReport && piece_ < kLongPiece) {
+    if (out_.bytes_written() >= kLongReport && piece_ < kLongPiece) {
       piece_ = kLongPiece;
       text_.resize(piece_ + slack_);
     }
@@ -273,11 +274,7 @@ class BlockWriter {
     start_piece();
   }
 
-  void write_out(size_t bytes) {
-    out_.write_untranslated(std::string_view(text_.data(), bytes));
-    written_ += bytes;
-    end_ = text_.data();
-  }
+  void write_out(size_t bytes) { out_.write_untranslated(std::string_view(text_.data(), bytes)); }
 
   void append(char c) {
     if (room(end_) == 0) flush();
@@ -323,7 +320,6 @@ class BlockWriter {
   std::vector<char> text_;  // gathered up to end_
   char* end_ = nullptr;
   char* piece_end_ = nullptr;
-  size_t written_ = 0;
 };
 
 }  // namespace
