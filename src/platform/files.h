@@ -146,7 +146,8 @@ class OutputFile {
   // piece of kDirectWriteBytes or more is written past the stream's buffer.
   void write_untranslated(std::string_view bytes);
   static constexpr size_t kDirectWriteBytes = 32 * 1024;
-  // The bytes written so far: where the next byte goes in the file.
+  // The bytes written through this output so far: where the next byte goes
+  // in a file it created (a file opened to append holds its old bytes before).
   uint64_t bytes_written() const { return bytes_written_; }
   void close();
   // Whether a write or the close failed (a full disk, a print command that
